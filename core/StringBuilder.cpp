@@ -11,11 +11,11 @@ StringBuilder::~StringBuilder() = default;
 StringBuilder& StringBuilder::append (const char* text, std::int32_t byteOffset)
 {
     const char* from = text + byteOffset;
-    const auto n = (std::int64_t) std::strlen (from);
+    const auto n = (std::int64_t)std::strlen (from);
     if (n == 0)
         return *this;
     ensureCapacity (length + n);
-    std::memcpy (block.getData() + length, from, (std::size_t) n);
+    std::memcpy (block.getData() + length, from, (std::size_t)n);
     length += n;
     return *this;
 }
@@ -25,7 +25,10 @@ StringBuilder& StringBuilder::append (const String& text, std::int32_t byteOffse
     return append (text.toUTF8(), byteOffset);
 }
 
-String StringBuilder::toString() const { return String (block.getData()); }
+String StringBuilder::toString() const
+{
+    return String (block.getData());
+}
 
 void StringBuilder::ensureCapacity (std::int64_t neededLength)
 {

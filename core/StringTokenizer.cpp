@@ -5,22 +5,24 @@ namespace Vantor
 StringTokenizer::StringTokenizer (const String& textToSplit, const String& separatorText, bool returnSeparatorTokens)
     : text (textToSplit), separator (separatorText), returnSeparators (returnSeparatorTokens)
 {
-    if (! returnSeparators && ! text.isNull() && ! separator.isNull())
+    if (!returnSeparators && !text.isNull() && !separator.isNull())
         text = text.trim (separator);
 }
 
 StringTokenizer::StringTokenizer (const String& textToSplit, char separatorChar, bool returnSeparatorTokens)
-    : text (textToSplit),
-      separator (new String::Buffer ((char32_t) (unsigned char) separatorChar)),
+    : text (textToSplit), separator (new String::Buffer ((char32_t)(unsigned char)separatorChar)),
       returnSeparators (returnSeparatorTokens)
 {
-    if (! returnSeparators && ! text.isNull())
+    if (!returnSeparators && !text.isNull())
         text = text.trim (separatorChar);
 }
 
 StringTokenizer::~StringTokenizer() = default;
 
-bool StringTokenizer::hasMoreTokens() const noexcept { return position < text.length(); }
+bool StringTokenizer::hasMoreTokens() const noexcept
+{
+    return position < text.length();
+}
 
 String StringTokenizer::nextToken()
 {
@@ -28,7 +30,7 @@ String StringTokenizer::nextToken()
     const std::int64_t s = separator.length();
     std::int64_t p = text.indexOf (separator, position);
 
-    if (! returnSeparators && p >= 0)
+    if (!returnSeparators && p >= 0)
         p += s;
     if (p < 0)
         p = n;

@@ -27,7 +27,7 @@ TEST (StringBuilder, CapacityGrowsByDoublingTheUsablePart)
         if (capacities.empty() || capacities.back() != b.getCapacity())
             capacities.push_back (b.getCapacity());
     }
-    EXPECT_EQ (capacities, (std::vector<std::int64_t> { 255, 509, 1017, 2033, 4065 }));
+    EXPECT_EQ (capacities, (std::vector<std::int64_t>{255, 509, 1017, 2033, 4065}));
     // A single large append doubles as often as it needs to.
     StringBuilder big;
     big.append (std::string (1000, 'q').c_str());
@@ -52,6 +52,7 @@ TEST (StringBuilder, KeepsTheTextTerminatedAndChains)
 TEST (StringBuilder, ToStringNormalisesLikeOutsideText)
 {
     StringBuilder b;
-    b.append ("\xC3" "A!");
+    b.append ("\xC3"
+              "A!");
     EXPECT_STREQ (b.toString().toUTF8(), "\x03!");
 }

@@ -31,16 +31,16 @@ TEST (StringTokenizer, CharacterSeparator)
         Tokens expected;
     };
     const Case cases[] = {
-        { "a,,b", ',', false, { "a", "b" } },
-        { "a,,b", ',', true, { "a", ",", ",", "b" } },
-        { ",a,,b,", ',', false, { "a", "b" } },
-        { ",a,", ',', true, { ",", "a", "," } },
-        { ",,,", ',', false, {} },
-        { "2.0.1", '.', false, { "2", "0", "1" } },
-        { "alone", ',', false, { "alone" } },
-        { "alone", ',', true, { "alone" } },
-        { "", ',', false, {} },
-        { "\xC3\xA9,\xC3\xA8", ',', false, { "\xC3\xA9", "\xC3\xA8" } },
+        {"a,,b", ',', false, {"a", "b"}},
+        {"a,,b", ',', true, {"a", ",", ",", "b"}},
+        {",a,,b,", ',', false, {"a", "b"}},
+        {",a,", ',', true, {",", "a", ","}},
+        {",,,", ',', false, {}},
+        {"2.0.1", '.', false, {"2", "0", "1"}},
+        {"alone", ',', false, {"alone"}},
+        {"alone", ',', true, {"alone"}},
+        {"", ',', false, {}},
+        {"\xC3\xA9,\xC3\xA8", ',', false, {"\xC3\xA9", "\xC3\xA8"}},
     };
     for (const auto& c : cases)
         EXPECT_EQ (tokens (StringTokenizer (String (c.text), c.separator, c.returnSeparators)), c.expected) << c.text;
@@ -49,10 +49,10 @@ TEST (StringTokenizer, CharacterSeparator)
 TEST (StringTokenizer, TextSeparator)
 {
     const String backslashes ("\\\\");
-    EXPECT_EQ (tokens (StringTokenizer (String ("a\\\\b"), backslashes, true)), (Tokens { "a", "\\\\", "b" }));
-    EXPECT_EQ (tokens (StringTokenizer (String ("a\\\\b"), backslashes, false)), (Tokens { "a", "b" }));
-    EXPECT_EQ (tokens (StringTokenizer (String ("::x::::y::"), String ("::"), false)), (Tokens { "x", "y" }));
-    EXPECT_EQ (tokens (StringTokenizer (String ("x::y"), String ("::"), true)), (Tokens { "x", "::", "y" }));
+    EXPECT_EQ (tokens (StringTokenizer (String ("a\\\\b"), backslashes, true)), (Tokens{"a", "\\\\", "b"}));
+    EXPECT_EQ (tokens (StringTokenizer (String ("a\\\\b"), backslashes, false)), (Tokens{"a", "b"}));
+    EXPECT_EQ (tokens (StringTokenizer (String ("::x::::y::"), String ("::"), false)), (Tokens{"x", "y"}));
+    EXPECT_EQ (tokens (StringTokenizer (String ("x::y"), String ("::"), true)), (Tokens{"x", "::", "y"}));
 }
 
 TEST (StringTokenizer, NullTextGivesNoTokens)
