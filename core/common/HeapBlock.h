@@ -13,7 +13,7 @@ namespace Vantor
 // the containers above it construct and destroy elements in place, and a zero-filled element is the
 // element type's empty value. Also used on its own as a byte buffer.
 // Real time: construction and reallocate allocate; access does not.
-template <typename T, typename Allocator = StandardAllocator>
+template<typename T, typename Allocator = StandardAllocator>
 class HeapBlock : public Uncopyable
 {
 public:
@@ -50,8 +50,8 @@ public:
         if (data == nullptr)
             data = static_cast<T*> (Allocator::allocate (newBytes));
         else
-            data = static_cast<T*> (
-                Allocator::reallocate (data, static_cast<std::size_t> (count) * sizeof (T), newBytes));
+            data =
+                static_cast<T*> (Allocator::reallocate (data, static_cast<std::size_t> (count) * sizeof (T), newBytes));
         count = newCount;
     }
 

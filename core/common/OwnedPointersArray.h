@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/common/ObjectAllocator.h"
-#include "core/common/Uncopyable.h"
 #include "core/common/PointersArray.h"
+#include "core/common/Uncopyable.h"
 
 namespace Vantor
 {
@@ -10,7 +10,7 @@ namespace Vantor
 // deletes them through Allocator, and so does the destructor. insert and add take ownership of the
 // pointers given; removeRange and resetElements only null the slots. Not copyable.
 // Real time: deleting elements runs their destructors; growing allocates.
-template <typename T, typename Allocator = ObjectAllocator>
+template<typename T, typename Allocator = ObjectAllocator>
 class OwnedPointersArray : public PointersArray<T>, public Uncopyable
 {
 public:

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/common/ObjectAllocator.h"
-#include "core/common/Uncopyable.h"
 #include "core/common/PointersSet.h"
+#include "core/common/Uncopyable.h"
 
 namespace Vantor
 {
@@ -11,7 +11,7 @@ namespace Vantor
 // presence test). clear and the destructor remove element 0 until the set is empty, deleting front to
 // back. truncate, removeRange and resetElements only drop or null the pointers. Not copyable.
 // Real time: deleting elements runs their destructors; growing allocates.
-template <typename T, typename Allocator = ObjectAllocator>
+template<typename T, typename Allocator = ObjectAllocator>
 class OwnedPointersSet : public PointersSet<T>, public Uncopyable
 {
 public:

@@ -7,7 +7,7 @@ namespace Vantor
 // An Array that refuses a value already present (indexOf gives anything but -1). Refusals are reported
 // through the flag results only.
 // Real time: as Array.
-template <typename T>
+template<typename T>
 class Set : public Array<T>
 {
 public:

@@ -68,7 +68,7 @@ struct ChainModel
     }
 };
 
-template <typename K, typename V>
+template<typename K, typename V>
 std::vector<K> walkKeys (const HashMap<K, V>& map)
 {
     std::vector<K> keys;
@@ -96,7 +96,7 @@ TEST (HashMap, CapacityRoundsUpToAPowerOfTwo)
     {
         int capacity, buckets, threshold;
     };
-    for (auto c : { Case { 16, 16, 12 }, Case { 17, 32, 24 }, Case { 1, 1, 0 }, Case { 100, 128, 96 } })
+    for (auto c : {Case{16, 16, 12}, Case{17, 32, 24}, Case{1, 1, 0}, Case{100, 128, 96}})
     {
         HashMap<int, int> map (c.capacity, 0.75f);
         EXPECT_EQ (map.getBucketCount(), c.buckets) << c.capacity;
@@ -119,8 +119,8 @@ TEST (HashMap, BucketIndexOfKnownHashes)
         std::int64_t hash;
         int buckets, index;
     };
-    const Case cases[] { { 0, 16, 0 },    { 17, 16, 1 },   { -1, 16, 15 },     { -5, 16, 11 },
-                         { 48, 32, 17 },  { 100, 256, 98 }, { 5000, 4096, 951 } };
+    const Case cases[]{{0, 16, 0},   {17, 16, 1},    {-1, 16, 15},     {-5, 16, 11},
+                       {48, 32, 17}, {100, 256, 98}, {5000, 4096, 951}};
     for (auto c : cases)
     {
         EXPECT_EQ ((HashMap<int, int>::bucketIndexForHash (c.hash, c.buckets)), c.index) << c.hash;
@@ -134,7 +134,7 @@ TEST (HashMap, KeyHashes)
     EXPECT_EQ (DefaultHashGenerator<int>::generateHash (-5), 5);
     EXPECT_EQ (DefaultHashGenerator<int>::generateHash (INT32_MIN), INT32_MIN);
     EXPECT_EQ (DefaultHashGenerator<unsigned char>::generateHash (255), 255);
-    const auto* address = reinterpret_cast<const void*> (std::uintptr_t { 0x123456789 });
+    const auto* address = reinterpret_cast<const void*> (std::uintptr_t{0x123456789});
     EXPECT_EQ (DefaultHashGenerator<const void*>::generateHash (address), 0x123456789);
     EXPECT_EQ (DefaultHashGenerator<String>::generateHash (String ("ab")), 97 * 31 + 98);
     EXPECT_EQ (DefaultHashGenerator<String>::generateHash (String ("\xc3\xa9")), -61 * 31 - 87);
@@ -143,7 +143,7 @@ TEST (HashMap, KeyHashes)
     EXPECT_EQ (map.bucketIndexOf (5), map.bucketIndexOf (-5));
     map.set (5, 1);
     map.set (-5, 2);
-    EXPECT_EQ (walkKeys (map), (std::vector<int> { -5, 5 })) << "same bucket, newest first";
+    EXPECT_EQ (walkKeys (map), (std::vector<int>{-5, 5})) << "same bucket, newest first";
 
     // The remainder of a pointer is taken on the whole 64-bit address.
     HashMap<const void*, int> byAddress;
@@ -152,8 +152,8 @@ TEST (HashMap, KeyHashes)
 
 TEST (HashMap, WalkOrderFollowsTheBucketsThroughRehashes)
 {
-    const std::vector<int> keys { 5, -5, 17, 1, 33, 0, 2, 16, -1, 100, 48, 7, 64, 12345, -7, 8, 9, 10, 11,
-                                  13, 14, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 };
+    const std::vector<int> keys{5,  -5, 17, 1,  33, 0,  2,  16, -1, 100, 48, 7,  64, 12345, -7, 8,  9,  10,
+                                11, 13, 14, 15, 18, 19, 20, 21, 22, 23,  24, 25, 26, 27,    28, 29, 30, 31};
     HashMap<int, int> map;
     ChainModel model;
     for (size_t i = 0; i < keys.size(); ++i)
@@ -234,8 +234,8 @@ TEST (HashMap, TheEntryJustWalkedMayBeRemoved)
 
 TEST (HashMap, StringKeysWalkInAPinnedOrder)
 {
-    const char* keys[] { "Name",   "Author", "Category", "Comment",  "Version", "Gain",   "Bass",
-                         "Treble", "Middle", "Presence", "Master",   "Volume",  "Reverb", "Drive" };
+    const char* keys[]{"Name",   "Author", "Category", "Comment", "Version", "Gain",   "Bass",
+                       "Treble", "Middle", "Presence", "Master",  "Volume",  "Reverb", "Drive"};
     HashMap<String, int> map;
     for (const char* key : keys)
         map.set (String (key), 1);
@@ -244,9 +244,8 @@ TEST (HashMap, StringKeysWalkInAPinnedOrder)
     std::vector<std::string> walked;
     for (const auto* e : map)
         walked.push_back (e->key.toUTF8());
-    const std::vector<std::string> expected { "Master",  "Drive",  "Name",     "Author", "Reverb",
-                                              "Treble",  "Middle", "Version",  "Volume", "Presence",
-                                              "Gain",    "Bass",   "Comment",  "Category" };
+    const std::vector<std::string> expected{"Master",  "Drive",  "Name",     "Author", "Reverb", "Treble",  "Middle",
+                                            "Version", "Volume", "Presence", "Gain",   "Bass",   "Comment", "Category"};
     EXPECT_EQ (walked, expected);
 }
 
