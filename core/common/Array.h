@@ -285,6 +285,15 @@ public:
         return n;
     }
 
+    // Exchanges contents and storage with another array without copying elements.
+    void swapWith (Array& other) noexcept
+    {
+        storage.swapWith (other.storage);
+        const int otherUsed = other.numUsed;
+        other.numUsed = numUsed;
+        numUsed = otherUsed;
+    }
+
     int size() const noexcept { return numUsed; }
     bool isEmpty() const noexcept { return numUsed == 0; }
     int getCapacity() const noexcept { return static_cast<int> (storage.getCount()); }

@@ -96,6 +96,8 @@ public:
     // Deletes the objects from newSize on when shrinking; added slots are null.
     void resize (int newSize) override
     {
+        if (newSize < 0)
+            newSize = 0;
         this->ensureStorageAllocated (newSize);
         if (newSize < this->numUsed)
             deleteRange (newSize, this->numUsed);

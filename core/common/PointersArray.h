@@ -66,6 +66,8 @@ public:
     // Capacity for newSize, then size = newSize; slots added by growing are null.
     virtual void resize (int newSize)
     {
+        if (newSize < 0)
+            newSize = 0;
         this->ensureStorageAllocated (newSize);
         if (newSize < this->numUsed)
             this->zeroFill (this->data() + newSize, this->numUsed - newSize);
