@@ -27,7 +27,7 @@ struct ApplicationSide
 // Real time: construction allocates the records; dispatch, trampolines and bypass copies are wait-free
 // and allocation-free. setParameter may run on another thread than processing; the pointers and the mode
 // are plain word-sized fields read once per process call.
-template <typename T, typename Side = LibrarySide>
+template<typename T, typename Side = LibrarySide>
 class AudioProcessorLite
 {
 public:
@@ -158,7 +158,7 @@ protected:
           numParameters (numParameters)
     {
         for (std::int32_t i = 0; i < numParameters; ++i)
-            parameters[i] = Parameter { -1, nullptr, 0.5f, 0.5f };
+            parameters[i] = Parameter{-1, nullptr, 0.5f, 0.5f};
         installRenderTrampolines();
     }
 
@@ -174,5 +174,5 @@ private:
 
 // The application side's view of the same interface: what the product's processor and the amplifier
 // simulator hold, and what the front classes derive from.
-template <typename T>
+template<typename T>
 using AudioProcessorLite = VantorLib::AudioProcessorLite<T, VantorLib::ApplicationSide>;

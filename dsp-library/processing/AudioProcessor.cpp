@@ -16,21 +16,21 @@ std::int32_t transitionSamples (double rate, double milliseconds)
     return std::isfinite (samples) && samples > 0.0 && samples < 2147483647.0 ? static_cast<std::int32_t> (samples) : 0;
 }
 
-template <typename T>
+template<typename T>
 void copy (const T* in, T* out, std::int32_t n)
 {
     for (std::int32_t i = 0; i < n; ++i)
         out[i] = in[i];
 }
 
-template <typename T>
+template<typename T>
 void zero (T* out, std::int32_t n)
 {
     for (std::int32_t i = 0; i < n; ++i)
         out[i] = T (0);
 }
 
-template <typename T>
+template<typename T>
 void add (const T* in, T* out, std::int32_t n)
 {
     for (std::int32_t i = 0; i < n; ++i)
@@ -41,31 +41,31 @@ void add (const T* in, T* out, std::int32_t n)
 // The fixed entry functions: each calls one virtual operation with the arguments it was given.
 struct AudioProcessor::Dispatch
 {
-    template <typename T>
+    template<typename T>
     using MonoKernel = void (AudioProcessor::*) (const T*, T*, std::int32_t);
-    template <typename T>
+    template<typename T>
     using MonoToStereoKernel = void (AudioProcessor::*) (const T*, T*, T*, std::int32_t);
-    template <typename T>
+    template<typename T>
     using StereoKernel = void (AudioProcessor::*) (const T*, const T*, T*, T*, std::int32_t);
 
-    template <typename T, MonoKernel<T> k>
+    template<typename T, MonoKernel<T> k>
     static void mono (AudioProcessor& p, const T* in, T* out, std::int32_t n)
     {
         (p.*k) (in, out, n);
     }
-    template <typename T, MonoToStereoKernel<T> k>
+    template<typename T, MonoToStereoKernel<T> k>
     static void monoToStereo (AudioProcessor& p, const T* in, T* l, T* r, std::int32_t n)
     {
         (p.*k) (in, l, r, n);
     }
-    template <typename T, StereoKernel<T> k>
+    template<typename T, StereoKernel<T> k>
     static void stereo (AudioProcessor& p, const T* inL, const T* inR, T* l, T* r, std::int32_t n)
     {
         (p.*k) (inL, inR, l, r, n);
     }
 
-    template <typename T, MonoKernel<T> m, MonoToStereoKernel<T> a, MonoToStereoKernel<T> b, StereoKernel<T> sa,
-              StereoKernel<T> sb>
+    template<typename T, MonoKernel<T> m, MonoToStereoKernel<T> a, MonoToStereoKernel<T> b, StereoKernel<T> sa,
+             StereoKernel<T> sb>
     static void bindShapes (Entries<T>& e)
     {
         e.mono = &mono<T, m>;
@@ -76,107 +76,119 @@ struct AudioProcessor::Dispatch
     }
 
     // Channel-array entries.
-    template <typename T>
+    template<typename T>
     static void copyChannels (AudioProcessor&, T** in, T** out, std::int32_t numIn, std::int32_t numOut, std::int32_t n)
     {
         for (std::int32_t c = 0; c < numIn && c < numOut; ++c)
             copy (in[c], out[c], n);
     }
-    template <typename T>
+    template<typename T>
     static void zeroChannels (AudioProcessor&, T**, T** out, std::int32_t, std::int32_t numOut, std::int32_t n)
     {
         for (std::int32_t c = 0; c < numOut; ++c)
             zero (out[c], n);
     }
-    template <typename T>
+    template<typename T>
     static void monoChannels (AudioProcessor& p, T** in, T** out, std::int32_t, std::int32_t, std::int32_t n)
     {
         p.processMono (in[p.inputChannel], out[p.outputChannel], n);
     }
-    template <typename T>
+    template<typename T>
     static void monoToStereoAChannels (AudioProcessor& p, T** in, T** out, std::int32_t, std::int32_t, std::int32_t n)
     {
         p.processMonoToStereoA (in[p.inputChannel], out[0], out[1], n);
     }
-    template <typename T>
+    template<typename T>
     static void monoToStereoBChannels (AudioProcessor& p, T** in, T** out, std::int32_t, std::int32_t, std::int32_t n)
     {
         p.processMonoToStereoB (in[p.inputChannel], out[0], out[1], n);
     }
-    template <typename T>
+    template<typename T>
     static void stereoAChannels (AudioProcessor& p, T** in, T** out, std::int32_t, std::int32_t, std::int32_t n)
     {
         p.processStereoA (in[0], in[1], out[0], out[1], n);
     }
-    template <typename T>
+    template<typename T>
     static void stereoBChannels (AudioProcessor& p, T** in, T** out, std::int32_t, std::int32_t, std::int32_t n)
     {
         p.processStereoB (in[0], in[1], out[0], out[1], n);
     }
 
-    template <typename T>
+    template<typename T>
     static bool bindMode (Entries<T>& e, std::int32_t mode)
     {
         using P = AudioProcessor;
         switch (mode)
         {
-            case modeActive:
-                bindShapes<T, &P::renderMono, &P::renderMonoToStereoA, &P::renderMonoToStereoB, &P::renderStereoA,
-                           &P::renderStereoB> (e);
-                return true;
-            case modeBypass:
-                bindShapes<T, &P::bypassMono, &P::bypassMonoToStereoA, &P::bypassMonoToStereoB, &P::bypassStereoA,
-                           &P::bypassStereoB> (e);
-                e.channels = &copyChannels<T>;
-                return true;
-            case modeMute:
-                bindShapes<T, &P::muteMono, &P::muteMonoToStereoA, &P::muteMonoToStereoB, &P::muteStereoA,
-                           &P::muteStereoB> (e);
-                e.channels = &zeroChannels<T>;
-                return true;
-            case modeRunIn:
-                bindShapes<T, &P::runInMono, &P::runInMonoToStereoA, &P::runInMonoToStereoB, &P::runInStereoA,
-                           &P::runInStereoB> (e);
-                return true;
-            case modeTail:
-                bindShapes<T, &P::tailMono, &P::tailMonoToStereoA, &P::tailMonoToStereoB, &P::tailStereoA,
-                           &P::tailStereoB> (e);
-                return true;
-            default:
-                return false;
+        case modeActive:
+            bindShapes<T, &P::renderMono, &P::renderMonoToStereoA, &P::renderMonoToStereoB, &P::renderStereoA,
+                       &P::renderStereoB> (e);
+            return true;
+        case modeBypass:
+            bindShapes<T, &P::bypassMono, &P::bypassMonoToStereoA, &P::bypassMonoToStereoB, &P::bypassStereoA,
+                       &P::bypassStereoB> (e);
+            e.channels = &copyChannels<T>;
+            return true;
+        case modeMute:
+            bindShapes<T, &P::muteMono, &P::muteMonoToStereoA, &P::muteMonoToStereoB, &P::muteStereoA,
+                       &P::muteStereoB> (e);
+            e.channels = &zeroChannels<T>;
+            return true;
+        case modeRunIn:
+            bindShapes<T, &P::runInMono, &P::runInMonoToStereoA, &P::runInMonoToStereoB, &P::runInStereoA,
+                       &P::runInStereoB> (e);
+            return true;
+        case modeTail:
+            bindShapes<T, &P::tailMono, &P::tailMonoToStereoA, &P::tailMonoToStereoB, &P::tailStereoA,
+                       &P::tailStereoB> (e);
+            return true;
+        default:
+            return false;
         }
     }
 
-    template <typename T>
+    template<typename T>
     static void bindChannelsByShape (Entries<T>& e, std::int32_t shape)
     {
         switch (shape)
         {
-            case shapeMono: e.channels = &monoChannels<T>; break;
-            case shapeMonoToStereoA: e.channels = &monoToStereoAChannels<T>; break;
-            case shapeMonoToStereoB: e.channels = &monoToStereoBChannels<T>; break;
-            case shapeStereoA: e.channels = &stereoAChannels<T>; break;
-            case shapeStereoB: e.channels = &stereoBChannels<T>; break;
-            default: e.channels = &zeroChannels<T>; break;
+        case shapeMono:
+            e.channels = &monoChannels<T>;
+            break;
+        case shapeMonoToStereoA:
+            e.channels = &monoToStereoAChannels<T>;
+            break;
+        case shapeMonoToStereoB:
+            e.channels = &monoToStereoBChannels<T>;
+            break;
+        case shapeStereoA:
+            e.channels = &stereoAChannels<T>;
+            break;
+        case shapeStereoB:
+            e.channels = &stereoBChannels<T>;
+            break;
+        default:
+            e.channels = &zeroChannels<T>;
+            break;
         }
     }
 
     // Default kernels shared by both sample types.
-    template <typename T>
+    template<typename T>
     static void renderMonoToStereo (AudioProcessor& p, const T* in, T* l, T* r, std::int32_t n)
     {
         p.renderMono (in, l, n);
         copy (l, r, n);
     }
 
-    template <typename T, MonoKernel<T> k>
+    template<typename T, MonoKernel<T> k>
     static void runIn (AudioProcessor& p, const T* in, T* out, std::int32_t n)
     {
         (p.*k) (in, out, n);
         zero (out, n);
         p.endTransition (n);
     }
-    template <typename T, MonoToStereoKernel<T> k>
+    template<typename T, MonoToStereoKernel<T> k>
     static void runIn (AudioProcessor& p, const T* in, T* l, T* r, std::int32_t n)
     {
         (p.*k) (in, l, r, n);
@@ -184,7 +196,7 @@ struct AudioProcessor::Dispatch
         zero (r, n);
         p.endTransition (n);
     }
-    template <typename T, StereoKernel<T> k>
+    template<typename T, StereoKernel<T> k>
     static void runIn (AudioProcessor& p, const T* inL, const T* inR, T* l, T* r, std::int32_t n)
     {
         (p.*k) (inL, inR, l, r, n);
@@ -194,7 +206,7 @@ struct AudioProcessor::Dispatch
     }
 
     // Tails: the dry signal, plus what the kernel still emits when fed silence, chunk by chunk.
-    template <typename T, MonoKernel<T> k>
+    template<typename T, MonoKernel<T> k>
     static void tail (AudioProcessor& p, const T* in, T* out, std::int32_t n)
     {
         copy (in, out, n);
@@ -207,7 +219,7 @@ struct AudioProcessor::Dispatch
         }
         p.endTransition (n);
     }
-    template <typename T, MonoToStereoKernel<T> k>
+    template<typename T, MonoToStereoKernel<T> k>
     static void tail (AudioProcessor& p, const T* in, T* l, T* r, std::int32_t n)
     {
         copy (in, l, n);
@@ -222,7 +234,7 @@ struct AudioProcessor::Dispatch
         }
         p.endTransition (n);
     }
-    template <typename T, StereoKernel<T> k>
+    template<typename T, StereoKernel<T> k>
     static void tail (AudioProcessor& p, const T* inL, const T* inR, T* l, T* r, std::int32_t n)
     {
         copy (inL, l, n);
@@ -240,11 +252,8 @@ struct AudioProcessor::Dispatch
 };
 
 AudioProcessor::AudioProcessor (std::int32_t numInputs, std::int32_t numOutputs, float sampleRate)
-    : sampleRate (sampleRate),
-      numInputs (numInputs),
-      numOutputs (numOutputs),
-      transitionLength (transitionSamples (sampleRate, transitionMilliseconds)),
-      transitionSampleRate (sampleRate),
+    : sampleRate (sampleRate), numInputs (numInputs), numOutputs (numOutputs),
+      transitionLength (transitionSamples (sampleRate, transitionMilliseconds)), transitionSampleRate (sampleRate),
       channelRecords (new ChannelRecord[static_cast<std::size_t> (numInputs > 0 ? numInputs : 0)])
 {
     updateProcessPointers();
@@ -255,14 +264,15 @@ AudioProcessor::~AudioProcessor() = default;
 void AudioProcessor::setSampleRate (float rate)
 {
     // Keeps the transition length in milliseconds across rate changes, on every call.
-    const double milliseconds = static_cast<double> (transitionLength) * 1000.0 / static_cast<double> (transitionSampleRate);
+    const double milliseconds =
+        static_cast<double> (transitionLength) * 1000.0 / static_cast<double> (transitionSampleRate);
     const bool usable = std::isfinite (milliseconds) && milliseconds > 0.0;
     transitionLength = transitionSamples (rate, usable ? milliseconds : transitionMilliseconds);
     transitionSampleRate = rate;
 
     if (rate == sampleRate)
         return;
-    if (! validateSampleRate (rate).success)
+    if (!validateSampleRate (rate).success)
         return;
     const float old = sampleRate;
     sampleRate = rate;
@@ -274,7 +284,7 @@ void AudioProcessor::setMaximumBlockSize (std::int32_t size)
 {
     if (size == blockSize)
         return;
-    if (! validateBlockSize (size).success)
+    if (!validateBlockSize (size).success)
         return;
     const std::int32_t old = blockSize;
     blockSize = size;
@@ -282,11 +292,26 @@ void AudioProcessor::setMaximumBlockSize (std::int32_t size)
     blockSizeChanged (old, size);
 }
 
-void AudioProcessor::reset() { resetState(); }
-void AudioProcessor::copyStateFrom (const AudioProcessor& source) { copyState (source); }
-void AudioProcessor::transferStateFrom (AudioProcessor& source) { transferState (source); }
-Result AudioProcessor::validateSampleRate (float) { return Result (true, String ("OK"), 0); }
-Result AudioProcessor::validateBlockSize (std::int32_t) { return Result (true, String ("OK"), 0); }
+void AudioProcessor::reset()
+{
+    resetState();
+}
+void AudioProcessor::copyStateFrom (const AudioProcessor& source)
+{
+    copyState (source);
+}
+void AudioProcessor::transferStateFrom (AudioProcessor& source)
+{
+    transferState (source);
+}
+Result AudioProcessor::validateSampleRate (float)
+{
+    return Result (true, String ("OK"), 0);
+}
+Result AudioProcessor::validateBlockSize (std::int32_t)
+{
+    return Result (true, String ("OK"), 0);
+}
 
 void AudioProcessor::processChannels (double** in, double** out, std::int32_t ni, std::int32_t no, std::int32_t n)
 {
@@ -296,8 +321,14 @@ void AudioProcessor::processChannels (float** in, float** out, std::int32_t ni, 
 {
     floatEntries.channels (*this, in, out, ni, no, n);
 }
-void AudioProcessor::processMono (const double* in, double* out, std::int32_t n) { doubleEntries.mono (*this, in, out, n); }
-void AudioProcessor::processMono (const float* in, float* out, std::int32_t n) { floatEntries.mono (*this, in, out, n); }
+void AudioProcessor::processMono (const double* in, double* out, std::int32_t n)
+{
+    doubleEntries.mono (*this, in, out, n);
+}
+void AudioProcessor::processMono (const float* in, float* out, std::int32_t n)
+{
+    floatEntries.mono (*this, in, out, n);
+}
 void AudioProcessor::processMonoToStereoA (const double* in, double* l, double* r, std::int32_t n)
 {
     doubleEntries.monoToStereoA (*this, in, l, r, n);
@@ -337,12 +368,16 @@ bool AudioProcessor::isShapeSupported (std::int32_t s) const
         return false;
     switch (s)
     {
-        case shapeMono: return true;
-        case shapeMonoToStereoA:
-        case shapeMonoToStereoB: return numOutputs >= 2;
-        case shapeStereoA:
-        case shapeStereoB: return numInputs >= 2 && numOutputs >= 2;
-        default: return false;
+    case shapeMono:
+        return true;
+    case shapeMonoToStereoA:
+    case shapeMonoToStereoB:
+        return numOutputs >= 2;
+    case shapeStereoA:
+    case shapeStereoB:
+        return numInputs >= 2 && numOutputs >= 2;
+    default:
+        return false;
     }
 }
 
@@ -351,7 +386,10 @@ float AudioProcessor::getLatency()
     return modeOverride == modeBypass || processingMode == modeBypass ? getLatencyBypassed() : getLatencyActive();
 }
 
-AudioProcessor::ChannelRecord& AudioProcessor::getChannelRecord (std::int32_t index) { return channelRecords[index]; }
+AudioProcessor::ChannelRecord& AudioProcessor::getChannelRecord (std::int32_t index)
+{
+    return channelRecords[index];
+}
 
 void AudioProcessor::renderMonoToStereoB (const double* in, double* l, double* r, std::int32_t n)
 {
@@ -371,12 +409,30 @@ void AudioProcessor::renderMonoToStereoA (const float* in, float* l, float* r, s
 }
 
 // Mute: zeros on every output of the shape.
-void AudioProcessor::muteMono (const double*, double* out, std::int32_t n) { zero (out, n); }
-void AudioProcessor::muteMono (const float*, float* out, std::int32_t n) { zero (out, n); }
-void AudioProcessor::muteMonoToStereoA (const double*, double* l, double* r, std::int32_t n) { zero (l, n), zero (r, n); }
-void AudioProcessor::muteMonoToStereoA (const float*, float* l, float* r, std::int32_t n) { zero (l, n), zero (r, n); }
-void AudioProcessor::muteMonoToStereoB (const double*, double* l, double* r, std::int32_t n) { zero (l, n), zero (r, n); }
-void AudioProcessor::muteMonoToStereoB (const float*, float* l, float* r, std::int32_t n) { zero (l, n), zero (r, n); }
+void AudioProcessor::muteMono (const double*, double* out, std::int32_t n)
+{
+    zero (out, n);
+}
+void AudioProcessor::muteMono (const float*, float* out, std::int32_t n)
+{
+    zero (out, n);
+}
+void AudioProcessor::muteMonoToStereoA (const double*, double* l, double* r, std::int32_t n)
+{
+    zero (l, n), zero (r, n);
+}
+void AudioProcessor::muteMonoToStereoA (const float*, float* l, float* r, std::int32_t n)
+{
+    zero (l, n), zero (r, n);
+}
+void AudioProcessor::muteMonoToStereoB (const double*, double* l, double* r, std::int32_t n)
+{
+    zero (l, n), zero (r, n);
+}
+void AudioProcessor::muteMonoToStereoB (const float*, float* l, float* r, std::int32_t n)
+{
+    zero (l, n), zero (r, n);
+}
 void AudioProcessor::muteStereoA (const double*, const double*, double* l, double* r, std::int32_t n)
 {
     zero (l, n), zero (r, n);
@@ -476,8 +532,14 @@ void AudioProcessor::tailStereoB (const float* inL, const float* inR, float* l, 
     Dispatch::tail<float, &AudioProcessor::renderStereoB> (*this, inL, inR, l, r, n);
 }
 
-void AudioProcessor::bypassMono (const double* in, double* out, std::int32_t n) { copy (in, out, n); }
-void AudioProcessor::bypassMono (const float* in, float* out, std::int32_t n) { copy (in, out, n); }
+void AudioProcessor::bypassMono (const double* in, double* out, std::int32_t n)
+{
+    copy (in, out, n);
+}
+void AudioProcessor::bypassMono (const float* in, float* out, std::int32_t n)
+{
+    copy (in, out, n);
+}
 void AudioProcessor::bypassMonoToStereoA (const double* in, double* l, double* r, std::int32_t n)
 {
     copy (in, l, n), copy (in, r, n);
@@ -524,7 +586,7 @@ void AudioProcessor::setProcessingMode (std::int32_t mode)
 void AudioProcessor::updateProcessPointers()
 {
     const std::int32_t mode = getEffectiveMode();
-    if (! Dispatch::bindMode (doubleEntries, mode))
+    if (!Dispatch::bindMode (doubleEntries, mode))
         return;
     Dispatch::bindMode (floatEntries, mode);
     if (mode == modeRunIn || mode == modeTail)

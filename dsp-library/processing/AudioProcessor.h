@@ -44,7 +44,7 @@ public:
     };
 
     // The six entry points of one sample type: the channel-array entry, then one per shape 0 to 4.
-    template <typename T>
+    template<typename T>
     struct Entries
     {
         void (*channels) (AudioProcessor&, T**, T**, std::int32_t, std::int32_t, std::int32_t);
@@ -175,7 +175,10 @@ public:
     float getSampleRate() const noexcept { return sampleRate; }
     std::int32_t getBlockSize() const noexcept { return blockSize; }
     std::int32_t getProcessingMode() const noexcept { return processingMode; }
-    std::int32_t getEffectiveMode() const noexcept { return modeOverride != modeActive ? modeOverride : processingMode; }
+    std::int32_t getEffectiveMode() const noexcept
+    {
+        return modeOverride != modeActive ? modeOverride : processingMode;
+    }
     std::int32_t getShape() const noexcept { return shape; }
     std::int32_t getNumInputs() const noexcept { return numInputs; }
     std::int32_t getNumOutputs() const noexcept { return numOutputs; }
@@ -187,8 +190,8 @@ public:
 protected:
     float sampleRate;
     std::int32_t blockSize = 0;
-    Entries<float> floatEntries {};
-    Entries<double> doubleEntries {};
+    Entries<float> floatEntries{};
+    Entries<double> doubleEntries{};
     std::int32_t modeOverride = modeActive;
     std::int32_t processingMode = modeActive;
     std::int32_t shape = shapeMono;

@@ -10,11 +10,11 @@
 
 namespace
 {
-static_assert (! std::is_same_v<AudioProcessorLite<double>, VantorLib::AudioProcessorLite<double>>,
+static_assert (!std::is_same_v<AudioProcessorLite<double>, VantorLib::AudioProcessorLite<double>>,
                "the application and library views are distinct types");
 
 // A model that doubles its input and applies the Status rule, as every model does.
-template <typename T>
+template<typename T>
 struct Doubler : VantorLib::AudioProcessorLite<T>
 {
     using Base = VantorLib::AudioProcessorLite<T>;
@@ -37,14 +37,14 @@ struct Plain : VantorLib::AudioProcessorLite<double>
     Plain() : AudioProcessorLite (48000.0f, 2) {}
 };
 
-template <typename T>
+template<typename T>
 void setStatus (VantorLib::AudioProcessorLite<T>& p, float value)
 {
     p.parameters[0].value = value;
     p.setParameter (0, value);
 }
 
-template <typename T>
+template<typename T>
 class AudioProcessorLiteTyped : public ::testing::Test
 {
 };
@@ -55,7 +55,7 @@ TYPED_TEST (AudioProcessorLiteTyped, StatusRuleSwitchesBetweenModelAndBypassCopy
 {
     using T = TypeParam;
     Doubler<T> p;
-    const std::vector<T> in { T (1), T (-2), T (3), T (0.25) };
+    const std::vector<T> in{T (1), T (-2), T (3), T (0.25)};
 
     struct Case
     {
@@ -63,14 +63,13 @@ TYPED_TEST (AudioProcessorLiteTyped, StatusRuleSwitchesBetweenModelAndBypassCopy
         std::int32_t mode;
         T factor;
     };
-    const Case cases[] = { { 0.5f, 10, 2 }, { 0.49f, 11, 1 }, { 1.0f, 10, 2 }, { NAN, 11, 1 },
-                           { 0.0f, 11, 1 }, { 0.75f, 10, 2 } };
+    const Case cases[] = {{0.5f, 10, 2}, {0.49f, 11, 1}, {1.0f, 10, 2}, {NAN, 11, 1}, {0.0f, 11, 1}, {0.75f, 10, 2}};
     for (const auto& c : cases)
     {
         setStatus (p, c.status);
         EXPECT_EQ (p.mode, c.mode) << c.status;
         std::vector<T> out (in.size(), T (7));
-        EXPECT_NO_ALLOCATION (p.processMono (in.data(), out.data(), (std::int32_t) in.size()));
+        EXPECT_NO_ALLOCATION (p.processMono (in.data(), out.data(), (std::int32_t)in.size()));
         for (std::size_t i = 0; i < in.size(); ++i)
             EXPECT_EQ (out[i], in[i] * c.factor) << c.status;
     }
@@ -82,9 +81,9 @@ TYPED_TEST (AudioProcessorLiteTyped, BypassCopiesEveryShapeAndNothingForEmptyBlo
     Doubler<T> p;
     setStatus (p, 0.0f);
 
-    for (std::int32_t n : { 0, -1, 1, 5 })
+    for (std::int32_t n : {0, -1, 1, 5})
     {
-        const std::vector<T> inL { 1, 2, 3, 4, 5 }, inR { -1, -2, -3, -4, -5 };
+        const std::vector<T> inL{1, 2, 3, 4, 5}, inR{-1, -2, -3, -4, -5};
         std::vector<T> mono (5, 9), left (5, 9), right (5, 9), sl (5, 9), sr (5, 9);
         EXPECT_NO_ALLOCATION (p.processMono (inL.data(), mono.data(), n));
         p.processMonoToStereo (inL.data(), left.data(), right.data(), n);
@@ -100,10 +99,10 @@ TYPED_TEST (AudioProcessorLiteTyped, BypassCopiesEveryShapeAndNothingForEmptyBlo
         }
     }
 
-    std::vector<T> inPlaceL { 1, 2, 3 }, inPlaceR { 4, 5, 6 };
+    std::vector<T> inPlaceL{1, 2, 3}, inPlaceR{4, 5, 6};
     p.processStereo (inPlaceL.data(), inPlaceR.data(), inPlaceL.data(), inPlaceR.data(), 3);
-    EXPECT_EQ (inPlaceL, (std::vector<T> { 1, 2, 3 }));
-    EXPECT_EQ (inPlaceR, (std::vector<T> { 4, 5, 6 }));
+    EXPECT_EQ (inPlaceL, (std::vector<T>{1, 2, 3}));
+    EXPECT_EQ (inPlaceR, (std::vector<T>{4, 5, 6}));
 }
 
 TEST (AudioProcessorLite, ConstructionLeavesRecordsUnnamedAndRendersThroughTheDefaults)
@@ -123,8 +122,8 @@ TEST (AudioProcessorLite, ConstructionLeavesRecordsUnnamedAndRendersThroughTheDe
     }
 
     // The default renderers do nothing, so an active object leaves its outputs untouched.
-    const double in[2] = { 1, 2 };
-    double out[2] = { 7, 7 }, left[2] = { 7, 7 }, right[2] = { 7, 7 };
+    const double in[2] = {1, 2};
+    double out[2] = {7, 7}, left[2] = {7, 7}, right[2] = {7, 7};
     p.processMono (in, out, 2);
     p.processMonoToStereo (in, left, right, 2);
     p.processStereo (in, in, left, right, 2);
@@ -135,8 +134,8 @@ TEST (AudioProcessorLite, ConstructionLeavesRecordsUnnamedAndRendersThroughTheDe
 TEST (AudioProcessorLite, ActiveModelLeavesStereoOutputsUntouchedAndBypassFillsThem)
 {
     Doubler<double> p;
-    const double in[3] = { 1, 2, 3 };
-    double left[3] = { 0, 0, 0 }, right[3] = { 0, 0, 0 };
+    const double in[3] = {1, 2, 3};
+    double left[3] = {0, 0, 0}, right[3] = {0, 0, 0};
     p.processMonoToStereo (in, left, right, 3);
     EXPECT_EQ (left[2] + right[2], 0.0);
     setStatus (p, 0.2f);
@@ -145,7 +144,10 @@ TEST (AudioProcessorLite, ActiveModelLeavesStereoOutputsUntouchedAndBypassFillsT
     EXPECT_EQ (right[2], 3.0);
 }
 
-void marker (VantorLib::AudioProcessorLite<double>*, const double*, double* out, std::int32_t) { out[0] = -1; }
+void marker (VantorLib::AudioProcessorLite<double>*, const double*, double* out, std::int32_t)
+{
+    out[0] = -1;
+}
 
 TEST (AudioProcessorLite, RepeatingTheCurrentModeRewritesNoPointer)
 {

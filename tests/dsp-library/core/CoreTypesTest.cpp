@@ -25,8 +25,8 @@ TEST (CoreTypes, DoubleTextsForTransferFunctions)
         const char* format;
         const char* text;
     };
-    const Case cases[] = { { 0.0, "%f", "0" },         { -0.0, "%f", "0" },        { 0.5, "%f", "0.500000" },
-                           { -0.0, "%.3e", "0" },      { -2.25, "%f", "-2.250000" }, { 1e-3, "%g", "0.001" } };
+    const Case cases[] = {{0.0, "%f", "0"},    {-0.0, "%f", "0"},          {0.5, "%f", "0.500000"},
+                          {-0.0, "%.3e", "0"}, {-2.25, "%f", "-2.250000"}, {1e-3, "%g", "0.001"}};
     for (const auto& c : cases)
         EXPECT_STREQ (VantorLib::String (c.value, c.format).toUTF8(), c.text) << c.value << " " << c.format;
 }
@@ -36,7 +36,7 @@ TEST (CoreTypes, ArraysOfRecordsWithoutEqualityCompareByIdentity)
     VantorLib::Array<Section> a, b;
     EXPECT_TRUE (a.equals (b)) << "two empty arrays are equal";
 
-    const Section s { 1.0, 0.5, -0.25, 2 };
+    const Section s{1.0, 0.5, -0.25, 2};
     a.add (s);
     b.add (s);
     EXPECT_FALSE (a.equals (b)) << "equal contents in separate storage";
@@ -53,7 +53,7 @@ TEST (CoreTypes, ArraysOfRecordsWithoutEqualityCompareByIdentity)
 
 TEST (CoreTypes, PointerArraysCompareByIdentityAndDoNotOwn)
 {
-    Section x {}, y {};
+    Section x{}, y{};
     VantorLib::PointersArray<Section> listeners;
     listeners.add (&x);
     listeners.add (&y);

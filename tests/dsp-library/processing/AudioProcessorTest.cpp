@@ -45,8 +45,8 @@ struct Probe : AudioProcessor
 
     void log (char kind, double a = 0, double b = 0)
     {
-        if (events < (int) eventLog.size())
-            eventLog[(std::size_t) events++] = { kind, a, b };
+        if (events < (int)eventLog.size())
+            eventLog[(std::size_t)events++] = {kind, a, b};
     }
     void sampleRateChanged (float o, float n) override { log ('S', o, n); }
     void prepareForSampleRate (float n) override { log ('s', n); }
@@ -56,22 +56,22 @@ struct Probe : AudioProcessor
     void processingModeChanged (std::int32_t m) override { log ('m', m); }
     void shapeChanged (std::int32_t s) override { log ('h', s); }
 
-    template <typename T>
+    template<typename T>
     void kernelSaw (const T* in, std::int32_t n)
     {
-        if (kernelCalls < (int) kernelLengths.size())
-            kernelLengths[(std::size_t) kernelCalls++] = n;
+        if (kernelCalls < (int)kernelLengths.size())
+            kernelLengths[(std::size_t)kernelCalls++] = n;
         for (std::int32_t i = 0; i < n; ++i)
-            kernelInputPeak = std::max (kernelInputPeak, std::abs ((double) in[i]));
+            kernelInputPeak = std::max (kernelInputPeak, std::abs ((double)in[i]));
     }
-    template <typename T>
+    template<typename T>
     void mono (const T* in, T* out, std::int32_t n)
     {
         kernelSaw (in, n);
         for (std::int32_t i = 0; i < n; ++i)
             out[i] = in[i] * T (2) + T (1);
     }
-    template <typename T>
+    template<typename T>
     void monoToStereoA (const T* in, T* l, T* r, std::int32_t n)
     {
         kernelSaw (in, n);
@@ -82,7 +82,7 @@ struct Probe : AudioProcessor
             r[i] = -y;
         }
     }
-    template <typename T>
+    template<typename T>
     void stereo (const T* inL, const T* inR, T* l, T* r, std::int32_t n, T gain, T offset)
     {
         kernelSaw (inL, n);
@@ -122,31 +122,41 @@ struct Probe : AudioProcessor
     float getLatencyActive() override { return 5.0f; }
     float getLatencyBypassed() override { return 1.0f; }
 
-    std::array<Event, 16> eventLog {};
+    std::array<Event, 16> eventLog{};
     int events = 0;
-    std::array<std::int32_t, 8> kernelLengths {};
+    std::array<std::int32_t, 8> kernelLengths{};
     int kernelCalls = 0;
     double kernelInputPeak = 0;
 };
 
 // Runs one shape entry of one sample type on constant inputs xL = 1, xR = -2 and returns (left, right)
 // of the last sample; mono shapes write only the left result.
-template <typename T>
+template<typename T>
 std::pair<double, double> runShape (AudioProcessor& p, int shape, std::int32_t n = 3)
 {
-    std::vector<T> inL ((std::size_t) n, T (1)), inR ((std::size_t) n, T (-2)), l ((std::size_t) n, T (9)),
-        r ((std::size_t) n, T (9));
+    std::vector<T> inL ((std::size_t)n, T (1)), inR ((std::size_t)n, T (-2)), l ((std::size_t)n, T (9)),
+        r ((std::size_t)n, T (9));
     EXPECT_NO_ALLOCATION ({
         switch (shape)
         {
-            case 0: p.processMono (inL.data(), l.data(), n); break;
-            case 1: p.processMonoToStereoA (inL.data(), l.data(), r.data(), n); break;
-            case 2: p.processMonoToStereoB (inL.data(), l.data(), r.data(), n); break;
-            case 3: p.processStereoA (inL.data(), inR.data(), l.data(), r.data(), n); break;
-            default: p.processStereoB (inL.data(), inR.data(), l.data(), r.data(), n); break;
+        case 0:
+            p.processMono (inL.data(), l.data(), n);
+            break;
+        case 1:
+            p.processMonoToStereoA (inL.data(), l.data(), r.data(), n);
+            break;
+        case 2:
+            p.processMonoToStereoB (inL.data(), l.data(), r.data(), n);
+            break;
+        case 3:
+            p.processStereoA (inL.data(), inR.data(), l.data(), r.data(), n);
+            break;
+        default:
+            p.processStereoB (inL.data(), inR.data(), l.data(), r.data(), n);
+            break;
         }
     });
-    return { (double) l.back(), (double) r.back() };
+    return {(double)l.back(), (double)r.back()};
 }
 
 TEST (AudioProcessor, ModeByShapeTableForBothSampleTypes)
@@ -158,9 +168,9 @@ TEST (AudioProcessor, ModeByShapeTableForBothSampleTypes)
         double left, right; // right 9 = untouched
     };
     const Case cases[] = {
-        { 10, 0, 3, 9 },  { 10, 1, 3, -3 }, { 10, 2, 3, 3 },  { 10, 3, 3, -3 }, { 10, 4, 3, -6 },
-        { 11, 0, 1, 9 },  { 11, 1, 1, 1 },  { 11, 2, 1, 1 },  { 11, 3, 1, -2 }, { 11, 4, 1, -2 },
-        { 12, 0, 0, 9 },  { 12, 1, 0, 0 },  { 12, 2, 0, 0 },  { 12, 3, 0, 0 },  { 12, 4, 0, 0 },
+        {10, 0, 3, 9}, {10, 1, 3, -3}, {10, 2, 3, 3}, {10, 3, 3, -3}, {10, 4, 3, -6},
+        {11, 0, 1, 9}, {11, 1, 1, 1},  {11, 2, 1, 1}, {11, 3, 1, -2}, {11, 4, 1, -2},
+        {12, 0, 0, 9}, {12, 1, 0, 0},  {12, 2, 0, 0}, {12, 3, 0, 0},  {12, 4, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -178,8 +188,8 @@ TEST (AudioProcessor, BaseKernelsLeaveOutputUntouchedAndCopyLeftToRight)
         Bare() : AudioProcessor (1, 2, 44100.0f) {}
     } p;
     EXPECT_EQ (runShape<double> (p, 0), std::make_pair (9.0, 9.0));
-    const double in[2] = { 1, 1 };
-    double l[2] = { 4, 5 }, r[2] = { 0, 0 };
+    const double in[2] = {1, 1};
+    double l[2] = {4, 5}, r[2] = {0, 0};
     p.processMonoToStereoA (in, l, r, 2);
     EXPECT_EQ (l[1], 5.0);
     EXPECT_EQ (r[0], 4.0);
@@ -189,9 +199,9 @@ TEST (AudioProcessor, BaseKernelsLeaveOutputUntouchedAndCopyLeftToRight)
 TEST (AudioProcessor, ChannelArrayEntryFollowsModeAndShape)
 {
     Probe p (2, 3);
-    std::vector<double> a { 1, 1 }, b { -2, -2 }, x (2, 9), y (2, 9), z (2, 9);
-    double* ins[] = { a.data(), b.data() };
-    double* outs[] = { x.data(), y.data(), z.data() };
+    std::vector<double> a{1, 1}, b{-2, -2}, x (2, 9), y (2, 9), z (2, 9);
+    double* ins[] = {a.data(), b.data()};
+    double* outs[] = {x.data(), y.data(), z.data()};
     auto reset = [&] { x.assign (2, 9), y.assign (2, 9), z.assign (2, 9); };
 
     p.processChannels (ins, outs, 2, 3, 2); // shape 0: input 0 -> output 0
@@ -200,7 +210,7 @@ TEST (AudioProcessor, ChannelArrayEntryFollowsModeAndShape)
 
     reset();
     p.setShape (3);
-    EXPECT_EQ (p.eventLog[(std::size_t) p.events - 1].kind, 'h');
+    EXPECT_EQ (p.eventLog[(std::size_t)p.events - 1].kind, 'h');
     p.processChannels (ins, outs, 2, 3, 2);
     EXPECT_EQ (x[1], 3.0);
     EXPECT_EQ (y[1], -3.0);
@@ -217,9 +227,9 @@ TEST (AudioProcessor, ChannelArrayEntryFollowsModeAndShape)
     p.processChannels (ins, outs, 2, 3, 2);
     EXPECT_EQ (x[1] + y[1] + z[1], 0.0);
 
-    float fa[] = { 1, 1 }, fx[] = { 9, 9 };
-    float* fins[] = { fa, fa };
-    float* fouts[] = { fx, fx, fx };
+    float fa[] = {1, 1}, fx[] = {9, 9};
+    float* fins[] = {fa, fa};
+    float* fouts[] = {fx, fx, fx};
     p.setProcessingMode (10);
     p.setShape (7); // not a shape: the channel-array entry zeroes
     p.processChannels (fins, fouts, 2, 3, 2);
@@ -233,8 +243,10 @@ TEST (AudioProcessor, TransitionLengthFollowsTheRate)
         float built, changed;
         std::int32_t atBuild, afterChange;
     };
-    const Case cases[] = { { 44100, 48000, 11025, 12000 }, { 48000, 44100, 12000, 11025 },
-                           { 22050, 96000, 5513, 24003 } /* the rounded length carries over */, { 44100, 44100, 11025, 11025 } };
+    const Case cases[] = {{44100, 48000, 11025, 12000},
+                          {48000, 44100, 12000, 11025},
+                          {22050, 96000, 5513, 24003} /* the rounded length carries over */,
+                          {44100, 44100, 11025, 11025}};
     for (const auto& c : cases)
     {
         Probe p (1, 1, c.built);
@@ -278,7 +290,7 @@ TEST (AudioProcessor, SampleRateAndBlockSizeHooksRunInOrderOnlyOnChange)
 
 TEST (AudioProcessor, RunInRendersSilentlyAndSwitchesAfterTheBlockThatReachesTheLength)
 {
-    for (std::int32_t blockLength : { 50, 60 })
+    for (std::int32_t blockLength : {50, 60})
     {
         Probe p (1, 1, 400.0f); // 100 samples of run-in
         ASSERT_EQ (p.getTransitionLength(), 100);
@@ -288,11 +300,11 @@ TEST (AudioProcessor, RunInRendersSilentlyAndSwitchesAfterTheBlockThatReachesThe
         {
             ++blocks;
             EXPECT_EQ (runShape<double> (p, 0, blockLength).first, 0.0);
-            EXPECT_EQ (p.kernelLengths[(std::size_t) blocks - 1], blockLength) << "the kernel runs on the whole block";
+            EXPECT_EQ (p.kernelLengths[(std::size_t)blocks - 1], blockLength) << "the kernel runs on the whole block";
         }
         EXPECT_EQ (blocks, 2);
-        EXPECT_EQ (p.eventLog[(std::size_t) p.events - 1].kind, 'm');
-        EXPECT_EQ (p.eventLog[(std::size_t) p.events - 1].a, 10.0);
+        EXPECT_EQ (p.eventLog[(std::size_t)p.events - 1].kind, 'm');
+        EXPECT_EQ (p.eventLog[(std::size_t)p.events - 1].a, 10.0);
         EXPECT_EQ (runShape<double> (p, 0, blockLength).first, 3.0);
     }
 }
@@ -306,15 +318,15 @@ TEST (AudioProcessor, TailMixesRingOutOfSilentChunksOverTheDrySignal)
         std::vector<std::int32_t> chunks;
         double left, right;
     };
-    const Case cases[] = { { 0, 70, { 32, 32, 6 }, 2, 9 },  { 0, 20, { 20 }, 2, 9 },  { 0, 64, { 32, 32 }, 2, 9 },
-                           { 1, 40, { 32, 8 }, 2, 0 },      { 2, 40, { 32, 8 }, 2, 2 }, { 3, 33, { 32, 1 }, 2, -1 },
-                           { 4, 33, { 32, 1 }, 1, -2 } };
+    const Case cases[] = {{0, 70, {32, 32, 6}, 2, 9}, {0, 20, {20}, 2, 9},    {0, 64, {32, 32}, 2, 9},
+                          {1, 40, {32, 8}, 2, 0},     {2, 40, {32, 8}, 2, 2}, {3, 33, {32, 1}, 2, -1},
+                          {4, 33, {32, 1}, 1, -2}};
     for (const auto& c : cases)
     {
         Probe p;
         p.setProcessingMode (14);
         EXPECT_EQ (runShape<double> (p, c.shape, c.n), std::make_pair (c.left, c.right)) << c.shape << "/" << c.n;
-        ASSERT_EQ (p.kernelCalls, (int) c.chunks.size());
+        ASSERT_EQ (p.kernelCalls, (int)c.chunks.size());
         for (std::size_t i = 0; i < c.chunks.size(); ++i)
             EXPECT_EQ (p.kernelLengths[i], c.chunks[i]);
         EXPECT_EQ (p.kernelInputPeak, 0.0) << "the kernel sees silence during a tail";
@@ -372,16 +384,16 @@ TEST (AudioProcessor, LatencyShapesAndChannelRecords)
         std::int32_t ins, outs;
         std::array<bool, 6> supported; // shapes 0..4 and 5
     };
-    const Case cases[] = { { 1, 1, { true, false, false, false, false, false } },
-                           { 1, 2, { true, true, true, false, false, false } },
-                           { 2, 2, { true, true, true, true, true, false } },
-                           { 0, 2, { false, false, false, false, false, false } },
-                           { 2, 0, { false, false, false, false, false, false } } };
+    const Case cases[] = {{1, 1, {true, false, false, false, false, false}},
+                          {1, 2, {true, true, true, false, false, false}},
+                          {2, 2, {true, true, true, true, true, false}},
+                          {0, 2, {false, false, false, false, false, false}},
+                          {2, 0, {false, false, false, false, false, false}}};
     for (const auto& c : cases)
     {
         Probe q (c.ins, c.outs);
         for (int s = 0; s < 6; ++s)
-            EXPECT_EQ (q.isShapeSupported (s), c.supported[(std::size_t) s]) << c.ins << "x" << c.outs << " shape " << s;
+            EXPECT_EQ (q.isShapeSupported (s), c.supported[(std::size_t)s]) << c.ins << "x" << c.outs << " shape " << s;
     }
 
     auto& record = p.getChannelRecord (1);
