@@ -1,5 +1,7 @@
 #pragma once
 
+#include "dsp-library/core/CoreTypes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +15,8 @@ namespace VantorLib
 // Real time: processBlock and reset are wait-free; computeCoefficients uses transcendental functions
 // and runs only on parameter or rate changes.
 //
-// Header-only: the design and the per-sample step are static templates over the record type, so the
-// framework's own copy of this filter shares them without linking the DSP library.
+// Header-only: the design and the per-sample step are static, the step a template over the record
+// type, so the framework's own copy of this filter shares them without linking the DSP library.
 template <typename SampleType>
 struct VicanekFilter
 {
@@ -260,4 +262,21 @@ struct VicanekFilter
         }
     }
 };
+
+// Runs the whole block through record 0 (source to destination), then through each further record
+// in place. Wait-free. An empty cascade passes the block through unchanged.
+inline void processVicanekCascade (Array<VicanekFilter<double>>& cascade, const double* source, double* destination,
+                                   int count) noexcept
+{
+    if (count <= 0)
+        return;
+    if (cascade.size() < 1)
+    {
+        std::copy (source, source + count, destination);
+        return;
+    }
+    cascade.getReference (0).processBlock (source, destination, count);
+    for (int k = 1; k < cascade.size(); ++k)
+        cascade.getReference (k).processBlock (destination, destination, count);
+}
 } // namespace VantorLib

@@ -206,3 +206,37 @@ TEST (VicanekFilter, UnknownTypeKeepsTheCoefficients)
     f.computeCoefficients();
     EXPECT_TRUE (sameCoefficients (f, before));
 }
+
+TEST (VicanekFilter, CascadeRunsRecordsOneAfterAnother)
+{
+    VantorLib::Array<Filter> cascade;
+    cascade.add (Filter::make (44100.0f, 120.0f, 0.8f, 2.0f, 3));
+    cascade.add (Filter::make (44100.0f, 2500.0f, 1.5f, 0.5f, 4));
+    cascade.getReference (1).mix = 0.5f;
+    Filter first = cascade.getReference (0), second = cascade.getReference (1);
+
+    std::vector<double> in (40), out (40), expected (40);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = (i % 5 == 0) ? 1.0 : -0.1 * (double) i;
+    EXPECT_NO_ALLOCATION (VantorLib::processVicanekCascade (cascade, in.data(), out.data(), (int) in.size()));
+    first.processBlock (in.data(), expected.data(), (int) in.size());
+    second.processBlock (expected.data(), expected.data(), (int) in.size());
+    EXPECT_EQ (out, expected);
+    EXPECT_EQ (cascade.getReference (1).y1, second.y1) << "state kept inside the array";
+
+    VantorLib::Array<Filter> single;
+    single.add (Filter::make (48000.0f, 800.0f, 0.7f, 3.0f, 3));
+    Filter alone = single.getReference (0);
+    std::vector<double> viaCascade (40), viaRecord (40);
+    VantorLib::processVicanekCascade (single, in.data(), viaCascade.data(), 40);
+    alone.processBlock (in.data(), viaRecord.data(), 40);
+    EXPECT_EQ (viaCascade, viaRecord);
+
+    const double y1 = cascade.getReference (0).y1;
+    VantorLib::processVicanekCascade (cascade, in.data(), out.data(), 0);
+    EXPECT_EQ (cascade.getReference (0).y1, y1);
+
+    VantorLib::Array<Filter> empty;
+    VantorLib::processVicanekCascade (empty, in.data(), out.data(), 40);
+    EXPECT_EQ (out, in);
+}
