@@ -25,6 +25,12 @@ public:
         }
     }
 
+    // The analogue transfer function with the gain figure ("%f") at the end of the rule line.
+    String toString() const override
+    {
+        return this->analogTransferFunctionToString (String (static_cast<double> (getGain()), "%f"));
+    }
+
     virtual void reset() noexcept
     {
         if (inputHistory == nullptr)
