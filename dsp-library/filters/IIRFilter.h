@@ -44,13 +44,13 @@ public:
 
     SampleType processSample (SampleType x) noexcept override
     {
-        return realisation.tick (x, digitalDenominator, digitalNumerator);
+        return realisation.template tickOfOrder<N> (x, digitalDenominator, digitalNumerator);
     }
 
     void processBlock (const SampleType* in, SampleType* out, int count) noexcept override
     {
         for (int i = 0; i < count; ++i)
-            out[i] = realisation.tick (in[i], digitalDenominator, digitalNumerator);
+            out[i] = realisation.template tickOfOrder<N> (in[i], digitalDenominator, digitalNumerator);
     }
 
     // From a zeroed temporary memory; at another rate with a temporary transform of the analogue
@@ -69,9 +69,9 @@ public:
             b = otherNumerator;
         }
         Form<SampleType> memory (N);
-        out[0] = memory.tick (SampleType (1), a, b);
+        out[0] = memory.template tickOfOrder<N> (SampleType (1), a, b);
         for (int i = 1; i < count; ++i)
-            out[i] = memory.tick (SampleType (0), a, b);
+            out[i] = memory.template tickOfOrder<N> (SampleType (0), a, b);
     }
 
     SampleType analogDenominator[N + 1] {};
