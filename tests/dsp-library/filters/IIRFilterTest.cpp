@@ -190,6 +190,7 @@ TEST (IIRFilter, ListenersAreCalledInOrderBeyondTheInitialCapacity)
 {
     FixedStage<2> f (48000.0f);
     EXPECT_EQ (f.listeners.size(), 0);
+    EXPECT_EQ (f.listeners.getCapacity(), 16);
     std::vector<CountingListener> listeners (17);
     std::vector<int> log;
     for (int i = 0; i < 17; ++i)
@@ -198,6 +199,7 @@ TEST (IIRFilter, ListenersAreCalledInOrderBeyondTheInitialCapacity)
         listeners[(size_t) i].log = &log;
         f.listeners.add (&listeners[(size_t) i]);
     }
+    EXPECT_EQ (f.listeners.getCapacity(), 26) << "17 * 3 / 2 + 1";
     f.updateDigitalCoefficients();
     ASSERT_EQ (log.size(), 17u);
     for (int i = 0; i < 17; ++i)

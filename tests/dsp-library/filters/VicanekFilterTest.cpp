@@ -240,3 +240,26 @@ TEST (VicanekFilter, CascadeRunsRecordsOneAfterAnother)
     VantorLib::processVicanekCascade (empty, in.data(), out.data(), 40);
     EXPECT_EQ (out, in);
 }
+
+// The design and the step serve another record layout (no a0, no variant) with float samples.
+TEST (VicanekFilter, SharedDesignAndStepServeOtherRecords)
+{
+    struct PlainRecord
+    {
+        float mix = 1.0f;
+        double a1 = 0, a2 = 0, b0 = 0, b1 = 0, b2 = 0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    } plain;
+    Filter::Coefficients c;
+    ASSERT_TRUE (Filter::design (48000.0f, 900.0f, 0.9f, 2.0f, 1.0f, 3, false, c));
+    plain.a1 = c.a1, plain.a2 = c.a2, plain.b0 = c.b0, plain.b1 = c.b1, plain.b2 = c.b2;
+
+    Filter f = Filter::make (48000.0f, 900.0f, 0.9f, 2.0f, 3);
+    std::vector<float> in { 1.0f, 0.0f, -0.5f, 0.25f, 0.0f, 0.0f };
+    std::vector<float> out (in.size());
+    std::vector<double> inD (in.begin(), in.end()), expected (in.size());
+    Filter::filter (plain, in.data(), out.data(), (int) in.size());
+    f.processBlock (inD.data(), expected.data(), (int) in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        EXPECT_EQ (out[i], (float) expected[i]);
+}
