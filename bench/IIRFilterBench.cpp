@@ -14,7 +14,7 @@ namespace
 constexpr int blockSize = 512;
 constexpr float sampleRate = 48000.0f;
 
-template <int N, template <typename> class Form>
+template<int N, template<typename> class Form>
 class BenchStage : public VantorLib::IIRFilter<double, N, Form, 0>
 {
 public:
@@ -35,10 +35,10 @@ public:
 };
 
 // The textbook loop: full input and output histories shifted every sample.
-template <int N>
+template<int N>
 struct NaiveDirectForm
 {
-    double x[N + 1] {}, y[N + 1] {};
+    double x[N + 1]{}, y[N + 1]{};
 
     void process (const double* a, const double* b, const double* in, double* out, int n) noexcept
     {
@@ -60,14 +60,14 @@ struct NaiveDirectForm
     }
 };
 
-template <int N, template <typename> class Form>
+template<int N, template<typename> class Form>
 void directForm (benchmark::State& state)
 {
     BenchStage<N, Form> filter;
     NaiveDirectForm<N> reference;
     std::vector<double> in (blockSize), out (blockSize), refOut (blockSize);
     for (int i = 0; i < blockSize; ++i)
-        in[(size_t) i] = std::sin (0.01 * i) + 0.25 * std::sin (0.37 * i);
+        in[(size_t)i] = std::sin (0.01 * i) + 0.25 * std::sin (0.37 * i);
 
     using Clock = std::chrono::steady_clock;
     double libSeconds = 0.0, refSeconds = 0.0;
@@ -87,12 +87,12 @@ void directForm (benchmark::State& state)
         refSeconds += std::chrono::duration<double> (t2 - t1).count();
         state.SetIterationTime (lib);
     }
-    const double samples = (double) state.iterations() * blockSize;
+    const double samples = (double)state.iterations() * blockSize;
     state.counters["ns_per_sample"] = 1e9 * libSeconds / samples;
     state.counters["naive_ns_per_sample"] = 1e9 * refSeconds / samples;
     state.counters["ratio_to_naive"] = libSeconds / refSeconds;
     state.counters["realtime_fraction"] = libSeconds / (samples / sampleRate);
-    state.SetItemsProcessed ((int64_t) samples);
+    state.SetItemsProcessed ((int64_t)samples);
 }
 } // namespace
 

@@ -7,13 +7,13 @@ namespace VantorLib
 // Direct form I memory of order N (entry k = the value k samples ago, entry 0 the current one) and
 // its recursion; a0 is never read (taken as 1). Allocates at construction only; tick and reset are
 // wait-free.
-template <typename SampleType>
+template<typename SampleType>
 class DFI
 {
 public:
     explicit DFI (int filterOrder)
-        : order (filterOrder), inputHistory (std::make_unique<SampleType[]> ((size_t) filterOrder + 1)),
-          outputHistory (std::make_unique<SampleType[]> ((size_t) filterOrder + 1))
+        : order (filterOrder), inputHistory (std::make_unique<SampleType[]> ((size_t)filterOrder + 1)),
+          outputHistory (std::make_unique<SampleType[]> ((size_t)filterOrder + 1))
     {
     }
     DFI (const DFI&) = delete;
@@ -27,7 +27,7 @@ public:
     }
 
     // The same with the order known at compile time (Order must equal order), so the loops unroll.
-    template <int Order>
+    template<int Order>
     SampleType tickOfOrder (SampleType input, const SampleType* a, const SampleType* b) noexcept
     {
         return step (input, a, b, Order);

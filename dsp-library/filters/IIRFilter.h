@@ -13,7 +13,7 @@ namespace VantorLib
 // Real time: construction allocates the realisation; processing and reset are wait-free; coefficient
 // updates and setSampleRate allocate nothing (the owner keeps them from overlapping processing);
 // getImpulseResponse allocates and is not for the audio path.
-template <typename SampleType, int N, template <typename> class Form, int Variant = 0>
+template<typename SampleType, int N, template<typename> class Form, int Variant = 0>
 class IIRFilter : public BaseIIRFilter<SampleType>
 {
 public:
@@ -59,10 +59,10 @@ public:
     {
         if (count < 1)
             return;
-        SampleType otherDenominator[N + 1] {}, otherNumerator[N + 1] {};
+        SampleType otherDenominator[N + 1]{}, otherNumerator[N + 1]{};
         const SampleType* a = digitalDenominator;
         const SampleType* b = digitalNumerator;
-        if (! (this->getSampleRate() == rate))
+        if (!(this->getSampleRate() == rate))
         {
             transform (rate, otherDenominator, otherNumerator);
             a = otherDenominator;
@@ -74,10 +74,10 @@ public:
             out[i] = memory.template tickOfOrder<N> (SampleType (0), a, b);
     }
 
-    SampleType analogDenominator[N + 1] {};
-    SampleType analogNumerator[N + 1] {};
-    SampleType digitalDenominator[N + 1] {};
-    SampleType digitalNumerator[N + 1] {};
+    SampleType analogDenominator[N + 1]{};
+    SampleType analogNumerator[N + 1]{};
+    SampleType digitalDenominator[N + 1]{};
+    SampleType digitalNumerator[N + 1]{};
     Form<SampleType> realisation;
 
 private:

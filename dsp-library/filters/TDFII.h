@@ -6,13 +6,13 @@ namespace VantorLib
 {
 // Transposed direct form II memory of order N and its recursion; a0 is never read (taken as 1).
 // Allocates at construction only; tick and reset are wait-free.
-template <typename SampleType>
+template<typename SampleType>
 class TDFII
 {
 public:
     explicit TDFII (int filterOrder)
-        : order (filterOrder), state (std::make_unique<SampleType[]> ((size_t) filterOrder)),
-          initialState (std::make_unique<SampleType[]> ((size_t) filterOrder))
+        : order (filterOrder), state (std::make_unique<SampleType[]> ((size_t)filterOrder)),
+          initialState (std::make_unique<SampleType[]> ((size_t)filterOrder))
     {
     }
     TDFII (const TDFII&) = delete;
@@ -23,7 +23,7 @@ public:
     SampleType tick (SampleType x, const SampleType* a, const SampleType* b) noexcept { return step (x, a, b, order); }
 
     // The same with the order known at compile time (Order must equal order), so the loop unrolls.
-    template <int Order>
+    template<int Order>
     SampleType tickOfOrder (SampleType x, const SampleType* a, const SampleType* b) noexcept
     {
         return step (x, a, b, Order);
