@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/StandardAllocator.h"
+#include "core/common/Uncopyable.h"
 
 #include <cstdint>
 #include <limits>
@@ -13,16 +14,13 @@ namespace Vantor
 // element type's empty value. Also used on its own as a byte buffer.
 // Real time: construction and reallocate allocate; access does not.
 template <typename T, typename Allocator = StandardAllocator>
-class HeapBlock
+class HeapBlock : public Uncopyable
 {
 public:
     HeapBlock() noexcept = default;
 
     // A block of count zero-filled elements; no block for a count of 0 or less.
     explicit HeapBlock (std::int64_t count) { reallocate (count); }
-
-    HeapBlock (const HeapBlock&) = delete;
-    HeapBlock& operator= (const HeapBlock&) = delete;
 
     virtual ~HeapBlock() { Allocator::release (data); }
 

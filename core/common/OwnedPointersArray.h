@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/ObjectAllocator.h"
+#include "core/common/Uncopyable.h"
 #include "core/common/PointersArray.h"
 
 namespace Vantor
@@ -10,14 +11,11 @@ namespace Vantor
 // pointers given; removeRange and resetElements only null the slots. Not copyable.
 // Real time: deleting elements runs their destructors; growing allocates.
 template <typename T, typename Allocator = ObjectAllocator>
-class OwnedPointersArray : public PointersArray<T>
+class OwnedPointersArray : public PointersArray<T>, public Uncopyable
 {
 public:
     OwnedPointersArray() noexcept = default;
     explicit OwnedPointersArray (int capacity) : PointersArray<T> (capacity) {}
-
-    OwnedPointersArray (const OwnedPointersArray&) = delete;
-    OwnedPointersArray& operator= (const OwnedPointersArray&) = delete;
 
     ~OwnedPointersArray() override { deleteAllElements(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/ObjectAllocator.h"
+#include "core/common/Uncopyable.h"
 #include "core/common/PointersSet.h"
 
 namespace Vantor
@@ -11,14 +12,11 @@ namespace Vantor
 // back. truncate, removeRange and resetElements only drop or null the pointers. Not copyable.
 // Real time: deleting elements runs their destructors; growing allocates.
 template <typename T, typename Allocator = ObjectAllocator>
-class OwnedPointersSet : public PointersSet<T>
+class OwnedPointersSet : public PointersSet<T>, public Uncopyable
 {
 public:
     OwnedPointersSet() noexcept = default;
     explicit OwnedPointersSet (int capacity) : PointersSet<T> (capacity) {}
-
-    OwnedPointersSet (const OwnedPointersSet&) = delete;
-    OwnedPointersSet& operator= (const OwnedPointersSet&) = delete;
 
     ~OwnedPointersSet() override { removeEverything(); }
 

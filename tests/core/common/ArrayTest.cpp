@@ -1,4 +1,5 @@
 #include "core/common/Array.h"
+#include "core/common/String.h"
 
 #include <gtest/gtest.h>
 
@@ -349,4 +350,25 @@ TEST (Array, IteratorWalksFromTheFront)
         seen.push_back (it.next());
     EXPECT_EQ (seen, contents (a));
     EXPECT_EQ (it.getPosition(), 3);
+}
+
+TEST (Array, SharedTextsSurviveRelocation)
+{
+    using Vantor::String;
+    Array<String> a;
+    for (const char* text : { "one", "two", "three" })
+        a.add (String (text));
+    a.insert (1, a.getReference (2));
+    a.removeAt (0);
+    a.move (0, 2);
+    Array<String> copy (a);
+    EXPECT_TRUE (copy.equals (a));
+    EXPECT_EQ (std::string (copy.getReference (0).toUTF8()), "two");
+    EXPECT_EQ (std::string (copy.getReference (2).toUTF8()), "three");
+
+    a.resetElements();
+    EXPECT_EQ (a.size(), 3);
+    for (const auto& s : a)
+        EXPECT_TRUE (s.isNull());
+    EXPECT_FALSE (copy.getReference (1).isNull());
 }

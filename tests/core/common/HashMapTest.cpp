@@ -1,4 +1,5 @@
 #include "core/common/HashMap.h"
+#include "core/common/String.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 using Vantor::HashMap;
+using Vantor::String;
 
 namespace
 {
@@ -86,19 +88,6 @@ struct RecordingMap : HashMap<int, std::string>
     void entryRemoved (Entry* e) override { log += "-" + std::to_string (e->key); }
 };
 
-// Stands in for a text key: h = h * 31 + each byte as a signed char, from 0, wrapping at 32 bits.
-struct TextKey
-{
-    std::string text;
-    int hashCode() const
-    {
-        std::uint32_t h = 0;
-        for (char c : text)
-            h = h * 31u + static_cast<std::uint32_t> (static_cast<signed char> (c));
-        return static_cast<int> (h);
-    }
-    bool operator== (const TextKey& other) const { return text == other.text; }
-};
 } // namespace
 
 TEST (HashMap, CapacityRoundsUpToAPowerOfTwo)
@@ -147,8 +136,8 @@ TEST (HashMap, KeyHashes)
     EXPECT_EQ (DefaultHashGenerator<unsigned char>::generateHash (255), 255);
     const auto* address = reinterpret_cast<const void*> (std::uintptr_t { 0x123456789 });
     EXPECT_EQ (DefaultHashGenerator<const void*>::generateHash (address), 0x123456789);
-    EXPECT_EQ (DefaultHashGenerator<TextKey>::generateHash ({ "ab" }), 97 * 31 + 98);
-    EXPECT_EQ (DefaultHashGenerator<TextKey>::generateHash ({ "\xff" }), -1);
+    EXPECT_EQ (DefaultHashGenerator<String>::generateHash (String ("ab")), 97 * 31 + 98);
+    EXPECT_EQ (DefaultHashGenerator<String>::generateHash (String ("\xc3\xa9")), -61 * 31 - 87);
 
     HashMap<int, int> map;
     EXPECT_EQ (map.bucketIndexOf (5), map.bucketIndexOf (-5));
@@ -243,18 +232,36 @@ TEST (HashMap, TheEntryJustWalkedMayBeRemoved)
         EXPECT_NE (k % 3, 0);
 }
 
-TEST (HashMap, TextKeysAndPutAll)
+TEST (HashMap, StringKeysWalkInAPinnedOrder)
 {
-    HashMap<TextKey, int> map;
-    map.set ({ "Gain" }, 1);
-    map.set ({ "Bass" }, 2);
-    EXPECT_EQ (map.get ({ "Gain" }), 1);
-    EXPECT_FALSE (map.containsKey ({ "gain" }));
+    const char* keys[] { "Name",   "Author", "Category", "Comment",  "Version", "Gain",   "Bass",
+                         "Treble", "Middle", "Presence", "Master",   "Volume",  "Reverb", "Drive" };
+    HashMap<String, int> map;
+    for (const char* key : keys)
+        map.set (String (key), 1);
+    EXPECT_EQ (map.getBucketCount(), 32);
 
-    HashMap<TextKey, int> other;
-    other.set ({ "Bass" }, 20);
-    other.set ({ "Treble" }, 3);
+    std::vector<std::string> walked;
+    for (const auto* e : map)
+        walked.push_back (e->key.toUTF8());
+    const std::vector<std::string> expected { "Master",  "Drive",  "Name",     "Author", "Reverb",
+                                              "Treble",  "Middle", "Version",  "Volume", "Presence",
+                                              "Gain",    "Bass",   "Comment",  "Category" };
+    EXPECT_EQ (walked, expected);
+}
+
+TEST (HashMap, StringKeysCompareExactlyAndPutAll)
+{
+    HashMap<String, int> map;
+    map.set (String ("Gain"), 1);
+    map.set (String ("Bass"), 2);
+    EXPECT_EQ (map.get (String ("Gain")), 1);
+    EXPECT_FALSE (map.containsKey (String ("gain")));
+
+    HashMap<String, int> other;
+    other.set (String ("Bass"), 20);
+    other.set (String ("Treble"), 3);
     map.putAll (other);
     EXPECT_EQ (map.size(), 3);
-    EXPECT_EQ (map.get ({ "Bass" }), 20);
+    EXPECT_EQ (map.get (String ("Bass")), 20);
 }

@@ -1,4 +1,5 @@
 #include "core/common/Set.h"
+#include "core/common/String.h"
 
 #include <gtest/gtest.h>
 
@@ -80,4 +81,16 @@ TEST (Set, ElementEqualityDecidesWhatIsPresent)
 
     const Set<Binding> copy (bindings);
     EXPECT_TRUE (copy.equals (bindings));
+}
+
+TEST (Set, RefusesATextItHolds)
+{
+    using Vantor::String;
+    Set<String> names;
+    EXPECT_TRUE (names.add (String ("Clean")));
+    EXPECT_TRUE (names.add (String ("Crunch")));
+    EXPECT_FALSE (names.add (String ("Clean")));
+    EXPECT_TRUE (names.add (String ("clean"))) << "exact comparison";
+    EXPECT_FALSE (names.set (1, String ("Crunch")));
+    EXPECT_EQ (names.size(), 3);
 }
