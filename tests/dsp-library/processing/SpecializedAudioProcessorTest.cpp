@@ -140,4 +140,32 @@ TEST (SpecializedAudioProcessor, RunInCountsBridgedBlocksOnce)
     p.processMono (block.data(), block.data(), 512);
     EXPECT_EQ (p.getProcessingMode(), 10);
 }
+TEST (SpecializedAudioProcessor, LongBridgedBlocksGoInChunksAndUnpreparedOnesAreSilenced)
+{
+    Third p;
+    std::vector<float> in (100, 0.75f), out (100, 9.0f), right (100, 9.0f);
+    p.processMono (in.data(), out.data(), 100);
+    EXPECT_EQ (out[0] + out[99], 0.0f) << "no scratch yet: silence, not a null dereference";
+    p.processMonoToStereoA (in.data(), out.data(), right.data(), 100);
+    EXPECT_EQ (right[99], 0.0f) << "a second scratch channel is missing";
+
+    p.setMaximumBlockSize (20); // 32-sample scratch
+    EXPECT_NO_ALLOCATION (p.processMono (in.data(), out.data(), 100));
+    for (float v : out)
+        ASSERT_EQ (v, (float)(0.75 / 3.0 + 0.1));
+
+    // A run-in that ends inside a chunked block still finishes that block in the old mode.
+    Third q (1, 1);
+    q.setMaximumBlockSize (8);
+    q.setProcessingMode (13);
+    std::vector<float> block (11020, 0.5f); // 5 samples short of the 11025
+    q.processMono (block.data(), block.data(), 11020);
+    std::vector<float> tail (30, 0.5f);
+    q.processMono (tail.data(), tail.data(), 30);
+    EXPECT_EQ (q.getProcessingMode(), 10);
+    for (float v : tail)
+        EXPECT_EQ (v, 0.0f);
+    q.processMono (tail.data(), tail.data(), 30);
+    EXPECT_EQ (tail[29], (float)(0.0 / 3.0 + 0.1));
+}
 } // namespace
