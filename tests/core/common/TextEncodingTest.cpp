@@ -52,8 +52,9 @@ TEST (TextEncoding, Utf8DecodesAndReencodesByFixedRules)
     };
     for (const auto& c : cases)
     {
-        EXPECT_EQ (toVector (utf8ToUtf32 (c.bytes.c_str())), c.codePoints) << c.name;
-        EXPECT_EQ (takeText (utf32ToUtf8 (utf8ToUtf32 (c.bytes.c_str()))), c.reencoded) << c.name;
+        char32_t* codePoints = utf8ToUtf32 (c.bytes.c_str());
+        EXPECT_EQ (takeText (utf32ToUtf8 (codePoints)), c.reencoded) << c.name;
+        EXPECT_EQ (toVector (codePoints), c.codePoints) << c.name;
     }
 }
 
