@@ -22,7 +22,7 @@ inline char* allocateText (std::size_t bytesWithTerminator)
     return p;
 }
 
-template <typename T>
+template<typename T>
 T* checked (T* p)
 {
     if (p == nullptr)
@@ -42,11 +42,11 @@ inline char* reencodeUtf8 (const char* text)
 // The "C" locale, made once; number texts never follow the process locale.
 inline locale_t cLocale() noexcept
 {
-    static const locale_t loc = newlocale (LC_ALL_MASK, "C", (locale_t) 0);
+    static const locale_t loc = newlocale (LC_ALL_MASK, "C", (locale_t)0);
     return loc;
 }
 
-template <typename Value>
+template<typename Value>
 char* formatNumber (const char* format, Value value)
 {
     const locale_t previous = uselocale (cLocale());
@@ -54,9 +54,9 @@ char* formatNumber (const char* format, Value value)
     char* out = nullptr;
     if (n >= 0)
     {
-        out = static_cast<char*> (std::calloc ((std::size_t) n + 1, 1));
+        out = static_cast<char*> (std::calloc ((std::size_t)n + 1, 1));
         if (out != nullptr)
-            std::snprintf (out, (std::size_t) n + 1, format, value);
+            std::snprintf (out, (std::size_t)n + 1, format, value);
     }
     uselocale (previous);
     if (n < 0)
@@ -73,7 +73,7 @@ inline char* copyBytes (const char* begin, const char* end)
 }
 } // namespace TextDetail
 
-template <int Variant>
+template<int Variant>
 class CharPointer;
 
 // Shared, immutable, zero-terminated UTF-8 text with an atomic reference count.
@@ -81,7 +81,7 @@ class CharPointer;
 // made on the stack around somebody else's text (a cursor, a search needle) never frees it.
 // Thread safety: the text never changes after construction; references may be taken and
 // released from any threads at once.
-template <>
+template<>
 class CharPointer<0> : public ReferenceCountedObject<CharPointer<0>>
 {
 public:
@@ -116,7 +116,7 @@ public:
     CharPointer (const char* existingText, RawText) noexcept : text (const_cast<char*> (existingText)) {}
 
     // A heap buffer object that owns a std::malloc'd text.
-    static CharPointer* adopt (char* mallocedText) { return new CharPointer (mallocedText, RawText {}); }
+    static CharPointer* adopt (char* mallocedText) { return new CharPointer (mallocedText, RawText{}); }
 
     // Never frees the text: only the last release does (through releaseHook).
     ~CharPointer() override = default;
@@ -162,7 +162,7 @@ public:
 
     virtual std::int64_t getNumBytes (bool withTerminator) const noexcept
     {
-        return (std::int64_t) std::strlen (text) + (withTerminator ? 1 : 0);
+        return (std::int64_t)std::strlen (text) + (withTerminator ? 1 : 0);
     }
 
     virtual void freeBuffer() noexcept
@@ -192,8 +192,8 @@ public:
     // The same search over raw texts, resumable: `from` is the address of the character with
     // index fromIndex, and the counts are the character counts of the whole haystack and of the
     // needle. Returns the address of the match (its index in foundIndex), or null.
-    static const char* find (const char* from, std::int64_t fromIndex, std::int64_t haystackCount,
-                             const char* needle, std::int64_t needleCount, std::int64_t& foundIndex) noexcept
+    static const char* find (const char* from, std::int64_t fromIndex, std::int64_t haystackCount, const char* needle,
+                             std::int64_t needleCount, std::int64_t& foundIndex) noexcept
     {
         foundIndex = -1;
         if (needleCount <= 0 || fromIndex >= haystackCount || needleCount > haystackCount)
@@ -263,8 +263,9 @@ public:
                 {
                     if (k > r)
                         return false;
-                    const std::uint32_t cp = ((std::uint32_t) (b & 0x07) << 18) | ((std::uint32_t) (p[1] & 0x3F) << 12)
-                                           | ((std::uint32_t) (p[2] & 0x3F) << 6) | (std::uint32_t) (p[3] & 0x3F);
+                    const std::uint32_t cp = ((std::uint32_t) (b & 0x07) << 18) |
+                                             ((std::uint32_t) (p[1] & 0x3F) << 12) |
+                                             ((std::uint32_t) (p[2] & 0x3F) << 6) | (std::uint32_t) (p[3] & 0x3F);
                     if (cp > 0x10FFFF)
                         return false;
                 }
@@ -279,7 +280,7 @@ public:
             --r;
             ++p;
         }
-        return ! wholeRange || r <= 0;
+        return !wholeRange || r <= 0;
     }
 
 private:

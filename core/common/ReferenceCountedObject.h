@@ -11,7 +11,7 @@ namespace Vantor
 // the release that brings the count from 1 to 0 calls releaseHook and then deletes the object.
 // Destroying the object by any other road frees nothing (the destructor does no work).
 // Thread safety: taking and releasing references may happen on any threads at once.
-template <typename T>
+template<typename T>
 class ReferenceCountedObject : public Uncopyable
 {
 public:
@@ -38,6 +38,6 @@ protected:
     ReferenceCountedObject() = default;
 
 private:
-    std::atomic<std::int32_t> referenceCount { 0 };
+    std::atomic<std::int32_t> referenceCount{0};
 };
 } // namespace Vantor

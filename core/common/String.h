@@ -54,9 +54,9 @@ public:
     // Number texts: printf formats in the C locale, whatever the process locale.
     explicit String (int value, const char* format = "%i") : String (new Buffer (value, format)) {}
     explicit String (unsigned value, const char* format = "%u") : String (new Buffer (value, format)) {}
-    explicit String (long value, const char* format = "%lld") : String (new Buffer ((long long) value, format)) {}
+    explicit String (long value, const char* format = "%lld") : String (new Buffer ((long long)value, format)) {}
     explicit String (unsigned long value, const char* format = "%llu")
-        : String (new Buffer ((unsigned long long) value, format))
+        : String (new Buffer ((unsigned long long)value, format))
     {
     }
     explicit String (long long value, const char* format = "%lld") : String (new Buffer (value, format)) {}
@@ -67,7 +67,7 @@ public:
         : String (value == 0.0 ? new Buffer (0, "%i") : new Buffer (value, format))
     {
     }
-    explicit String (float value, const char* format = "%f") : String ((double) value, format) {}
+    explicit String (float value, const char* format = "%f") : String ((double)value, format) {}
 
     // "true"/"false" with words, else "1"/"0".
     String (bool value, bool words) : String (words ? (value ? "true" : "false") : (value ? "1" : "0")) {}
@@ -150,8 +150,8 @@ public:
     {
         std::uint32_t h = 0;
         for (const char* p = buffer->getText(); *p != 0; ++p)
-            h = h * 31u + (std::uint32_t) (std::int32_t) (signed char) *p;
-        return (std::int32_t) h;
+            h = h * 31u + (std::uint32_t) (std::int32_t) (signed char)*p;
+        return (std::int32_t)h;
     }
 
     //==============================================================================
@@ -167,7 +167,7 @@ public:
     std::int64_t indexOf (char c, std::int64_t startIndex = 0) const noexcept
     {
         char needle[5] = {};
-        const int n = writeUtf8 ((unsigned char) c, needle);
+        const int n = writeUtf8 ((unsigned char)c, needle);
         std::int64_t found = -1;
         if (startIndex < numCharacters)
             Buffer::find (buffer->getAddressOfCharacter (startIndex), startIndex, numCharacters, needle, n > 0 ? 1 : 0,
@@ -185,8 +185,8 @@ public:
     std::int64_t lastIndexOf (char c) const noexcept
     {
         char needle[5] = {};
-        writeUtf8 ((unsigned char) c, needle);
-        return buffer->lastIndexOf (Buffer (needle, Buffer::RawText {}));
+        writeUtf8 ((unsigned char)c, needle);
+        return buffer->lastIndexOf (Buffer (needle, Buffer::RawText{}));
     }
 
     bool startsWith (const String& other, std::int64_t startIndex = 0) const noexcept
@@ -198,19 +198,16 @@ public:
     bool startsWith (char c) const noexcept
     {
         char prefix[5] = {};
-        const int n = writeUtf8 ((unsigned char) c, prefix);
-        return std::strncmp (buffer->getText(), prefix, (std::size_t) n) == 0;
+        const int n = writeUtf8 ((unsigned char)c, prefix);
+        return std::strncmp (buffer->getText(), prefix, (std::size_t)n) == 0;
     }
 
-    bool endsWith (const String& other) const noexcept
-    {
-        return endsWithText (other.toUTF8(), other.numCharacters);
-    }
+    bool endsWith (const String& other) const noexcept { return endsWithText (other.toUTF8(), other.numCharacters); }
 
     bool endsWith (char c) const noexcept
     {
         char suffix[5] = {};
-        writeUtf8 ((unsigned char) c, suffix);
+        writeUtf8 ((unsigned char)c, suffix);
         return endsWithText (suffix, 1);
     }
 
@@ -234,8 +231,8 @@ public:
     {
         if (other.buffer == nullptr || other.numCharacters < 1)
             return *this;
-        const auto left = (std::size_t) buffer->getNumBytes (false);
-        const auto right = (std::size_t) other.buffer->getNumBytes (false);
+        const auto left = (std::size_t)buffer->getNumBytes (false);
+        const auto right = (std::size_t)other.buffer->getNumBytes (false);
         char* joined = TextDetail::allocateText (left + right + 1);
         std::memcpy (joined, buffer->getText(), left);
         std::memcpy (joined + left, other.buffer->getText(), right + 1);
@@ -259,14 +256,14 @@ public:
         if (at == nullptr || searched == replacement)
             return *this;
 
-        const auto searchedBytes = (std::size_t) searched.getNumBytes();
+        const auto searchedBytes = (std::size_t)searched.getNumBytes();
         std::string work;
-        work.reserve ((std::size_t) buffer->getNumBytes (false));
+        work.reserve ((std::size_t)buffer->getNumBytes (false));
         const char* cursor = text;
         while (at != nullptr)
         {
             work.append (cursor, at);
-            work.append (replacement.toUTF8(), (std::size_t) replacement.getNumBytes());
+            work.append (replacement.toUTF8(), (std::size_t)replacement.getNumBytes());
             cursor = at + searchedBytes;
             at = Buffer::find (cursor, index + searched.numCharacters, numCharacters, searched.toUTF8(),
                                searched.numCharacters, index);
@@ -291,7 +288,7 @@ public:
     // Every leading and trailing occurrence of the character removed.
     String trim (char c) const
     {
-        const auto cp = (char32_t) (unsigned char) c;
+        const auto cp = (char32_t)(unsigned char)c;
         const char* begin = buffer->getText();
         while (*begin != 0 && decodeUtf8Character (begin) == cp)
             begin = nextUtf8Character (begin);
@@ -307,7 +304,7 @@ public:
     {
         const std::int64_t m = separator.numCharacters;
         const char* sep = separator.toUTF8();
-        const auto sepBytes = (std::size_t) separator.getNumBytes();
+        const auto sepBytes = (std::size_t)separator.getNumBytes();
         if (m <= 0 || sepBytes == 0)
             return *this;
         const char* begin = buffer->getText();
@@ -318,7 +315,8 @@ public:
             begin = utf8CharacterAddress (begin, m);
             count -= m;
         }
-        while (count >= m && (std::size_t) (end - begin) >= sepBytes && std::memcmp (end - sepBytes, sep, sepBytes) == 0)
+        while (count >= m && (std::size_t) (end - begin) >= sepBytes &&
+               std::memcmp (end - sepBytes, sep, sepBytes) == 0)
         {
             end -= sepBytes;
             count -= m;
@@ -345,7 +343,7 @@ public:
     // the first other character; 0 when nothing can be read, the nearest limit when out of range.
     static int parseInt (const char* text)
     {
-        std::istringstream in { std::string (text) };
+        std::istringstream in{std::string (text)};
         in.imbue (std::locale::classic());
         int value = 0;
         in >> value;
@@ -354,7 +352,7 @@ public:
 
     static double parseDouble (const char* text)
     {
-        std::istringstream in { std::string (text) };
+        std::istringstream in{std::string (text)};
         in.imbue (std::locale::classic());
         double value = 0.0;
         in >> value;
@@ -365,7 +363,7 @@ public:
     static bool isNumber (const char* text) { return isNumber (std::string (text)); }
     static bool isNumber (const char* bytes, int numBytes)
     {
-        return isNumber (std::string (bytes, numBytes > 0 ? (std::size_t) numBytes : 0));
+        return isNumber (std::string (bytes, numBytes > 0 ? (std::size_t)numBytes : 0));
     }
 
     // Library constants.
@@ -424,17 +422,17 @@ private:
 
     static bool isNumber (const std::string& text)
     {
-        std::istringstream in { text };
+        std::istringstream in{text};
         in.imbue (std::locale::classic());
         double value = 0.0;
         in >> value;
-        return ! in.fail() && in.eof();
+        return !in.fail() && in.eof();
     }
 };
 
-inline const String String::empty { "" };
-inline const String String::pathSeparator { "/" };
-inline const String String::null {};
+inline const String String::empty{""};
+inline const String String::pathSeparator{"/"};
+inline const String String::null{};
 
 inline std::ostream& operator<< (std::ostream& out, const String& s)
 {

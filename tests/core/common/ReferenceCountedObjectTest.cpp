@@ -38,13 +38,15 @@ TEST (ReferenceCountedObject, ConcurrentReferencesReleaseExactlyOnce)
     object->incReferenceCount();
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back ([object] {
-            for (int i = 0; i < 20000; ++i)
+        threads.emplace_back (
+            [object]
             {
-                object->incReferenceCount();
-                object->decReferenceCount();
-            }
-        });
+                for (int i = 0; i < 20000; ++i)
+                {
+                    object->incReferenceCount();
+                    object->decReferenceCount();
+                }
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ (log, "");

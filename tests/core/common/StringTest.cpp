@@ -1,4 +1,5 @@
 #include "core/common/String.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,10 @@ using Vantor::String;
 
 namespace
 {
-std::string text (const String& s) { return s.isNull() ? std::string ("<null>") : std::string (s.toUTF8()); }
+std::string text (const String& s)
+{
+    return s.isNull() ? std::string ("<null>") : std::string (s.toUTF8());
+}
 
 std::filesystem::path localeFolder()
 {
@@ -27,20 +31,22 @@ std::filesystem::path localeFolder()
 // folder with localedef (found through LOCPATH). Empty when neither is possible.
 std::string commaLocaleName()
 {
-    static const std::string name = [] () -> std::string {
-        for (const char* candidate : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8" })
-            if (locale_t loc = newlocale (LC_ALL_MASK, candidate, (locale_t) 0))
+    static const std::string name = []() -> std::string
+    {
+        for (const char* candidate : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
+            if (locale_t loc = newlocale (LC_ALL_MASK, candidate, (locale_t)0))
             {
                 freelocale (loc);
                 return candidate;
             }
         const auto folder = localeFolder();
         std::filesystem::create_directories (folder);
-        const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
         if (std::system (command.c_str()) != 0)
             return {};
         setenv ("LOCPATH", folder.c_str(), 1);
-        if (locale_t loc = newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t) 0))
+        if (locale_t loc = newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0))
         {
             freelocale (loc);
             return "de_DE.UTF-8";
@@ -65,7 +71,7 @@ TEST (String, NullAndEmptyDiffer)
     EXPECT_FALSE (null.equalsIgnoreCase (null));
     EXPECT_TRUE (String::null.isNull());
     EXPECT_TRUE (String::empty == empty);
-    EXPECT_FALSE (String ((const char*) nullptr) == null);
+    EXPECT_FALSE (String ((const char*)nullptr) == null);
 }
 
 TEST (String, CountsCharactersAndBytes)
@@ -75,8 +81,14 @@ TEST (String, CountsCharactersAndBytes)
     EXPECT_EQ (e.getNumBytes (false), 2);
     EXPECT_EQ (e.getNumBytes (true), 3);
     // Outside text is normalised on the way in; fromBytes keeps the bytes.
-    EXPECT_EQ (text (String ("\xC3" "A\x80")), "\x03\xC2\x80");
-    EXPECT_EQ (text (String::fromBytes ("x\xC3" "Ay", 1, 3)), "\xC3" "A");
+    EXPECT_EQ (text (String ("\xC3"
+                             "A\x80")),
+               "\x03\xC2\x80");
+    EXPECT_EQ (text (String::fromBytes ("x\xC3"
+                                        "Ay",
+                                        1, 3)),
+               "\xC3"
+               "A");
     EXPECT_EQ (text (String (u"\xD83D\xDE00!")), "\xF0\x9F\x98\x80!");
 }
 
@@ -101,19 +113,32 @@ TEST (String, CopiesShareOneBuffer)
     EXPECT_EQ (a.replace ("ha", "ha").getCharPointer(), buffer);
 }
 
+TEST (String, CopyingAndReleasingDoNotAllocate)
+{
+    const String a ("handed to the audio thread");
+    EXPECT_NO_ALLOCATION ({
+        String b (a);
+        String c;
+        c = b;
+        String d (std::move (c));
+    });
+}
+
 TEST (String, CopiesOnManyThreadsKeepTheCount)
 {
     const String a ("text read by every thread");
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
-        threads.emplace_back ([a] {
-            for (int i = 0; i < 20000; ++i)
+        threads.emplace_back (
+            [a]
             {
-                String copy (a);
-                String other;
-                other = copy;
-            }
-        });
+                for (int i = 0; i < 20000; ++i)
+                {
+                    String copy (a);
+                    String other;
+                    other = copy;
+                }
+            });
     for (auto& t : threads)
         t.join();
     EXPECT_EQ (a.getCharPointer()->getReferenceCount(), 1);
@@ -128,7 +153,7 @@ TEST (String, HashCode)
     // Wraps in 32 bits: 31^6 * 'h' overflows.
     std::int32_t h = 0;
     for (char c : std::string ("Session Metadata"))
-        h = (std::int32_t) ((std::uint32_t) h * 31u + (std::uint32_t) c);
+        h = (std::int32_t) ((std::uint32_t)h * 31u + (std::uint32_t)c);
     EXPECT_EQ (String ("Session Metadata").hashCode(), h);
 }
 
@@ -142,8 +167,8 @@ TEST (String, NumberTexts)
     EXPECT_EQ (text (String (12, "%i")), "12");
     EXPECT_EQ (text (String (-7, "%d")), "-7");
     EXPECT_EQ (text (String (4000000000u, "%u")), "4000000000");
-    EXPECT_EQ (text (String ((std::int64_t) -9000000000, "%lld")), "-9000000000");
-    EXPECT_EQ (text (String ((std::uint64_t) 18000000000000000000ull, "%llu")), "18000000000000000000");
+    EXPECT_EQ (text (String ((std::int64_t)-9000000000, "%lld")), "-9000000000");
+    EXPECT_EQ (text (String ((std::uint64_t)18000000000000000000ull, "%llu")), "18000000000000000000");
     EXPECT_EQ (text (String (true, true)), "true");
     EXPECT_EQ (text (String (false, true)), "false");
     EXPECT_EQ (text (String (true, false)), "1");
@@ -179,23 +204,32 @@ TEST (String, NumbersIgnoreACommaLocale)
 TEST (String, ReadsNumbersLikeStreamExtraction)
 {
     const std::pair<const char*, int> ints[] = {
-        { "42", 42 }, { " 42", 42 }, { "42abc", 42 }, { "1.9", 1 }, { "+7", 7 }, { "-12", -12 }, { "abc", 0 },
-        { "", 0 }, { "   ", 0 }, { "3000000000", 2147483647 }, { "-3000000000", -2147483647 - 1 },
+        {"42", 42},
+        {" 42", 42},
+        {"42abc", 42},
+        {"1.9", 1},
+        {"+7", 7},
+        {"-12", -12},
+        {"abc", 0},
+        {"", 0},
+        {"   ", 0},
+        {"3000000000", 2147483647},
+        {"-3000000000", -2147483647 - 1},
     };
     for (auto [in, expected] : ints)
         EXPECT_EQ (String::parseInt (in), expected) << in;
     EXPECT_EQ (String ("17").getIntValue(), 17);
 
     const std::pair<const char*, double> doubles[] = {
-        { "1.5", 1.5 }, { " -2.25e2x", -225.0 }, { ".5", 0.5 }, { "x", 0.0 }, { "", 0.0 },
+        {"1.5", 1.5}, {" -2.25e2x", -225.0}, {".5", 0.5}, {"x", 0.0}, {"", 0.0},
     };
     for (auto [in, expected] : doubles)
         EXPECT_EQ (String::parseDouble (in), expected) << in;
     EXPECT_EQ (String ("0.25").getDoubleValue(), 0.25);
 
     const std::pair<const char*, bool> numbers[] = {
-        { "1.5", true }, { " 1.5", true }, { "1e5", true }, { "-3", true }, { "1.5 ", false },
-        { "1.5x", false }, { "-", false }, { "", false }, { "1e999", false },
+        {"1.5", true},   {" 1.5", true}, {"1e5", true}, {"-3", true},     {"1.5 ", false},
+        {"1.5x", false}, {"-", false},   {"", false},   {"1e999", false},
     };
     for (auto [in, expected] : numbers)
         EXPECT_EQ (String::isNumber (in), expected) << in;
@@ -267,13 +301,13 @@ TEST (String, Replace)
         const char* out;
     };
     const Case cases[] = {
-        { "aaa", "aa", "b", "ba" },
-        { "aXa", "a", "aa", "aaXaa" },
-        { "a\\b\\", "\\", "\\\\", "a\\\\b\\\\" },
-        { "say \"hi\"", "\"", "\\\"", "say \\\"hi\\\"" },
-        { "\xC3\xA9x\xC3\xA9", "\xC3\xA9", "e", "exe" },
-        { "abc", "b", "", "ac" },
-        { "abc", "z", "y", "abc" },
+        {"aaa", "aa", "b", "ba"},
+        {"aXa", "a", "aa", "aaXaa"},
+        {"a\\b\\", "\\", "\\\\", "a\\\\b\\\\"},
+        {"say \"hi\"", "\"", "\\\"", "say \\\"hi\\\""},
+        {"\xC3\xA9x\xC3\xA9", "\xC3\xA9", "e", "exe"},
+        {"abc", "b", "", "ac"},
+        {"abc", "z", "y", "abc"},
     };
     for (const auto& c : cases)
     {
@@ -299,9 +333,17 @@ TEST (String, Trim)
 
 TEST (String, CaseFoldingAndComparison)
 {
-    EXPECT_EQ (text (String ("\xC3\x84" "B\xC4\xB0").toLowerCase()), "\xC3\xA4" "bi");
-    EXPECT_TRUE (String ("\xC3\x84" "B").equalsIgnoreCase (String ("\xC3\xA4" "b")));
-    EXPECT_FALSE (String ("STRASSE").equalsIgnoreCase (String ("stra\xC3\x9F" "e")));
+    EXPECT_EQ (text (String ("\xC3\x84"
+                             "B\xC4\xB0")
+                         .toLowerCase()),
+               "\xC3\xA4"
+               "bi");
+    EXPECT_TRUE (String ("\xC3\x84"
+                         "B")
+                     .equalsIgnoreCase (String ("\xC3\xA4"
+                                                "b")));
+    EXPECT_FALSE (String ("STRASSE").equalsIgnoreCase (String ("stra\xC3\x9F"
+                                                               "e")));
     EXPECT_LT (String ("B").compare (String ("a")), 0);
     EXPECT_GT (String ("\xC3\xA9").compare (String ("z")), 0);
     EXPECT_EQ (String ("abc").compare (String ("abc")), 0);

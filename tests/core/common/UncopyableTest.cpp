@@ -14,8 +14,8 @@ struct Owner : Vantor::Uncopyable
 
 TEST (Uncopyable, DerivedClassesCannotBeCopied)
 {
-    static_assert (! std::is_copy_constructible_v<Owner>);
-    static_assert (! std::is_copy_assignable_v<Owner>);
+    static_assert (!std::is_copy_constructible_v<Owner>);
+    static_assert (!std::is_copy_assignable_v<Owner>);
     static_assert (std::is_default_constructible_v<Owner>);
     Owner o;
     EXPECT_EQ (o.value, 0);
