@@ -3,7 +3,7 @@
 namespace Vantor
 {
 // Ordering used by Array::sort. compare is always called with an element first and the pivot second.
-template <typename T>
+template<typename T>
 class AbstractComparator
 {
 public:

@@ -19,7 +19,7 @@ namespace Vantor
 // equals only itself). Indexes are not checked.
 // Real time: growing, inserting and copying allocate; reading, set, move, swap and removal do not
 // (removal runs the element's destructor).
-template <typename T>
+template<typename T>
 class Array
 {
 public:
@@ -411,9 +411,7 @@ public:
     // The element type's operator== when it has one, else identity.
     static bool elementsEqual (const T& a, const T& b)
     {
-        if constexpr (requires {
-                          { a == b } -> std::convertible_to<bool>;
-                      })
+        if constexpr (std::equality_comparable<T>)
             return static_cast<bool> (a == b);
         else
             return &a == &b;

@@ -10,13 +10,15 @@ namespace Vantor
 // bucket remainder. Keys with a hashCode() (String) use it; signed integers hash to their absolute
 // value (the most negative value stays itself), unsigned integers to their value, pointers to their
 // address. Specialise it for other key types.
-template <typename K>
+template<typename K>
 struct DefaultHashGenerator
 {
     static std::int64_t generateHash (const K& key) noexcept
     {
         if constexpr (requires {
-                          { key.hashCode() } -> std::convertible_to<std::int32_t>;
+                          {
+                              key.hashCode()
+                              } -> std::convertible_to<std::int32_t>;
                       })
         {
             return static_cast<std::int32_t> (key.hashCode());

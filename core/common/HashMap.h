@@ -15,7 +15,7 @@ namespace Vantor
 // follow every addition, update, access and removal. Entries (and references to their values) do not
 // survive a rehash. Not synchronised.
 // Real time: set, remove, clear and copying allocate or free; findEntry, containsKey and get do not.
-template <typename K, typename V, typename HashGenerator = DefaultHashGenerator<K>>
+template<typename K, typename V, typename HashGenerator = DefaultHashGenerator<K>>
 class HashMap
 {
 public:
@@ -49,7 +49,7 @@ public:
             Entry** tail = &buckets.getReference (b);
             for (const Entry* e = other.getFirstEntry (b); e != nullptr; e = e->next)
             {
-                *tail = new Entry { e->key, e->value, nullptr };
+                *tail = new Entry{e->key, e->value, nullptr};
                 tail = &(*tail)->next;
             }
         }
@@ -83,7 +83,7 @@ public:
             }
         }
 
-        Entry* const added = new Entry { key, value, head };
+        Entry* const added = new Entry{key, value, head};
         head = added;
         entryAdded (added);
 
@@ -256,7 +256,7 @@ protected:
 private:
     static const V& emptyValue()
     {
-        static const V empty {};
+        static const V empty{};
         return empty;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/common/StandardAllocator.h"
+#include "core/common/Uncopyable.h"
 
 #include <cstdint>
 #include <limits>
@@ -12,17 +13,14 @@ namespace Vantor
 // the containers above it construct and destroy elements in place, and a zero-filled element is the
 // element type's empty value. Also used on its own as a byte buffer.
 // Real time: construction and reallocate allocate; access does not.
-template <typename T, typename Allocator = StandardAllocator>
-class HeapBlock
+template<typename T, typename Allocator = StandardAllocator>
+class HeapBlock : public Uncopyable
 {
 public:
     HeapBlock() noexcept = default;
 
     // A block of count zero-filled elements; no block for a count of 0 or less.
     explicit HeapBlock (std::int64_t count) { reallocate (count); }
-
-    HeapBlock (const HeapBlock&) = delete;
-    HeapBlock& operator= (const HeapBlock&) = delete;
 
     virtual ~HeapBlock() { Allocator::release (data); }
 
@@ -52,8 +50,8 @@ public:
         if (data == nullptr)
             data = static_cast<T*> (Allocator::allocate (newBytes));
         else
-            data = static_cast<T*> (
-                Allocator::reallocate (data, static_cast<std::size_t> (count) * sizeof (T), newBytes));
+            data =
+                static_cast<T*> (Allocator::reallocate (data, static_cast<std::size_t> (count) * sizeof (T), newBytes));
         count = newCount;
     }
 

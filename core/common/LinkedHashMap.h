@@ -11,7 +11,7 @@ namespace Vantor
 // are found by walking, so a rehash is quadratic in the entry count. Not synchronised: in access order
 // even get reorders the list.
 // Real time: as HashMap; get also allocates in access order.
-template <typename K, typename V, typename HashGenerator = DefaultHashGenerator<K>>
+template<typename K, typename V, typename HashGenerator = DefaultHashGenerator<K>>
 class LinkedHashMap : public HashMap<K, V, HashGenerator>
 {
 public:

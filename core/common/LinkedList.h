@@ -5,7 +5,7 @@ namespace Vantor
 // Doubly linked list held by its last node; index 0 is the front. Lookup by index walks from the last
 // node backwards. Used by LinkedHashMap for its entry order.
 // Real time: append, insert allocate; removeAt frees.
-template <typename T>
+template<typename T>
 class LinkedList
 {
 public:
@@ -27,7 +27,7 @@ public:
 
     void append (const T& value)
     {
-        Node* node = new Node { value, nullptr, last };
+        Node* node = new Node{value, nullptr, last};
         if (last != nullptr)
             last->next = node;
         last = node;
@@ -43,7 +43,7 @@ public:
             return;
         }
         Node* const at = nodeAt (index);
-        Node* node = new Node { value, at, at->previous };
+        Node* node = new Node{value, at, at->previous};
         if (at->previous != nullptr)
             at->previous->next = node;
         at->previous = node;

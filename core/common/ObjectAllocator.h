@@ -6,7 +6,7 @@ namespace Vantor
 // its virtual destructor when the type has one.
 struct ObjectAllocator
 {
-    template <typename T>
+    template<typename T>
     static void deleteObject (T* object) noexcept
     {
         delete object;

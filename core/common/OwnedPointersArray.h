@@ -2,6 +2,7 @@
 
 #include "core/common/ObjectAllocator.h"
 #include "core/common/PointersArray.h"
+#include "core/common/Uncopyable.h"
 
 namespace Vantor
 {
@@ -9,15 +10,12 @@ namespace Vantor
 // deletes them through Allocator, and so does the destructor. insert and add take ownership of the
 // pointers given; removeRange and resetElements only null the slots. Not copyable.
 // Real time: deleting elements runs their destructors; growing allocates.
-template <typename T, typename Allocator = ObjectAllocator>
-class OwnedPointersArray : public PointersArray<T>
+template<typename T, typename Allocator = ObjectAllocator>
+class OwnedPointersArray : public PointersArray<T>, public Uncopyable
 {
 public:
     OwnedPointersArray() noexcept = default;
     explicit OwnedPointersArray (int capacity) : PointersArray<T> (capacity) {}
-
-    OwnedPointersArray (const OwnedPointersArray&) = delete;
-    OwnedPointersArray& operator= (const OwnedPointersArray&) = delete;
 
     ~OwnedPointersArray() override { deleteAllElements(); }
 

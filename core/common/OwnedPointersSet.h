@@ -2,6 +2,7 @@
 
 #include "core/common/ObjectAllocator.h"
 #include "core/common/PointersSet.h"
+#include "core/common/Uncopyable.h"
 
 namespace Vantor
 {
@@ -10,15 +11,12 @@ namespace Vantor
 // presence test). clear and the destructor remove element 0 until the set is empty, deleting front to
 // back. truncate, removeRange and resetElements only drop or null the pointers. Not copyable.
 // Real time: deleting elements runs their destructors; growing allocates.
-template <typename T, typename Allocator = ObjectAllocator>
-class OwnedPointersSet : public PointersSet<T>
+template<typename T, typename Allocator = ObjectAllocator>
+class OwnedPointersSet : public PointersSet<T>, public Uncopyable
 {
 public:
     OwnedPointersSet() noexcept = default;
     explicit OwnedPointersSet (int capacity) : PointersSet<T> (capacity) {}
-
-    OwnedPointersSet (const OwnedPointersSet&) = delete;
-    OwnedPointersSet& operator= (const OwnedPointersSet&) = delete;
 
     ~OwnedPointersSet() override { removeEverything(); }
 

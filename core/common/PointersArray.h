@@ -7,7 +7,7 @@ namespace Vantor
 // A non-owning Array of pointers: copying, removing or clearing never touches the objects pointed to.
 // Equality is identity. Adds moveUsingEmptySlot and resize after the array's operations.
 // Real time: as Array; resize allocates only when it grows the capacity.
-template <typename T>
+template<typename T>
 class PointersArray : public Array<T*>
 {
 public:

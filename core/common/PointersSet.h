@@ -6,7 +6,7 @@ namespace Vantor
 {
 // A non-owning Set of pointers (identity equality); the base of OwnedPointersSet.
 // Real time: as Array.
-template <typename T>
+template<typename T>
 class PointersSet : public Set<T*>
 {
 public:

@@ -7,7 +7,7 @@ namespace Vantor
 // An Array that refuses a value already present (indexOf gives anything but -1). Refusals are reported
 // through the flag results only.
 // Real time: as Array.
-template <typename T>
+template<typename T>
 class Set : public Array<T>
 {
 public:
@@ -30,19 +30,9 @@ public:
         return Array<T>::insert (index, value);
     }
 
-    bool addFirst (const T& value) override
-    {
-        if (contains (value))
-            return false;
-        return Array<T>::insert (0, value);
-    }
-
-    bool add (const T& value) override
-    {
-        if (contains (value))
-            return false;
-        return Array<T>::insert (this->numUsed, value);
-    }
+    // Both reach insert through the virtual table, which refuses a present value.
+    bool addFirst (const T& value) override { return this->insert (0, value); }
+    bool add (const T& value) override { return this->insert (this->numUsed, value); }
 
     // Element k goes to index + k whether or not earlier elements were accepted; true only when every
     // element was accepted.

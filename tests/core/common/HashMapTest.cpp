@@ -1,4 +1,5 @@
 #include "core/common/HashMap.h"
+#include "core/common/String.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 using Vantor::HashMap;
+using Vantor::String;
 
 namespace
 {
@@ -66,7 +68,7 @@ struct ChainModel
     }
 };
 
-template <typename K, typename V>
+template<typename K, typename V>
 std::vector<K> walkKeys (const HashMap<K, V>& map)
 {
     std::vector<K> keys;
@@ -86,19 +88,6 @@ struct RecordingMap : HashMap<int, std::string>
     void entryRemoved (Entry* e) override { log += "-" + std::to_string (e->key); }
 };
 
-// Stands in for a text key: h = h * 31 + each byte as a signed char, from 0, wrapping at 32 bits.
-struct TextKey
-{
-    std::string text;
-    int hashCode() const
-    {
-        std::uint32_t h = 0;
-        for (char c : text)
-            h = h * 31u + static_cast<std::uint32_t> (static_cast<signed char> (c));
-        return static_cast<int> (h);
-    }
-    bool operator== (const TextKey& other) const { return text == other.text; }
-};
 } // namespace
 
 TEST (HashMap, CapacityRoundsUpToAPowerOfTwo)
@@ -107,7 +96,7 @@ TEST (HashMap, CapacityRoundsUpToAPowerOfTwo)
     {
         int capacity, buckets, threshold;
     };
-    for (auto c : { Case { 16, 16, 12 }, Case { 17, 32, 24 }, Case { 1, 1, 0 }, Case { 100, 128, 96 } })
+    for (auto c : {Case{16, 16, 12}, Case{17, 32, 24}, Case{1, 1, 0}, Case{100, 128, 96}})
     {
         HashMap<int, int> map (c.capacity, 0.75f);
         EXPECT_EQ (map.getBucketCount(), c.buckets) << c.capacity;
@@ -130,8 +119,8 @@ TEST (HashMap, BucketIndexOfKnownHashes)
         std::int64_t hash;
         int buckets, index;
     };
-    const Case cases[] { { 0, 16, 0 },    { 17, 16, 1 },   { -1, 16, 15 },     { -5, 16, 11 },
-                         { 48, 32, 17 },  { 100, 256, 98 }, { 5000, 4096, 951 } };
+    const Case cases[]{{0, 16, 0},   {17, 16, 1},    {-1, 16, 15},     {-5, 16, 11},
+                       {48, 32, 17}, {100, 256, 98}, {5000, 4096, 951}};
     for (auto c : cases)
     {
         EXPECT_EQ ((HashMap<int, int>::bucketIndexForHash (c.hash, c.buckets)), c.index) << c.hash;
@@ -145,16 +134,16 @@ TEST (HashMap, KeyHashes)
     EXPECT_EQ (DefaultHashGenerator<int>::generateHash (-5), 5);
     EXPECT_EQ (DefaultHashGenerator<int>::generateHash (INT32_MIN), INT32_MIN);
     EXPECT_EQ (DefaultHashGenerator<unsigned char>::generateHash (255), 255);
-    const auto* address = reinterpret_cast<const void*> (std::uintptr_t { 0x123456789 });
+    const auto* address = reinterpret_cast<const void*> (std::uintptr_t{0x123456789});
     EXPECT_EQ (DefaultHashGenerator<const void*>::generateHash (address), 0x123456789);
-    EXPECT_EQ (DefaultHashGenerator<TextKey>::generateHash ({ "ab" }), 97 * 31 + 98);
-    EXPECT_EQ (DefaultHashGenerator<TextKey>::generateHash ({ "\xff" }), -1);
+    EXPECT_EQ (DefaultHashGenerator<String>::generateHash (String ("ab")), 97 * 31 + 98);
+    EXPECT_EQ (DefaultHashGenerator<String>::generateHash (String ("\xc3\xa9")), -61 * 31 - 87);
 
     HashMap<int, int> map;
     EXPECT_EQ (map.bucketIndexOf (5), map.bucketIndexOf (-5));
     map.set (5, 1);
     map.set (-5, 2);
-    EXPECT_EQ (walkKeys (map), (std::vector<int> { -5, 5 })) << "same bucket, newest first";
+    EXPECT_EQ (walkKeys (map), (std::vector<int>{-5, 5})) << "same bucket, newest first";
 
     // The remainder of a pointer is taken on the whole 64-bit address.
     HashMap<const void*, int> byAddress;
@@ -163,8 +152,8 @@ TEST (HashMap, KeyHashes)
 
 TEST (HashMap, WalkOrderFollowsTheBucketsThroughRehashes)
 {
-    const std::vector<int> keys { 5, -5, 17, 1, 33, 0, 2, 16, -1, 100, 48, 7, 64, 12345, -7, 8, 9, 10, 11,
-                                  13, 14, 15, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31 };
+    const std::vector<int> keys{5,  -5, 17, 1,  33, 0,  2,  16, -1, 100, 48, 7,  64, 12345, -7, 8,  9,  10,
+                                11, 13, 14, 15, 18, 19, 20, 21, 22, 23,  24, 25, 26, 27,    28, 29, 30, 31};
     HashMap<int, int> map;
     ChainModel model;
     for (size_t i = 0; i < keys.size(); ++i)
@@ -243,18 +232,35 @@ TEST (HashMap, TheEntryJustWalkedMayBeRemoved)
         EXPECT_NE (k % 3, 0);
 }
 
-TEST (HashMap, TextKeysAndPutAll)
+TEST (HashMap, StringKeysWalkInAPinnedOrder)
 {
-    HashMap<TextKey, int> map;
-    map.set ({ "Gain" }, 1);
-    map.set ({ "Bass" }, 2);
-    EXPECT_EQ (map.get ({ "Gain" }), 1);
-    EXPECT_FALSE (map.containsKey ({ "gain" }));
+    const char* keys[]{"Name",   "Author", "Category", "Comment", "Version", "Gain",   "Bass",
+                       "Treble", "Middle", "Presence", "Master",  "Volume",  "Reverb", "Drive"};
+    HashMap<String, int> map;
+    for (const char* key : keys)
+        map.set (String (key), 1);
+    EXPECT_EQ (map.getBucketCount(), 32);
 
-    HashMap<TextKey, int> other;
-    other.set ({ "Bass" }, 20);
-    other.set ({ "Treble" }, 3);
+    std::vector<std::string> walked;
+    for (const auto* e : map)
+        walked.push_back (e->key.toUTF8());
+    const std::vector<std::string> expected{"Master",  "Drive",  "Name",     "Author", "Reverb", "Treble",  "Middle",
+                                            "Version", "Volume", "Presence", "Gain",   "Bass",   "Comment", "Category"};
+    EXPECT_EQ (walked, expected);
+}
+
+TEST (HashMap, StringKeysCompareExactlyAndPutAll)
+{
+    HashMap<String, int> map;
+    map.set (String ("Gain"), 1);
+    map.set (String ("Bass"), 2);
+    EXPECT_EQ (map.get (String ("Gain")), 1);
+    EXPECT_FALSE (map.containsKey (String ("gain")));
+
+    HashMap<String, int> other;
+    other.set (String ("Bass"), 20);
+    other.set (String ("Treble"), 3);
     map.putAll (other);
     EXPECT_EQ (map.size(), 3);
-    EXPECT_EQ (map.get ({ "Bass" }), 20);
+    EXPECT_EQ (map.get (String ("Bass")), 20);
 }

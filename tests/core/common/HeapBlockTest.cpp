@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+
 using Vantor::HeapBlock;
 
 TEST (HeapBlock, NoBlockForCountZeroOrBelow)
 {
-    for (const auto count : { 0LL, -1LL, -100LL })
+    for (const auto count : {0LL, -1LL, -100LL})
     {
         HeapBlock<int> block (count);
         EXPECT_EQ (block.getData(), nullptr);
@@ -47,4 +50,20 @@ TEST (HeapBlock, SwapWithExchangesStorage)
     EXPECT_EQ (a.getCount(), 0);
     ASSERT_EQ (b.getCount(), 2);
     EXPECT_EQ (b[1], 0.5);
+}
+
+TEST (StandardAllocator, ZeroFillsGrowthAndGivesNoBlockForSizeZero)
+{
+    using Vantor::StandardAllocator;
+    EXPECT_EQ (StandardAllocator::allocate (0), nullptr);
+
+    auto* bytes = static_cast<unsigned char*> (StandardAllocator::reallocate (nullptr, 0, 8));
+    ASSERT_NE (bytes, nullptr);
+    EXPECT_EQ (reinterpret_cast<std::uintptr_t> (bytes) % alignof (std::max_align_t), 0u);
+    bytes[7] = 1;
+    bytes = static_cast<unsigned char*> (StandardAllocator::reallocate (bytes, 8, 64));
+    EXPECT_EQ (bytes[7], 1);
+    for (int i = 8; i < 64; ++i)
+        ASSERT_EQ (bytes[i], 0) << i;
+    EXPECT_EQ (StandardAllocator::reallocate (bytes, 64, 0), nullptr);
 }

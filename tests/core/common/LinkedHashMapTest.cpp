@@ -9,7 +9,7 @@ using Vantor::LinkedHashMap;
 
 namespace
 {
-template <typename K, typename V>
+template<typename K, typename V>
 std::vector<K> listKeys (const LinkedHashMap<K, V>& map)
 {
     std::vector<K> keys;
@@ -47,19 +47,19 @@ TEST (LinkedHashMap, AccessOrderPutsTheLatestFirst)
     map.set ('A', 1);
     map.set ('B', 2);
     map.set ('C', 3);
-    EXPECT_EQ (listKeys (map), (std::vector<char> { 'C', 'B', 'A' }));
+    EXPECT_EQ (listKeys (map), (std::vector<char>{'C', 'B', 'A'}));
     map.get ('A');
-    EXPECT_EQ (listKeys (map), (std::vector<char> { 'A', 'C', 'B' }));
+    EXPECT_EQ (listKeys (map), (std::vector<char>{'A', 'C', 'B'}));
     map.set ('B', 20);
-    EXPECT_EQ (listKeys (map), (std::vector<char> { 'B', 'A', 'C' }));
+    EXPECT_EQ (listKeys (map), (std::vector<char>{'B', 'A', 'C'}));
 
     const int buckets = map.getBucketCount();
     map.set ('D', 4); // rehashes
     EXPECT_GT (map.getBucketCount(), buckets);
     EXPECT_TRUE (map.isAccessOrder());
-    EXPECT_EQ (listKeys (map), (std::vector<char> { 'D', 'B', 'A', 'C' }));
+    EXPECT_EQ (listKeys (map), (std::vector<char>{'D', 'B', 'A', 'C'}));
     map.get ('C');
-    EXPECT_EQ (listKeys (map), (std::vector<char> { 'C', 'D', 'B', 'A' }));
+    EXPECT_EQ (listKeys (map), (std::vector<char>{'C', 'D', 'B', 'A'}));
 }
 
 TEST (LinkedHashMap, RemovalKeepsTheListInStep)
@@ -70,7 +70,7 @@ TEST (LinkedHashMap, RemovalKeepsTheListInStep)
     EXPECT_TRUE (map.remove (3));
     EXPECT_FALSE (map.remove (3));
     EXPECT_TRUE (map.remove (1));
-    EXPECT_EQ (listKeys (map), (std::vector<int> { 2, 4, 5 }));
+    EXPECT_EQ (listKeys (map), (std::vector<int>{2, 4, 5}));
     EXPECT_EQ (map.getList().size(), map.size());
 
     LinkedHashMap<int, std::string> assigned;
@@ -80,5 +80,5 @@ TEST (LinkedHashMap, RemovalKeepsTheListInStep)
     map.clear();
     EXPECT_EQ (map.getList().size(), 0);
     map.set (9, "9");
-    EXPECT_EQ (listKeys (map), (std::vector<int> { 9 }));
+    EXPECT_EQ (listKeys (map), (std::vector<int>{9}));
 }

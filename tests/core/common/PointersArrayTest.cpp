@@ -25,7 +25,7 @@ PointersArray<char> arrayOf (std::initializer_list<char*> pointers)
 
 std::vector<char*> contents (const PointersArray<char>& a)
 {
-    return { a.begin(), a.end() };
+    return {a.begin(), a.end()};
 }
 } // namespace
 
@@ -37,14 +37,14 @@ TEST (PointersArray, MoveUsingEmptySlotShiftsOnlyUpToTheGap)
         bool useEmptySlot;
         std::vector<char*> before, after;
     };
-    const std::vector<Case> cases {
-        { 5, 1, true, { A, B, C, nullptr, D, E }, { A, E, B, C, D, nullptr } },
-        { 0, 4, true, { A, B, nullptr, C, D, E }, { nullptr, B, C, D, A, E } },
-        { 5, 1, false, { A, B, C, nullptr, D, E }, { A, E, B, C, nullptr, D } },
-        { 3, 0, true, { A, B, C, D }, { D, A, B, C } },                         // no gap: move
-        { 0, 3, true, { A, B, C, D }, { B, C, D, A } },                         // no gap: move
-        { 1, 3, true, { A, B, C, D, nullptr }, { A, C, D, B, nullptr } },       // gap beyond to
-        { 2, 2, true, { A, nullptr, C }, { A, nullptr, C } },
+    const std::vector<Case> cases{
+        {5, 1, true, {A, B, C, nullptr, D, E}, {A, E, B, C, D, nullptr}},
+        {0, 4, true, {A, B, nullptr, C, D, E}, {nullptr, B, C, D, A, E}},
+        {5, 1, false, {A, B, C, nullptr, D, E}, {A, E, B, C, nullptr, D}},
+        {3, 0, true, {A, B, C, D}, {D, A, B, C}},                   // no gap: move
+        {0, 3, true, {A, B, C, D}, {B, C, D, A}},                   // no gap: move
+        {1, 3, true, {A, B, C, D, nullptr}, {A, C, D, B, nullptr}}, // gap beyond to
+        {2, 2, true, {A, nullptr, C}, {A, nullptr, C}},
     };
     for (const auto& c : cases)
     {
@@ -58,11 +58,11 @@ TEST (PointersArray, MoveUsingEmptySlotShiftsOnlyUpToTheGap)
 
 TEST (PointersArray, ResizeAddsNullSlots)
 {
-    PointersArray<char> a = arrayOf ({ A, B, C, D });
+    PointersArray<char> a = arrayOf ({A, B, C, D});
     a.removeAt (0); // leaves the old last slot behind the size
     a.resize (2);
     a.resize (6);
-    EXPECT_EQ (contents (a), (std::vector<char*> { B, C, nullptr, nullptr, nullptr, nullptr }));
+    EXPECT_EQ (contents (a), (std::vector<char*>{B, C, nullptr, nullptr, nullptr, nullptr}));
 }
 
 TEST (PointersArray, GrowsByTheArrayRuleAndComparesByIdentity)
