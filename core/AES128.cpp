@@ -34,10 +34,14 @@ constexpr Table makeSBox()
     Table box{};
     for (int x = 0; x < 256; ++x)
     {
-        unsigned char inverse = 0;
-        for (int y = 1; y < 256 && x != 0; ++y)
-            if (gfMultiply ((unsigned char)x, (unsigned char)y) == 1)
-                inverse = (unsigned char)y;
+        // The multiplicative inverse is x^254 in GF(2^8) (0 maps to 0).
+        unsigned char inverse = 1;
+        for (int bit = 7; bit >= 0; --bit)
+        {
+            inverse = gfMultiply (inverse, inverse);
+            if (((254 >> bit) & 1) != 0)
+                inverse = gfMultiply (inverse, (unsigned char)x);
+        }
 
         auto rotl = [] (unsigned char v, int s) { return (unsigned char)((v << s) | (v >> (8 - s))); };
         box[(size_t)x] = (unsigned char)(inverse ^ rotl (inverse, 1) ^ rotl (inverse, 2) ^ rotl (inverse, 3) ^
