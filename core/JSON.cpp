@@ -34,7 +34,7 @@ Result failure (const String& message)
 bool isAscii (const String& s) noexcept
 {
     for (const char* p = s.toUTF8(); *p != 0; ++p)
-        if ((unsigned char) *p >= 0x80)
+        if ((unsigned char)*p >= 0x80)
             return false;
     return true;
 }
@@ -97,31 +97,31 @@ Result JSON::parseValue (const char*& p, Variant& value, int depth)
 
     switch (*p)
     {
-        case '"':
-            return parseString (++p, value);
-        case '[':
-            return parseArray (++p, value, depth + 1);
-        case '{':
-            return parseObject (++p, value, depth + 1);
-        case 't':
-            if (std::strncmp (p, "true", 4) == 0)
-                p += 4;
-            value.setBool (true);
-            return ok();
-        case 'f':
-            if (std::strncmp (p, "false", 5) == 0)
-                p += 5;
-            value.setBool (false);
-            return ok();
-        case 'n':
-            if (std::strncmp (p, "null", 4) == 0)
-                p += 4;
-            value = Variant::getNull();
-            return ok();
-        default:
-            if (isNumberStart (*p))
-                return parseNumber (p, value);
-            return failure ("Unexpected value.");
+    case '"':
+        return parseString (++p, value);
+    case '[':
+        return parseArray (++p, value, depth + 1);
+    case '{':
+        return parseObject (++p, value, depth + 1);
+    case 't':
+        if (std::strncmp (p, "true", 4) == 0)
+            p += 4;
+        value.setBool (true);
+        return ok();
+    case 'f':
+        if (std::strncmp (p, "false", 5) == 0)
+            p += 5;
+        value.setBool (false);
+        return ok();
+    case 'n':
+        if (std::strncmp (p, "null", 4) == 0)
+            p += 4;
+        value = Variant::getNull();
+        return ok();
+    default:
+        if (isNumberStart (*p))
+            return parseNumber (p, value);
+        return failure ("Unexpected value.");
     }
 }
 
@@ -339,7 +339,7 @@ Result JSON::parseNumber (const char*& p, Variant& value)
 
     const String token = textOf (start, p);
 
-    if (!String::isNumber (start, (int) (p - start)))
+    if (!String::isNumber (start, (int)(p - start)))
     {
         value = Variant::getNull();
         return failure (String ("Number format not valid: ") + token);
@@ -370,65 +370,65 @@ String JSON::toString (const Variant& value)
 {
     switch (value.getType())
     {
-        case Variant::Type::Bool:
-            return value.getBool() ? "true" : "false";
+    case Variant::Type::Bool:
+        return value.getBool() ? "true" : "false";
 
-        case Variant::Type::Int:
-            return String (value.getInt(), "%i");
+    case Variant::Type::Int:
+        return String (value.getInt(), "%i");
 
-        case Variant::Type::Double:
-        {
-            // "%f" would give nan or inf, which no JSON reader accepts.
-            const double d = value.getDouble();
-            return std::isfinite (d) ? String (d, "%f") : String ("null");
-        }
+    case Variant::Type::Double:
+    {
+        // "%f" would give nan or inf, which no JSON reader accepts.
+        const double d = value.getDouble();
+        return std::isfinite (d) ? String (d, "%f") : String ("null");
+    }
 
-        case Variant::Type::String:
-        {
-            const auto& s = value.getString();
-            if (s.isNull())
-                return "null";
-            StringBuilder builder;
-            builder.append ("\"", 0).append (escape (normalised (s)), 0).append ("\"", 0);
-            return builder.toString();
-        }
-
-        case Variant::Type::Object:
-        {
-            const auto& members = value.getMembers();
-            StringBuilder builder;
-            builder.append ("{ ", 0);
-            for (int k = 0; k < members.size(); ++k)
-            {
-                const auto& member = members.getReference (k);
-                if (k > 0)
-                    builder.append (", ", 0);
-                builder.append ("\"", 0);
-                if (!member.name.isNull())
-                    builder.append (normalised (member.name), 0);
-                builder.append ("\" : ", 0).append (toString (member.value), 0);
-            }
-            builder.append (" }", 0);
-            return builder.toString();
-        }
-
-        case Variant::Type::Array:
-        {
-            const auto& elements = value.getArray();
-            StringBuilder builder;
-            builder.append ("[ ", 0);
-            for (int k = 0; k < elements.size(); ++k)
-            {
-                if (k > 0)
-                    builder.append (", ", 0);
-                builder.append (toString (elements.getReference (k)), 0);
-            }
-            builder.append (" ]", 0);
-            return builder.toString();
-        }
-
-        default:
+    case Variant::Type::String:
+    {
+        const auto& s = value.getString();
+        if (s.isNull())
             return "null";
+        StringBuilder builder;
+        builder.append ("\"", 0).append (escape (normalised (s)), 0).append ("\"", 0);
+        return builder.toString();
+    }
+
+    case Variant::Type::Object:
+    {
+        const auto& members = value.getMembers();
+        StringBuilder builder;
+        builder.append ("{ ", 0);
+        for (int k = 0; k < members.size(); ++k)
+        {
+            const auto& member = members.getReference (k);
+            if (k > 0)
+                builder.append (", ", 0);
+            builder.append ("\"", 0);
+            if (!member.name.isNull())
+                builder.append (normalised (member.name), 0);
+            builder.append ("\" : ", 0).append (toString (member.value), 0);
+        }
+        builder.append (" }", 0);
+        return builder.toString();
+    }
+
+    case Variant::Type::Array:
+    {
+        const auto& elements = value.getArray();
+        StringBuilder builder;
+        builder.append ("[ ", 0);
+        for (int k = 0; k < elements.size(); ++k)
+        {
+            if (k > 0)
+                builder.append (", ", 0);
+            builder.append (toString (elements.getReference (k)), 0);
+        }
+        builder.append (" ]", 0);
+        return builder.toString();
+    }
+
+    default:
+        return "null";
     }
 }
 } // namespace Vantor

@@ -82,17 +82,17 @@ inline Variant::Variant (Type t) : type (t), value()
 {
     switch (t)
     {
-        case Type::String:
-            value.s = new Vantor::String();
-            break;
-        case Type::Object:
-            value.o = new Vantor::Array<NamedVariant>();
-            break;
-        case Type::Array:
-            value.a = new Vantor::Array<Variant> (16);
-            break;
-        default:
-            break;
+    case Type::String:
+        value.s = new Vantor::String();
+        break;
+    case Type::Object:
+        value.o = new Vantor::Array<NamedVariant>();
+        break;
+    case Type::Array:
+        value.a = new Vantor::Array<Variant> (16);
+        break;
+    default:
+        break;
     }
 }
 
@@ -105,18 +105,18 @@ inline Variant::Variant (const Variant& other) : type (other.type), value()
 {
     switch (other.type)
     {
-        case Type::String:
-            value.s = new Vantor::String (*other.value.s);
-            break;
-        case Type::Object:
-            value.o = new Vantor::Array<NamedVariant> (*other.value.o);
-            break;
-        case Type::Array:
-            value.a = new Vantor::Array<Variant> (*other.value.a);
-            break;
-        default:
-            value = other.value;
-            break;
+    case Type::String:
+        value.s = new Vantor::String (*other.value.s);
+        break;
+    case Type::Object:
+        value.o = new Vantor::Array<NamedVariant> (*other.value.o);
+        break;
+    case Type::Array:
+        value.a = new Vantor::Array<Variant> (*other.value.a);
+        break;
+    default:
+        value = other.value;
+        break;
     }
 }
 
@@ -138,17 +138,17 @@ inline void Variant::release()
 {
     switch (type)
     {
-        case Type::String:
-            delete value.s;
-            break;
-        case Type::Object:
-            delete value.o;
-            break;
-        case Type::Array:
-            delete value.a;
-            break;
-        default:
-            break;
+    case Type::String:
+        delete value.s;
+        break;
+    case Type::Object:
+        delete value.o;
+        break;
+    case Type::Array:
+        delete value.a;
+        break;
+    default:
+        break;
     }
 }
 
@@ -197,40 +197,40 @@ inline bool Variant::operator== (const Variant& other) const
 
     switch (type)
     {
-        case Type::Bool:
-            return value.b == other.value.b;
-        case Type::Int:
-            return value.i == other.value.i;
-        case Type::Double:
-            return value.d == other.value.d;
-        case Type::String:
-            return *value.s == *other.value.s;
-        case Type::Object:
-        {
-            if (value.o == other.value.o)
-                return true;
-            const auto& a = *value.o;
-            const auto& b = *other.value.o;
-            if (a.size() != b.size())
-                return false;
-            for (int k = 0; k < a.size(); ++k)
-                if (!(a.getReference (k) == b.getReference (k)))
-                    return false;
+    case Type::Bool:
+        return value.b == other.value.b;
+    case Type::Int:
+        return value.i == other.value.i;
+    case Type::Double:
+        return value.d == other.value.d;
+    case Type::String:
+        return *value.s == *other.value.s;
+    case Type::Object:
+    {
+        if (value.o == other.value.o)
             return true;
-        }
-        case Type::Array:
-        {
-            const auto& a = *value.a;
-            const auto& b = *other.value.a;
-            if (a.size() != b.size())
+        const auto& a = *value.o;
+        const auto& b = *other.value.o;
+        if (a.size() != b.size())
+            return false;
+        for (int k = 0; k < a.size(); ++k)
+            if (!(a.getReference (k) == b.getReference (k)))
                 return false;
-            for (int k = 0; k < a.size(); ++k)
-                if (!(a.getReference (k) == b.getReference (k)))
-                    return false;
-            return true;
-        }
-        default:
-            return false; // two null values are never equal
+        return true;
+    }
+    case Type::Array:
+    {
+        const auto& a = *value.a;
+        const auto& b = *other.value.a;
+        if (a.size() != b.size())
+            return false;
+        for (int k = 0; k < a.size(); ++k)
+            if (!(a.getReference (k) == b.getReference (k)))
+                return false;
+        return true;
+    }
+    default:
+        return false; // two null values are never equal
     }
 }
 } // namespace Vantor

@@ -47,7 +47,7 @@ Variant arrayOf (std::initializer_list<Variant> list)
 
 std::string nested (int depth)
 {
-    return std::string ((size_t) depth, '[') + std::string ((size_t) depth, ']');
+    return std::string ((size_t)depth, '[') + std::string ((size_t)depth, ']');
 }
 } // namespace
 
@@ -62,57 +62,56 @@ TEST (JSON, ReaderCases)
     };
     // The value starts as the int 7, so "7" means left untouched.
     const Case cases[] = {
-        { "", "OK", "null" },
-        { " \t\r\n\v\f", "OK", "null" },
-        { "  [1]", "OK", "[ 1 ]" },
-        { "\n{ \"a\" : 1 }", "OK", "{ \"a\" : 1 }" },
-        { "x", "Not a valid JSON root.", "7" },
-        { "1", "Not a valid JSON root.", "7" },
-        { "[1] and then anything", "OK", "[ 1 ]" },
-        { "[]", "OK", "[  ]" },
-        { "[1,]", "OK", "[ 1 ]" },
-        { "[,1]", "Unexpected value.", "[  ]" },
-        { "[1 2]", "Expected end of array character ']'.", "null" },
-        { "[1", "Expected end of array character ']'.", "null" },
-        { "[", "Unexpected end-of-input in object declaration.", "null" },
-        { "[1,", "Unexpected end-of-input in object declaration.", "null" },
-        { "[tru]", "Expected end of array character ']'.", "null" },
-        { "[true,false,null]", "OK", "[ true, false, null ]" },
-        { "{}", "OK", "{  }" },
-        { "{\"a\":1,}", "OK", "{ \"a\" : 1 }" },
-        { "{", "Unexpected end-of-input in object declaration", "null" },
-        { "{\"a\":1,", "Unexpected end-of-input in object declaration", "null" },
-        { "{\"\":1}", "Expected object member declaration.", "null" },
-        { "{,}", "Expected object member declaration.", "null" },
-        { "{a:1}", "Expected object member declaration.", "null" },
-        { "{\"a\":1 \"b\":2}", "Expected object member declaration.", "null" },
-        { "{\"a\" 1}", "Expected ':' char.", "null" },
-        { "{\"a", "Expected terminating \" char.", "null" },
-        { "{\"", "Expected terminating \" char.", "null" },
-        { "{\"a\" junk here : 1}", "OK", "{ \"a\" : 1 }" },
-        { "{\"a\":1,\"b\":2,\"a\":3}", "OK", "{ \"a\" : 3, \"b\" : 2 }" },
-        { "{\"a\\b\":1}", "OK", "{ \"a\\b\" : 1 }" }, // backslashes mean nothing in names
-        { "{\"a\":}", "Unexpected value.", "{  }" },
-        { "[\"a\\nb\"]", "Invalid character escaping sequence.", "[  ]" },
-        { "[\"\\u0041\"]", "Invalid character escaping sequence.", "[  ]" },
-        { "[\"a\\/b\"]", "Invalid character escaping sequence.", "[  ]" },
-        { "[\"abc", "Expected end of string character '\"'.", "[  ]" },
-        { "[\"abc\\", "Expected end of string character '\"'.", "[  ]" },
-        { "[\"q\\\"b\\\\s\"]", "OK", "[ \"q\\\"b\\\\s\" ]" },
-        { "[\"line\nbreak\ttab\"]", "OK", "[ \"line\nbreak\ttab\" ]" },
-        { "[+5, 007, -3, 1.0, 1e2, 2E1, 0.1234567]", "OK",
-          "[ 5, 7, -3, 1.000000, 100.000000, 20.000000, 0.123457 ]" },
-        { "[3000000000, -3000000000]", "OK", "[ 2147483647, -2147483648 ]" },
-        { "[-]", "Number format not valid: -", "[  ]" },
-        { "[1.2.3]", "Number format not valid: 1.2.3", "[  ]" },
-        { "[12abc]", "Number format not valid: 12abc", "[  ]" },
-        { "[1e400]", "Number format not valid: 1e400", "[  ]" },
-        { "[.5]", "Unexpected value.", "[  ]" },
-        { "[1, [2, x], 3]", "Unexpected value.", "[ 1 ]" },
-        { "[1, [2 3]]", "Expected end of array character ']'.", "[ 1 ]" },
-        { "{\"a\":1,\"b\":{\"c\":[1,}}", "Unexpected value.", "{ \"a\" : 1 }" },
-        { "{\"a\":1,\"a\":x}", "Unexpected value.", "{ \"a\" : 1 }" },
-        { "[\"caf\xC3\xA9\"]", "OK", "[ \"caf\xC3\xA9\" ]" },
+        {"", "OK", "null"},
+        {" \t\r\n\v\f", "OK", "null"},
+        {"  [1]", "OK", "[ 1 ]"},
+        {"\n{ \"a\" : 1 }", "OK", "{ \"a\" : 1 }"},
+        {"x", "Not a valid JSON root.", "7"},
+        {"1", "Not a valid JSON root.", "7"},
+        {"[1] and then anything", "OK", "[ 1 ]"},
+        {"[]", "OK", "[  ]"},
+        {"[1,]", "OK", "[ 1 ]"},
+        {"[,1]", "Unexpected value.", "[  ]"},
+        {"[1 2]", "Expected end of array character ']'.", "null"},
+        {"[1", "Expected end of array character ']'.", "null"},
+        {"[", "Unexpected end-of-input in object declaration.", "null"},
+        {"[1,", "Unexpected end-of-input in object declaration.", "null"},
+        {"[tru]", "Expected end of array character ']'.", "null"},
+        {"[true,false,null]", "OK", "[ true, false, null ]"},
+        {"{}", "OK", "{  }"},
+        {"{\"a\":1,}", "OK", "{ \"a\" : 1 }"},
+        {"{", "Unexpected end-of-input in object declaration", "null"},
+        {"{\"a\":1,", "Unexpected end-of-input in object declaration", "null"},
+        {"{\"\":1}", "Expected object member declaration.", "null"},
+        {"{,}", "Expected object member declaration.", "null"},
+        {"{a:1}", "Expected object member declaration.", "null"},
+        {"{\"a\":1 \"b\":2}", "Expected object member declaration.", "null"},
+        {"{\"a\" 1}", "Expected ':' char.", "null"},
+        {"{\"a", "Expected terminating \" char.", "null"},
+        {"{\"", "Expected terminating \" char.", "null"},
+        {"{\"a\" junk here : 1}", "OK", "{ \"a\" : 1 }"},
+        {"{\"a\":1,\"b\":2,\"a\":3}", "OK", "{ \"a\" : 3, \"b\" : 2 }"},
+        {"{\"a\\b\":1}", "OK", "{ \"a\\b\" : 1 }"}, // backslashes mean nothing in names
+        {"{\"a\":}", "Unexpected value.", "{  }"},
+        {"[\"a\\nb\"]", "Invalid character escaping sequence.", "[  ]"},
+        {"[\"\\u0041\"]", "Invalid character escaping sequence.", "[  ]"},
+        {"[\"a\\/b\"]", "Invalid character escaping sequence.", "[  ]"},
+        {"[\"abc", "Expected end of string character '\"'.", "[  ]"},
+        {"[\"abc\\", "Expected end of string character '\"'.", "[  ]"},
+        {"[\"q\\\"b\\\\s\"]", "OK", "[ \"q\\\"b\\\\s\" ]"},
+        {"[\"line\nbreak\ttab\"]", "OK", "[ \"line\nbreak\ttab\" ]"},
+        {"[+5, 007, -3, 1.0, 1e2, 2E1, 0.1234567]", "OK", "[ 5, 7, -3, 1.000000, 100.000000, 20.000000, 0.123457 ]"},
+        {"[3000000000, -3000000000]", "OK", "[ 2147483647, -2147483648 ]"},
+        {"[-]", "Number format not valid: -", "[  ]"},
+        {"[1.2.3]", "Number format not valid: 1.2.3", "[  ]"},
+        {"[12abc]", "Number format not valid: 12abc", "[  ]"},
+        {"[1e400]", "Number format not valid: 1e400", "[  ]"},
+        {"[.5]", "Unexpected value.", "[  ]"},
+        {"[1, [2, x], 3]", "Unexpected value.", "[ 1 ]"},
+        {"[1, [2 3]]", "Expected end of array character ']'.", "[ 1 ]"},
+        {"{\"a\":1,\"b\":{\"c\":[1,}}", "Unexpected value.", "{ \"a\" : 1 }"},
+        {"{\"a\":1,\"a\":x}", "Unexpected value.", "{ \"a\" : 1 }"},
+        {"[\"caf\xC3\xA9\"]", "OK", "[ \"caf\xC3\xA9\" ]"},
     };
 
     for (const auto& c : cases)
@@ -172,34 +171,35 @@ TEST (JSON, WriterForms)
         const char* text;
     };
     const Case cases[] = {
-        { "example",
-          object ({ { "Name", "Default" },
-                    { "Version", 2 },
-                    { "Gain", 0.5 },
-                    { "Flags", arrayOf ({ true, Variant() }) },
-                    { "Metadata", Variant (Type::Object) } }),
-          "{ \"Name\" : \"Default\", \"Version\" : 2, \"Gain\" : 0.500000, \"Flags\" : [ true, null ], \"Metadata\" : {  } }" },
-        { "empty object", Variant (Type::Object), "{  }" },
-        { "empty array", Variant (Type::Array), "[  ]" },
-        { "null", Variant(), "null" },
-        { "false", Variant (false), "false" },
-        { "int", Variant (-12), "-12" },
-        { "zero", Variant (0.0), "0" },
-        { "negative zero", Variant (-0.0), "0" },
-        { "two", Variant (2.0), "2.000000" },
-        { "rounded", Variant (0.1234567), "0.123457" },
-        { "large", Variant (1.0e20), "100000000000000000000.000000" },
-        { "tiny", Variant (1.0e-9), "0.000000" },
-        { "NaN", Variant (std::numeric_limits<double>::quiet_NaN()), "null" },
-        { "infinity", Variant (inf), "null" },
-        { "minus infinity", Variant (-inf), "null" },
-        { "null string", Variant (Type::String), "null" },
-        { "empty string", Variant (""), "\"\"" },
-        { "escapes", Variant ("a\"b\\c"), "\"a\\\"b\\\\c\"" },
-        { "kept as they are", Variant ("tab\tline\n\xC3\xA9/"), "\"tab\tline\n\xC3\xA9/\"" },
-        { "name unescaped", object ({ { "a\"b", 1 } }), "{ \"a\"b\" : 1 }" },
-        { "nested", arrayOf ({ arrayOf ({}), object ({ { "x", arrayOf ({ 1, "y" }) } }) }),
-          "[ [  ], { \"x\" : [ 1, \"y\" ] } ]" },
+        {"example",
+         object ({{"Name", "Default"},
+                  {"Version", 2},
+                  {"Gain", 0.5},
+                  {"Flags", arrayOf ({true, Variant()})},
+                  {"Metadata", Variant (Type::Object)}}),
+         "{ \"Name\" : \"Default\", \"Version\" : 2, \"Gain\" : 0.500000, \"Flags\" : [ true, null ], \"Metadata\" : { "
+         " } }"},
+        {"empty object", Variant (Type::Object), "{  }"},
+        {"empty array", Variant (Type::Array), "[  ]"},
+        {"null", Variant(), "null"},
+        {"false", Variant (false), "false"},
+        {"int", Variant (-12), "-12"},
+        {"zero", Variant (0.0), "0"},
+        {"negative zero", Variant (-0.0), "0"},
+        {"two", Variant (2.0), "2.000000"},
+        {"rounded", Variant (0.1234567), "0.123457"},
+        {"large", Variant (1.0e20), "100000000000000000000.000000"},
+        {"tiny", Variant (1.0e-9), "0.000000"},
+        {"NaN", Variant (std::numeric_limits<double>::quiet_NaN()), "null"},
+        {"infinity", Variant (inf), "null"},
+        {"minus infinity", Variant (-inf), "null"},
+        {"null string", Variant (Type::String), "null"},
+        {"empty string", Variant (""), "\"\""},
+        {"escapes", Variant ("a\"b\\c"), "\"a\\\"b\\\\c\""},
+        {"kept as they are", Variant ("tab\tline\n\xC3\xA9/"), "\"tab\tline\n\xC3\xA9/\""},
+        {"name unescaped", object ({{"a\"b", 1}}), "{ \"a\"b\" : 1 }"},
+        {"nested", arrayOf ({arrayOf ({}), object ({{"x", arrayOf ({1, "y"})}})}),
+         "[ [  ], { \"x\" : [ 1, \"y\" ] } ]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ (written (c.value), c.text) << c.what;
@@ -208,12 +208,12 @@ TEST (JSON, WriterForms)
 TEST (JSON, RoundTrips)
 {
     const Variant exact[] = {
-        object ({ { "Name", "Default" },
-                  { "Attributes", object ({ { "Read Only", false }, { "Version", 2 } }) },
-                  { "Parameters", arrayOf ({ object ({ { "Gain", 0.25 } }), object ({ { "Bass", -1.5 } }) }) },
-                  { "Metadata", Variant (Type::Object) } }),
-        arrayOf ({ "quote \" and backslash \\", "\\\\\"", "", 2.0, -7, true, false }),
-        arrayOf ({ arrayOf ({ arrayOf ({}) }), Variant (Type::Object) }),
+        object ({{"Name", "Default"},
+                 {"Attributes", object ({{"Read Only", false}, {"Version", 2}})},
+                 {"Parameters", arrayOf ({object ({{"Gain", 0.25}}), object ({{"Bass", -1.5}})})},
+                 {"Metadata", Variant (Type::Object)}}),
+        arrayOf ({"quote \" and backslash \\", "\\\\\"", "", 2.0, -7, true, false}),
+        arrayOf ({arrayOf ({arrayOf ({})}), Variant (Type::Object)}),
     };
     for (const auto& v : exact)
     {
@@ -232,10 +232,10 @@ TEST (JSON, RoundTrips)
         const char* readBack;
     };
     const Lossy lossy[] = {
-        { arrayOf ({ 0.0 }), "[ 0 ]" },
-        { arrayOf ({ 0.1234567 }), "[ 0.123457 ]" },
-        { arrayOf ({ Variant (Type::String) }), "[ null ]" },
-        { arrayOf ({ std::numeric_limits<double>::quiet_NaN() }), "[ null ]" },
+        {arrayOf ({0.0}), "[ 0 ]"},
+        {arrayOf ({0.1234567}), "[ 0.123457 ]"},
+        {arrayOf ({Variant (Type::String)}), "[ null ]"},
+        {arrayOf ({std::numeric_limits<double>::quiet_NaN()}), "[ null ]"},
     };
     for (const auto& c : lossy)
     {
@@ -244,14 +244,14 @@ TEST (JSON, RoundTrips)
         EXPECT_EQ (written (back), c.readBack);
     }
     Variant zero;
-    JSON::parse (JSON::toString (arrayOf ({ 0.0, 2.0 })), zero);
+    JSON::parse (JSON::toString (arrayOf ({0.0, 2.0})), zero);
     EXPECT_TRUE (zero.getArray().getReference (0).isInt());
     EXPECT_EQ (zero.getArray().getReference (1).getType(), Type::Double);
 
     // A member name holding a double quote is written unescaped and does not read back.
     Variant broken;
-    JSON::parse (JSON::toString (object ({ { "a\"b", 1 } })), broken);
-    EXPECT_FALSE (broken == object ({ { "a\"b", 1 } }));
+    JSON::parse (JSON::toString (object ({{"a\"b", 1}})), broken);
+    EXPECT_FALSE (broken == object ({{"a\"b", 1}}));
 }
 
 TEST (JSON, MalformedUtf8StillRoundTrips)
@@ -259,16 +259,18 @@ TEST (JSON, MalformedUtf8StillRoundTrips)
     // Texts read as raw bytes may hold malformed UTF-8; an overlong form re-encodes to a double
     // quote and a truncated sequence to nothing. What is written must still read back.
     const char* inputs[] = {
-        "[\"\xC0\xA2\"]",            // overlong double quote in a string
-        "[\"\xC1\x9C\"]",            // overlong backslash
-        "[\"a\xE0" "AA\", 1]",       // sequence broken by ASCII: re-encodes to nothing
-        "[\"\xF8xxxx\", 2]",         // invalid lead byte
-        "{\"k\xC3" "A\" : \"v\"}",  // broken sequence in a name
+        "[\"\xC0\xA2\"]", // overlong double quote in a string
+        "[\"\xC1\x9C\"]", // overlong backslash
+        "[\"a\xE0"
+        "AA\", 1]",          // sequence broken by ASCII: re-encodes to nothing
+        "[\"\xF8xxxx\", 2]", // invalid lead byte
+        "{\"k\xC3"
+        "A\" : \"v\"}", // broken sequence in a name
     };
     for (const char* input : inputs)
     {
         Variant first;
-        ASSERT_TRUE (JSON::parse (String::fromBytes (input, 0, (std::int64_t) std::strlen (input)), first).success)
+        ASSERT_TRUE (JSON::parse (String::fromBytes (input, 0, (std::int64_t)std::strlen (input)), first).success)
             << input;
         const auto text = JSON::toString (first);
         Variant second;
@@ -278,10 +280,11 @@ TEST (JSON, MalformedUtf8StillRoundTrips)
     }
 
     // A name that would re-encode to a quote or to nothing cannot be written back: refused.
-    for (const char* input : { "{\"\xC0\xA2\" : 1}", "{\"\xE0" "AA\" : 1}" })
+    for (const char* input : {"{\"\xC0\xA2\" : 1}", "{\"\xE0"
+                                                    "AA\" : 1}"})
     {
         Variant v;
-        const auto result = JSON::parse (String::fromBytes (input, 0, (std::int64_t) std::strlen (input)), v);
+        const auto result = JSON::parse (String::fromBytes (input, 0, (std::int64_t)std::strlen (input)), v);
         EXPECT_EQ (str (result.message), "Expected object member declaration.") << input;
     }
 }
@@ -292,33 +295,33 @@ namespace
 // A locale whose decimal separator is a comma; built into a scratch folder when none is installed.
 locale_t commaLocale()
 {
-    for (const char* name : { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE" })
-        if (auto loc = newlocale (LC_ALL_MASK, name, (locale_t) 0))
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
+        if (auto loc = newlocale (LC_ALL_MASK, name, (locale_t)0))
             return loc;
 
     const std::string dir = std::string (::testing::TempDir()) + "vantor-locales";
     setenv ("LOCPATH", dir.c_str(), 1);
-    if (auto loc = newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t) 0))
+    if (auto loc = newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0))
         return loc;
 
-    const std::string command = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir
-                                + "/de_DE.UTF-8' >/dev/null 2>&1";
+    const std::string command =
+        "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
     if (std::system (command.c_str()) != 0)
-        return (locale_t) 0;
-    return newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t) 0);
+        return (locale_t)0;
+    return newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0);
 }
 } // namespace
 
 TEST (JSON, NumbersIgnoreTheProcessLocale)
 {
     locale_t loc = commaLocale();
-    if (loc == (locale_t) 0)
+    if (loc == (locale_t)0)
         GTEST_SKIP() << "no comma locale available";
 
     const locale_t previous = uselocale (loc);
     ASSERT_STREQ (localeconv()->decimal_point, ",");
 
-    const std::string text = written (arrayOf ({ 0.5, -2.25 }));
+    const std::string text = written (arrayOf ({0.5, -2.25}));
     Variant back;
     const auto result = JSON::parse ("[ 1.5, 2e1 ]", back);
 
@@ -333,7 +336,7 @@ TEST (JSON, NumbersIgnoreTheProcessLocale)
 TEST (JSON, NumbersIgnoreTheGlobalLocales)
 {
     locale_t loc = commaLocale();
-    if (loc == (locale_t) 0)
+    if (loc == (locale_t)0)
         GTEST_SKIP() << "no comma locale available";
     freelocale (loc);
 
@@ -348,7 +351,7 @@ TEST (JSON, NumbersIgnoreTheGlobalLocales)
         GTEST_SKIP() << "the comma locale cannot be made global";
     }
 
-    const std::string text = written (arrayOf ({ 0.5 }));
+    const std::string text = written (arrayOf ({0.5}));
     Variant back;
     const auto result = JSON::parse ("[ 1.5 ]", back);
 

@@ -35,7 +35,7 @@ String reread (const String& text, const char* what)
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const auto* bytes = reinterpret_cast<const char*> (data);
-    const auto length = (std::int64_t) strnlen (bytes, size);
+    const auto length = (std::int64_t)strnlen (bytes, size);
 
     Variant value;
     const auto result = JSON::parse (String::fromBytes (bytes, 0, length), value);

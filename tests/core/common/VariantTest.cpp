@@ -1,5 +1,5 @@
-#include "core/common/NamedVariant.h"
 #include "core/common/Variant.h"
+#include "core/common/NamedVariant.h"
 
 #include <gtest/gtest.h>
 
@@ -72,27 +72,22 @@ TEST (Variant, Equality)
         bool equal;
     };
     const Case cases[] = {
-        { "null and null", Variant(), Variant(), false },
-        { "int 1 and double 1.0", Variant (1), Variant (1.0), false },
-        { "0.0 and -0.0", Variant (0.0), Variant (-0.0), true },
-        { "NaN and NaN", Variant (nan), Variant (nan), false },
-        { "true and true", Variant (true), Variant (true), true },
-        { "true and false", Variant (true), Variant (false), false },
-        { "same texts", Variant ("abc"), Variant (String ("abc")), true },
-        { "empty texts", Variant (""), Variant (""), true },
-        { "null strings", nullString, nullString, false },
-        { "a=1,b=2 and b=2,a=1",
-          Variant (members ({ { "a", 1 }, { "b", 2 } })),
-          Variant (members ({ { "b", 2 }, { "a", 1 } })),
-          false },
-        { "equal objects",
-          Variant (members ({ { "a", 1 }, { "b", "x" } })),
-          Variant (members ({ { "a", 1 }, { "b", "x" } })),
-          true },
-        { "arrays in order", arrayOf ({ 1, "x", true }), arrayOf ({ 1, "x", true }), true },
-        { "arrays of other lengths", arrayOf ({ 1 }), arrayOf ({ 1, 1 }), false },
-        { "arrays holding null", arrayOf ({ Variant() }), arrayOf ({ Variant() }), false },
-        { "int and string", Variant (1), Variant ("1"), false },
+        {"null and null", Variant(), Variant(), false},
+        {"int 1 and double 1.0", Variant (1), Variant (1.0), false},
+        {"0.0 and -0.0", Variant (0.0), Variant (-0.0), true},
+        {"NaN and NaN", Variant (nan), Variant (nan), false},
+        {"true and true", Variant (true), Variant (true), true},
+        {"true and false", Variant (true), Variant (false), false},
+        {"same texts", Variant ("abc"), Variant (String ("abc")), true},
+        {"empty texts", Variant (""), Variant (""), true},
+        {"null strings", nullString, nullString, false},
+        {"a=1,b=2 and b=2,a=1", Variant (members ({{"a", 1}, {"b", 2}})), Variant (members ({{"b", 2}, {"a", 1}})),
+         false},
+        {"equal objects", Variant (members ({{"a", 1}, {"b", "x"}})), Variant (members ({{"a", 1}, {"b", "x"}})), true},
+        {"arrays in order", arrayOf ({1, "x", true}), arrayOf ({1, "x", true}), true},
+        {"arrays of other lengths", arrayOf ({1}), arrayOf ({1, 1}), false},
+        {"arrays holding null", arrayOf ({Variant()}), arrayOf ({Variant()}), false},
+        {"int and string", Variant (1), Variant ("1"), false},
     };
     for (const auto& c : cases)
     {
@@ -105,14 +100,14 @@ TEST (Variant, AnObjectEqualsItselfEvenWhenHoldingNull)
 {
     // The very same member array is equal without looking at the members; a copy is compared
     // member by member, and its null member equals nothing.
-    Variant o (members ({ { "n", Variant() } }));
+    Variant o (members ({{"n", Variant()}}));
     EXPECT_TRUE (o == o);
     EXPECT_FALSE (o == Variant (o));
 }
 
 TEST (Variant, CopiesAreDeep)
 {
-    Variant original (members ({ { "list", arrayOf ({ 1, 2 }) }, { "name", "amp" } }));
+    Variant original (members ({{"list", arrayOf ({1, 2})}, {"name", "amp"}}));
     Variant copy (original);
     EXPECT_TRUE (copy == original);
 
@@ -159,7 +154,7 @@ TEST (Variant, SetObjectRefillsTheSameMemberArray)
 {
     Variant v (Type::Object);
     auto* before = &v.getMembers();
-    v.setObject (members ({ { "a", 1 } }));
+    v.setObject (members ({{"a", 1}}));
     EXPECT_EQ (&v.getMembers(), before);
     EXPECT_EQ (v.getMembers().size(), 1);
 
@@ -170,12 +165,12 @@ TEST (Variant, SetObjectRefillsTheSameMemberArray)
     two.add (2);
     a.setArray (two);
     EXPECT_EQ (&a.getArray(), elements);
-    EXPECT_TRUE (a == arrayOf ({ 1, 2 }));
+    EXPECT_TRUE (a == arrayOf ({1, 2}));
 
     Variant n;
     n.setArray (two);
-    EXPECT_TRUE (n == arrayOf ({ 1, 2 }));
-    n.setObject (members ({ { "x", "y" } }));
+    EXPECT_TRUE (n == arrayOf ({1, 2}));
+    n.setObject (members ({{"x", "y"}}));
     EXPECT_TRUE (n.isObject());
     EXPECT_EQ (n.getObject().size(), 1);
 }
@@ -184,13 +179,13 @@ TEST (Variant, AssignmentFromOwnDescendantIsSafe)
 {
     // Mended: the copy is taken before the old tree is released, so a value may be replaced by
     // one of its own elements or members.
-    Variant v = arrayOf ({ arrayOf ({ "inner", 7 }), 1 });
+    Variant v = arrayOf ({arrayOf ({"inner", 7}), 1});
     v = v.getArray().getReference (0);
-    EXPECT_TRUE (v == arrayOf ({ "inner", 7 }));
+    EXPECT_TRUE (v == arrayOf ({"inner", 7}));
 
-    Variant o (members ({ { "child", Variant (members ({ { "k", "v" } })) } }));
+    Variant o (members ({{"child", Variant (members ({{"k", "v"}}))}}));
     o.setObject (NamedVariant::getValue (o.getMembers(), "child").getMembers());
-    EXPECT_TRUE (o == Variant (members ({ { "k", "v" } })));
+    EXPECT_TRUE (o == Variant (members ({{"k", "v"}})));
 }
 
 TEST (NamedVariant, MemberOperations)
