@@ -16,19 +16,20 @@ ParametricComponent::ParametricComponent (int count, float value)
                                        String (""), false, 1));
 }
 
+// The map's own copy keeps every chain in order, so the copy walks (and is written) like the source.
 ParametricComponent::ParametricComponent (const ParametricComponent& other)
-    : parameters (other.parameters.size()), metadata (metadataCapacity, metadataLoadFactor)
+    : parameters (other.parameters.size()), metadata (other.metadata)
 {
-    copyFrom (other);
+    copyParametersFrom (other);
 }
 
 ParametricComponent& ParametricComponent::operator= (const ParametricComponent& other)
 {
     if (this != &other)
     {
-        metadata.clear();
+        metadata = other.metadata;
         parameters.clear();
-        copyFrom (other);
+        copyParametersFrom (other);
     }
     return *this;
 }
@@ -39,12 +40,10 @@ ParametricComponent::~ParametricComponent()
     parameters.clear();
 }
 
-void ParametricComponent::copyFrom (const ParametricComponent& other)
+void ParametricComponent::copyParametersFrom (const ParametricComponent& other)
 {
     for (int i = 0; i < other.parameters.size(); ++i)
         parameters.add (new Parameter (*other.parameters.getReference (i)));
-
-    other.forEachMetadata ([this] (const Metadata& entry) { metadata.set (entry.name, entry); });
 }
 
 ParametricComponent::Parameter* ParametricComponent::getParameter (int index) const noexcept

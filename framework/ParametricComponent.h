@@ -88,7 +88,7 @@ protected:
     MetadataMap metadata;
 
 private:
-    void copyFrom (const ParametricComponent& other);
+    void copyParametersFrom (const ParametricComponent& other);
 };
 } // namespace Vantor
 

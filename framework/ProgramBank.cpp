@@ -82,8 +82,7 @@ ProgramBank& ProgramBank::operator= (const ProgramBank& other)
         version = other.version;
         templateProgram = other.templateProgram;
         currentProgramIndex = other.currentProgramIndex;
-        metadata.clear();
-        metadata.putAll (other.metadata);
+        metadata = other.metadata;
         descriptor = other.descriptor;
         readOnly = other.readOnly;
         programs.clear();

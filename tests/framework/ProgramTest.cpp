@@ -78,6 +78,13 @@ TEST (Program, ConstructionAndCopies)
     EXPECT_TRUE (copy.isTemporary() && copy.isReadOnly());
     EXPECT_EQ (copy.getParameterValue (0), 0.7f);
 
+    // a copy walks its metadata like the source (Amp and Cab share a bucket)
+    const Program source = makeProgram();
+    Program assigned ("X", 1, "M");
+    assigned = source;
+    EXPECT_EQ (write (Program (source)), write (source));
+    EXPECT_EQ (write (assigned), write (source));
+
     const Program user = Program::createUserCopy ("Mine", program, "User", 3);
     EXPECT_EQ (user.getName(), String ("Mine"));
     EXPECT_FALSE (user.isReadOnly() || user.isTemporary() || user.isModified());
