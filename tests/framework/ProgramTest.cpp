@@ -331,3 +331,23 @@ TEST (Program, ReaderParameterElements)
     EXPECT_TRUE (program.getMetadataValue ("Tempo").isArray()); // no type check on metadata
     EXPECT_EQ (program.getMetadataValue ("Amp"), Variant (true));
 }
+
+TEST (Program, ReaderTakesNonFiniteValuesAsTheDefault)
+{
+    // JSON text cannot hold them, but a document built in memory can
+    Variant element (Variant::Type::Object);
+    Variant values (Variant::Type::Array);
+    Variant document (Variant::Type::Object);
+    Vantor::NamedVariant::set (element.getMembers(), "Gain", Variant (std::numeric_limits<double>::infinity()));
+    values.getArray().add (element);
+    Vantor::NamedVariant::set (element.getMembers(), "Gain", Variant (std::nan ("")));
+    values.getArray().add (element);
+    Vantor::NamedVariant::set (document.getMembers(), "Name", Variant ("C"));
+    Vantor::NamedVariant::set (document.getMembers(), "Parameters", values);
+
+    Program program = makeProgram();
+    program.setParameterValue (0, 0.7f);
+    ASSERT_TRUE (program.fromJSON (document, nullptr).success);
+    EXPECT_EQ (program.getParameterValue (0), 0.5f);
+    EXPECT_EQ (program.getParameter (0)->defaultValue, 0.5f);
+}
