@@ -70,7 +70,7 @@ std::int32_t ApplicationDescriptor::parseVersion (const String& text) const
             number = -2147483648LL;
     }
 
-    return (std::int32_t) number;
+    return (std::int32_t)number;
 }
 
 void ApplicationDescriptor::updateIdentifier()
@@ -90,14 +90,14 @@ void ApplicationDescriptor::updateVersionStrings()
 
     if (twoDigitVersionParts)
     {
-        version = String (n / 10000, format) + "." + String ((n % 10000) / 100, format) + "."
-                  + String ((n % 10000) % 100, format);
+        version = String (n / 10000, format) + "." + String ((n % 10000) / 100, format) + "." +
+                  String ((n % 10000) % 100, format);
         fullVersion = version + ".0";
     }
     else
     {
-        version = String (n / 1000, format) + "." + String ((n % 1000) / 100, format) + "."
-                  + String (((n % 1000) % 100) / 10, format);
+        version = String (n / 1000, format) + "." + String ((n % 1000) / 100, format) + "." +
+                  String (((n % 1000) % 100) / 10, format);
         fullVersion = version + "." + String (n % 10, format);
     }
 }

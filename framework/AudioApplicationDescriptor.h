@@ -32,6 +32,6 @@ private:
     std::int32_t numOutputChannels = 2;
     bool extraFlag = false;
     File banksFolderOverride;
-    String programFileExtension { "json" };
+    String programFileExtension{"json"};
 };
 } // namespace Vantor

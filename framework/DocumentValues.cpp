@@ -18,7 +18,7 @@ int DocumentValues::readInteger (const Variant& value, int fallback)
             return 2147483647;
         if (d <= -2147483648.0)
             return -2147483647 - 1;
-        return (int) d;
+        return (int)d;
     }
 
     return fallback;
@@ -26,22 +26,22 @@ int DocumentValues::readInteger (const Variant& value, int fallback)
 
 float DocumentValues::readNormalisedValue (const Variant& value, float fallback)
 {
-    double d = value.isInt() ? (double) value.getInt() : value.getDouble();
+    double d = value.isInt() ? (double)value.getInt() : value.getDouble();
 
-    if (! std::isfinite (d))
+    if (!std::isfinite (d))
         return fallback;
     if (d < 0.0)
         d = 0.0;
     if (d > 1.0)
         d = 1.0;
-    return (float) d;
+    return (float)d;
 }
 
 double DocumentValues::writableValue (float value, float fallback)
 {
     if (std::isfinite (value))
-        return (double) value;
-    return std::isfinite (fallback) ? (double) fallback : 0.0;
+        return (double)value;
+    return std::isfinite (fallback) ? (double)fallback : 0.0;
 }
 
 String DocumentValues::nonNullText (const String& text)

@@ -79,12 +79,12 @@ const String& ParameterBinder::getApplicationKey (const String& moduleKey) const
 
 bool ParameterBinder::isApplicationKeyBound (const String& applicationKey) const
 {
-    return ! applicationKey.isNull() && moduleKeyByApplicationKey.containsKey (applicationKey);
+    return !applicationKey.isNull() && moduleKeyByApplicationKey.containsKey (applicationKey);
 }
 
 bool ParameterBinder::isModuleKeyBound (const String& moduleKey) const
 {
-    return ! moduleKey.isNull() && applicationKeyByModuleKey.containsKey (moduleKey);
+    return !moduleKey.isNull() && applicationKeyByModuleKey.containsKey (moduleKey);
 }
 
 void ParameterBinder::bind (int applicationIndex, int moduleIndex)
@@ -114,9 +114,9 @@ void ParameterBinder::bindKey (const String& applicationKey, const String& modul
 
 bool ParameterBinder::unbindKey (const String& applicationKey, const String& moduleKey)
 {
-    if (! applicationKey.isNull())
+    if (!applicationKey.isNull())
         moduleKeyByApplicationKey.remove (applicationKey);
-    return ! moduleKey.isNull() && applicationKeyByModuleKey.remove (moduleKey);
+    return !moduleKey.isNull() && applicationKeyByModuleKey.remove (moduleKey);
 }
 
 int ParameterBinder::getNumBoundKeys() const

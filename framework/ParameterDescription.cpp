@@ -16,15 +16,15 @@ std::string formatNumber (float value, int decimals)
 
     if (decimals <= 0)
     {
-        const double whole = std::trunc ((double) value);
+        const double whole = std::trunc ((double)value);
         if (whole > -2147483648.0 && whole < 2147483648.0)
-            r = std::to_chars (buffer, buffer + sizeof (buffer), (long long) whole);
+            r = std::to_chars (buffer, buffer + sizeof (buffer), (long long)whole);
         else
             r = std::to_chars (buffer, buffer + sizeof (buffer), whole, std::chars_format::fixed, 0);
     }
     else
     {
-        r = std::to_chars (buffer, buffer + sizeof (buffer), (double) value, std::chars_format::fixed,
+        r = std::to_chars (buffer, buffer + sizeof (buffer), (double)value, std::chars_format::fixed,
                            decimals < 100 ? decimals : 100);
     }
 
@@ -49,8 +49,8 @@ String ParameterDescription::makeValueText (float value, int maximumLength) cons
 
     if (maximumLength > 0 && full.length() > maximumLength)
     {
-        const long long keep = (long long) maximumLength - labelText.length() - 1;
-        const std::size_t n = keep > 0 ? (std::size_t) keep : 0;
+        const long long keep = (long long)maximumLength - labelText.length() - 1;
+        const std::size_t n = keep > 0 ? (std::size_t)keep : 0;
         return String (number.substr (0, n).c_str()) + labelText;
     }
 

@@ -34,10 +34,10 @@ struct ParameterDescription
     ParameterRange range;
     int valueType = 1;
     int decimals = 2;
-    String label { "" };
+    String label{""};
     Array<String> valueNames;
     std::uint64_t flags = 0;
-    String displayName { "" };
+    String displayName{""};
     ValueToTextFunction valueToText;
     bool metaParameter = false;
     int versionHint = 1;

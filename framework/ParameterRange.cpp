@@ -28,12 +28,12 @@ float kneeAbscissa (float shape) noexcept
 float steppedTaper (float x, float shape) noexcept
 {
     float steps = std::nearbyint (shape);
-    if (! (steps >= 1.0f))
+    if (!(steps >= 1.0f))
         steps = 1.0f;
 
     const float width = 1.0f / steps;
     float step = std::trunc (steps * x);
-    if (! (step < steps))
+    if (!(step < steps))
         step = steps - 1.0f;
 
     return step * width + width * 0.5f;
@@ -42,8 +42,8 @@ float steppedTaper (float x, float shape) noexcept
 
 ParameterRange::ParameterRange (float minimum, float maximum, int curveKind, bool minimumIsIncluded,
                                 bool maximumIsIncluded) noexcept
-    : min (minimum), max (maximum), curve (curveKind), shape (0.0f), shape2 (0.0f),
-      minimumIncluded (minimumIsIncluded), maximumIncluded (maximumIsIncluded)
+    : min (minimum), max (maximum), curve (curveKind), shape (0.0f), shape2 (0.0f), minimumIncluded (minimumIsIncluded),
+      maximumIncluded (maximumIsIncluded)
 {
     if (curve >= 1 && curve <= 4)
     {
@@ -58,9 +58,9 @@ ParameterRange::ParameterRange (float minimum, float maximum, int curveKind, boo
 
 bool ParameterRange::operator== (const ParameterRange& other) const noexcept
 {
-    return min == other.min && max == other.max && curve == other.curve && shape == other.shape
-           && shape2 == other.shape2 && minimumIncluded == other.minimumIncluded
-           && maximumIncluded == other.maximumIncluded;
+    return min == other.min && max == other.max && curve == other.curve && shape == other.shape &&
+           shape2 == other.shape2 && minimumIncluded == other.minimumIncluded &&
+           maximumIncluded == other.maximumIncluded;
 }
 
 float ParameterRange::taperSCurve (float x, float s) noexcept
@@ -105,14 +105,22 @@ float ParameterRange::applyTaper (float x, int curve, float shape, float shape2)
 {
     switch (curve)
     {
-        case 1: return powerSlow (x, shape);
-        case 2: return powerFast (x, shape);
-        case 3: return taperSCurve (x, shape);
-        case 4: return taperInverseSCurve (x, shape);
-        case 5: return taperPiecewiseLinear (x, kneeAbscissa (shape), shape2);
-        case 6: return taperPiecewiseLinearInverse (x, kneeAbscissa (shape), shape2);
-        case 7: return steppedTaper (x, shape);
-        default: return x;
+    case 1:
+        return powerSlow (x, shape);
+    case 2:
+        return powerFast (x, shape);
+    case 3:
+        return taperSCurve (x, shape);
+    case 4:
+        return taperInverseSCurve (x, shape);
+    case 5:
+        return taperPiecewiseLinear (x, kneeAbscissa (shape), shape2);
+    case 6:
+        return taperPiecewiseLinearInverse (x, kneeAbscissa (shape), shape2);
+    case 7:
+        return steppedTaper (x, shape);
+    default:
+        return x;
     }
 }
 
@@ -120,13 +128,20 @@ float ParameterRange::applyInverseTaper (float x, int curve, float shape, float 
 {
     switch (curve)
     {
-        case 1: return powerFast (x, shape);
-        case 2: return powerSlow (x, shape);
-        case 3: return taperInverseSCurve (x, shape);
-        case 4: return taperSCurve (x, shape);
-        case 5: return taperPiecewiseLinearInverse (x, kneeAbscissa (shape), shape2);
-        case 6: return taperPiecewiseLinear (x, kneeAbscissa (shape), shape2);
-        default: return x;
+    case 1:
+        return powerFast (x, shape);
+    case 2:
+        return powerSlow (x, shape);
+    case 3:
+        return taperInverseSCurve (x, shape);
+    case 4:
+        return taperSCurve (x, shape);
+    case 5:
+        return taperPiecewiseLinearInverse (x, kneeAbscissa (shape), shape2);
+    case 6:
+        return taperPiecewiseLinear (x, kneeAbscissa (shape), shape2);
+    default:
+        return x;
     }
 }
 

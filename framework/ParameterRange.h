@@ -14,7 +14,7 @@ struct ParameterRange
                     bool maximumIsIncluded = true) noexcept;
 
     bool operator== (const ParameterRange& other) const noexcept;
-    bool operator!= (const ParameterRange& other) const noexcept { return ! operator== (other); }
+    bool operator!= (const ParameterRange& other) const noexcept { return !operator== (other); }
 
     // The taper F of a curve kind; also used by the crossfaders to bend their fades.
     static float applyTaper (float x, int curve, float shape, float shape2) noexcept;

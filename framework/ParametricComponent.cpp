@@ -149,7 +149,7 @@ void ParametricComponent::setParameterPlainValue (int index, double plainValue)
     if (isValidIndex (index))
     {
         Parameter& p = *parameters.getReference (index);
-        p.value = p.description.range.convertTo0to1 ((float) plainValue, true);
+        p.value = p.description.range.convertTo0to1 ((float)plainValue, true);
     }
 }
 

@@ -69,7 +69,7 @@ public:
     const MetadataMap& getMetadataMap() const noexcept { return metadata; }
     // Calls fn (Metadata&) for every entry in the table's order (buckets upwards, each chain newest
     // first). fn may change values but must not add or remove entries.
-    template <typename Function>
+    template<typename Function>
     void forEachMetadata (Function&& fn) const
     {
         for (auto* entry : metadata)

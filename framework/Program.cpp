@@ -9,7 +9,7 @@ namespace
 {
 bool valuesDiffer (float a, float b) noexcept
 {
-    return ! (a == b);
+    return !(a == b);
 }
 
 Result failure (const char* message)
@@ -24,9 +24,8 @@ Program::Program (const String& programName, int count, const String& modelName)
 }
 
 Program::Program (const Program& other)
-    : ParametricComponent (other), model (other.model), name (other.name), modified (false),
-      readOnly (other.readOnly), temporary (other.temporary), copyable (other.copyable), bankName (other.bankName),
-      version (other.version)
+    : ParametricComponent (other), model (other.model), name (other.name), modified (false), readOnly (other.readOnly),
+      temporary (other.temporary), copyable (other.copyable), bankName (other.bankName), version (other.version)
 {
 }
 
@@ -68,25 +67,25 @@ Program Program::createUserCopy (const String& newName, const Program& source, c
     return copy;
 }
 
-void Program::defineParameter (int index, const String& parameterName, float defaultValue,
-                               const ParameterRange& range, const String& displayName, bool metaParameter,
-                               int versionHint)
+void Program::defineParameter (int index, const String& parameterName, float defaultValue, const ParameterRange& range,
+                               const String& displayName, bool metaParameter, int versionHint)
 {
-    if (! isValidIndex (index))
+    if (!isValidIndex (index))
         return;
 
-    replaceParameter (index, new Parameter (parameterName, defaultValue, range, displayName, metaParameter, versionHint));
+    replaceParameter (index,
+                      new Parameter (parameterName, defaultValue, range, displayName, metaParameter, versionHint));
 }
 
 void Program::defineParameter (int index, const String& parameterName, float defaultValue,
-                               const ParameterDescription& description, const String& displayName,
-                               bool metaParameter, int versionHint)
+                               const ParameterDescription& description, const String& displayName, bool metaParameter,
+                               int versionHint)
 {
-    if (! isValidIndex (index))
+    if (!isValidIndex (index))
         return;
 
-    auto* record = new Parameter (parameterName, defaultValue, description.range, displayName, metaParameter,
-                                  versionHint);
+    auto* record =
+        new Parameter (parameterName, defaultValue, description.range, displayName, metaParameter, versionHint);
     const String shownName = record->description.displayName;
     record->description = description;
     record->description.owner = record;
@@ -98,7 +97,7 @@ void Program::defineParameter (int index, const String& parameterName, float def
 
 void Program::defineMetadata (const String& key, const Variant& defaultValue)
 {
-    if (! key.isNull())
+    if (!key.isNull())
         putMetadata (key, defaultValue);
 }
 
@@ -123,15 +122,17 @@ void Program::assignValuesFrom (const Program& other)
             setParameterValue (p.name, p.value);
     }
 
-    other.forEachMetadata ([this] (const Metadata& entry) {
-        if (findMetadata (entry.name) != nullptr)
-            setMetadataValue (entry.name, entry.value);
-    });
+    other.forEachMetadata (
+        [this] (const Metadata& entry)
+        {
+            if (findMetadata (entry.name) != nullptr)
+                setMetadataValue (entry.name, entry.value);
+        });
 }
 
 void Program::setName (const String& newName)
 {
-    if (! readOnly)
+    if (!readOnly)
         name = newName;
 }
 
@@ -148,7 +149,7 @@ void Program::setParameterValue (const String& parameterName, float value)
 
 void Program::setParameterValue (int index, float value)
 {
-    if (! isValidIndex (index))
+    if (!isValidIndex (index))
         return;
 
     Parameter& p = *getParameter (index);
@@ -161,13 +162,13 @@ void Program::setParameterValue (int index, float value)
 
 void Program::setParameterDefault (const String& parameterName, float value)
 {
-    if (! readOnly)
+    if (!readOnly)
         ParametricComponent::setParameterDefault (parameterName, value);
 }
 
 void Program::setParameterDefault (int index, float value)
 {
-    if (! readOnly)
+    if (!readOnly)
         ParametricComponent::setParameterDefault (index, value);
 }
 
@@ -183,7 +184,7 @@ void Program::setMetadataValue (const String& key, const Variant& value)
 
 void Program::setMetadataDefault (const String& key, const Variant& value)
 {
-    if (! readOnly)
+    if (!readOnly)
         ParametricComponent::setMetadataDefault (key, value);
 }
 
@@ -204,7 +205,7 @@ void Program::storeAsDefaults()
 
 void Program::toJSON (Variant& object) const
 {
-    if (! object.isObject())
+    if (!object.isObject())
         object = Variant (Variant::Type::Object);
 
     auto& members = object.getMembers();
@@ -227,7 +228,8 @@ void Program::toJSON (Variant& object) const
             continue;
 
         Variant element (Variant::Type::Object);
-        NamedVariant::set (element.getMembers(), p.name, Variant (DocumentValues::writableValue (p.value, p.defaultValue)));
+        NamedVariant::set (element.getMembers(), p.name,
+                           Variant (DocumentValues::writableValue (p.value, p.defaultValue)));
         values.getArray().add (element);
     }
     NamedVariant::set (members, "Parameters", values);
@@ -235,23 +237,25 @@ void Program::toJSON (Variant& object) const
     if (getMetadataMap().size() > 0)
     {
         Variant entries (Variant::Type::Object);
-        forEachMetadata ([&entries] (const Metadata& entry) {
-            if ((entry.flags & ParameterDescription::notSavedFlag) == 0)
-                NamedVariant::set (entries.getMembers(), entry.name, entry.value);
-        });
+        forEachMetadata (
+            [&entries] (const Metadata& entry)
+            {
+                if ((entry.flags & ParameterDescription::notSavedFlag) == 0)
+                    NamedVariant::set (entries.getMembers(), entry.name, entry.value);
+            });
         NamedVariant::set (members, "Metadata", entries);
     }
 }
 
 Result Program::fromJSON (const Variant& document, MissingEntryListener* listener)
 {
-    if (! document.isObject())
+    if (!document.isObject())
         return failure ("JSON root is not an Object.");
 
     const auto& members = document.getMembers();
 
     const Variant& nameValue = NamedVariant::getValue (members, "Name");
-    if (! nameValue.isString())
+    if (!nameValue.isString())
         return failure ("Program Name not valid.");
 
     const Variant& modelValue = NamedVariant::getValue (members, "Model");
@@ -274,7 +278,7 @@ Result Program::fromJSON (const Variant& document, MissingEntryListener* listene
     }
 
     const Variant& values = NamedVariant::getValue (members, "Parameters");
-    if (! values.isArray())
+    if (!values.isArray())
         return failure ("Parameters array not valid.");
 
     name = DocumentValues::nonNullText (nameValue.getString());
@@ -283,11 +287,11 @@ Result Program::fromJSON (const Variant& document, MissingEntryListener* listene
     for (int i = 0; i < elements.size(); ++i)
     {
         const Variant& element = elements.getReference (i);
-        if (! element.isObject() || element.getMembers().size() == 0)
+        if (!element.isObject() || element.getMembers().size() == 0)
             continue;
 
         const NamedVariant& entry = element.getMembers().getReference (0);
-        if (entry.name.isNullOrEmpty() || ! entry.value.isNumber())
+        if (entry.name.isNullOrEmpty() || !entry.value.isNumber())
             continue;
 
         const int index = findParameterIndex (entry.name);
@@ -303,9 +307,9 @@ Result Program::fromJSON (const Variant& document, MissingEntryListener* listene
     }
 
     const Variant& metadataValue = NamedVariant::getValue (members, "Metadata");
-    if (! metadataValue.isNull())
+    if (!metadataValue.isNull())
     {
-        if (! metadataValue.isObject())
+        if (!metadataValue.isObject())
             return failure ("Metadata object not valid.");
 
         const auto& entries = metadataValue.getMembers();

@@ -33,8 +33,7 @@ public:
 
     // A writable, copyable, non-temporary copy under a new name whose values are its defaults.
     static Program createUserCopy (const String& newName, const Program& source);
-    static Program createUserCopy (const String& newName, const Program& source, const String& bankName,
-                                   int version);
+    static Program createUserCopy (const String& newName, const Program& source, const String& bankName, int version);
 
     // Replaces the record at index (ignored at or beyond the count) by a new one.
     void defineParameter (int index, const String& name, float defaultValue, const ParameterRange& range,
@@ -94,7 +93,7 @@ private:
     bool readOnly = false;
     bool temporary = false;
     bool copyable = true;
-    String bankName { "" };
+    String bankName{""};
     int version = 0;
 };
 } // namespace Vantor

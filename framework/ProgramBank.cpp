@@ -201,7 +201,7 @@ void ProgramBank::sortPrograms()
 
 void ProgramBank::toJSON (Variant& object) const
 {
-    if (! object.isObject())
+    if (!object.isObject())
         object = Variant (Variant::Type::Object);
 
     auto& members = object.getMembers();
@@ -211,9 +211,12 @@ void ProgramBank::toJSON (Variant& object) const
     auto& applicationMembers = application.getMembers();
     if (descriptor != nullptr)
     {
-        NamedVariant::set (applicationMembers, "Name", Variant (DocumentValues::nonNullText (descriptor->getDisplayName())));
-        NamedVariant::set (applicationMembers, "Vendor", Variant (DocumentValues::nonNullText (descriptor->getVendor())));
-        NamedVariant::set (applicationMembers, "Version", Variant (DocumentValues::nonNullText (descriptor->getVersionString (false))));
+        NamedVariant::set (applicationMembers, "Name",
+                           Variant (DocumentValues::nonNullText (descriptor->getDisplayName())));
+        NamedVariant::set (applicationMembers, "Vendor",
+                           Variant (DocumentValues::nonNullText (descriptor->getVendor())));
+        NamedVariant::set (applicationMembers, "Version",
+                           Variant (DocumentValues::nonNullText (descriptor->getVersionString (false))));
     }
     else
     {
@@ -249,24 +252,24 @@ void ProgramBank::toJSON (Variant& object) const
 
 Result ProgramBank::fromJSON (const Variant& document, Program::MissingEntryListener* listener)
 {
-    if (! document.isObject())
+    if (!document.isObject())
         return failure ("JSON root is not an Object.");
 
     const auto& members = document.getMembers();
 
     const Variant& nameValue = NamedVariant::getValue (members, "Name");
-    if (! nameValue.isString())
+    if (!nameValue.isString())
         return failure ("Program Bank Name not valid.");
 
     const Variant& application = NamedVariant::getValue (members, "Application");
-    if (! application.isObject())
+    if (!application.isObject())
         return failure ("Application object not present.");
 
     const Variant& applicationName = NamedVariant::getValue (application.getMembers(), "Name");
-    if (! applicationName.isString())
+    if (!applicationName.isString())
         return failure ("Application name not valid.");
 
-    if (descriptor == nullptr || ! (applicationName.getString() == descriptor->getDisplayName()))
+    if (descriptor == nullptr || !(applicationName.getString() == descriptor->getDisplayName()))
         return failure ("Application name doesn't match.");
 
     int versionRead = 0;
@@ -280,9 +283,9 @@ Result ProgramBank::fromJSON (const Variant& document, Program::MissingEntryList
     }
 
     const Variant& metadataValue = NamedVariant::getValue (members, "Metadata");
-    if (! metadataValue.isNull())
+    if (!metadataValue.isNull())
     {
-        if (! metadataValue.isObject())
+        if (!metadataValue.isObject())
             return failure ("Metadata object not valid.");
 
         const auto& entries = metadataValue.getMembers();
@@ -291,7 +294,7 @@ Result ProgramBank::fromJSON (const Variant& document, Program::MissingEntryList
     }
 
     const Variant& list = NamedVariant::getValue (members, "Programs");
-    if (! list.isNull() && ! list.isArray())
+    if (!list.isNull() && !list.isArray())
         return failure ("Error parsing programs array.");
 
     name = DocumentValues::nonNullText (nameValue.getString());
@@ -308,7 +311,7 @@ Result ProgramBank::fromJSON (const Variant& document, Program::MissingEntryList
     for (int i = 0; i < elements.size(); ++i)
     {
         const Variant& element = elements.getReference (i);
-        if (! element.isObject() || ! NamedVariant::containsName (element.getMembers(), "Name"))
+        if (!element.isObject() || !NamedVariant::containsName (element.getMembers(), "Name"))
             continue;
 
         Program program (templateProgram);
@@ -317,20 +320,20 @@ Result ProgramBank::fromJSON (const Variant& document, Program::MissingEntryList
     }
 
     // The stored index is held inside the bank, so a later lookup never reads past its end.
-    currentProgramIndex = clampIndex (DocumentValues::readInteger (NamedVariant::getValue (members, "Default Program"), 0),
-                                      programs.size());
+    currentProgramIndex = clampIndex (
+        DocumentValues::readInteger (NamedVariant::getValue (members, "Default Program"), 0), programs.size());
     return Result (true, String ("OK"), 0);
 }
 
 Result ProgramBank::readFromFile (const File& file, Program::MissingEntryListener* listener)
 {
     FileInputStream in (file);
-    if (! in.getStatus().success)
+    if (!in.getStatus().success)
         return in.getStatus();
 
     Variant document;
     const Result parsed = JSON::parse (in.readEntireStreamAsString(), document);
-    if (! parsed.success)
+    if (!parsed.success)
         return parsed;
 
     return fromJSON (document, listener);

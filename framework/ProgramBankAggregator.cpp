@@ -61,7 +61,7 @@ void ProgramBankAggregator::removeBank (int index)
 
 void ProgramBankAggregator::toJSON (Variant& object) const
 {
-    if (! object.isObject())
+    if (!object.isObject())
         object = Variant (Variant::Type::Object);
 
     Variant list (Variant::Type::Array);
@@ -78,11 +78,11 @@ void ProgramBankAggregator::toJSON (Variant& object) const
 
 Result ProgramBankAggregator::fromJSON (const Variant& document)
 {
-    if (! document.isObject())
+    if (!document.isObject())
         return Result (false, String ("JSON root is not an Object."), 0);
 
     const Variant& list = NamedVariant::getValue (document.getMembers(), "Program Banks");
-    if (! list.isArray())
+    if (!list.isArray())
         return Result (false, String ("Program Banks not found."), 0);
 
     banks.clear();
@@ -91,7 +91,7 @@ Result ProgramBankAggregator::fromJSON (const Variant& document)
     for (int i = 0; i < elements.size(); ++i)
     {
         const Variant& element = elements.getReference (i);
-        if (! element.isObject() || ! NamedVariant::containsName (element.getMembers(), "Name"))
+        if (!element.isObject() || !NamedVariant::containsName (element.getMembers(), "Name"))
             continue;
 
         ProgramBank bank (String ("Default"), descriptor);
@@ -100,7 +100,8 @@ Result ProgramBankAggregator::fromJSON (const Variant& document)
     }
 
     // Held inside the collection, so a later lookup never reads past its end.
-    const int index = DocumentValues::readInteger (NamedVariant::getValue (document.getMembers(), "Default Program Bank"), 0);
+    const int index =
+        DocumentValues::readInteger (NamedVariant::getValue (document.getMembers(), "Default Program Bank"), 0);
     const int count = banks.size();
     currentBankIndex = count == 0 ? -1 : (index < 0 ? 0 : (index < count ? index : count - 1));
     return Result (true, String ("OK"), 0);

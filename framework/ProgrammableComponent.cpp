@@ -22,9 +22,8 @@ const ParameterRange& linearRange()
 Array<NamedVariant> metadataValues (const Program& program)
 {
     Array<NamedVariant> values;
-    program.forEachMetadata ([&values] (const ParametricComponent::Metadata& entry) {
-        values.add (NamedVariant (entry.name, entry.value));
-    });
+    program.forEachMetadata ([&values] (const ParametricComponent::Metadata& entry)
+                             { values.add (NamedVariant (entry.name, entry.value)); });
     return values;
 }
 } // namespace
@@ -50,9 +49,9 @@ void ProgrammableComponent::notifyParameterChanged (int index, float value)
 
 bool ProgrammableComponent::setParameter (int index, float value)
 {
-    if (! isValidIndex (index) || isLocked (index))
+    if (!isValidIndex (index) || isLocked (index))
         return false;
-    if (! acceptsParameterValue (index, value))
+    if (!acceptsParameterValue (index, value))
         return false;
 
     parameterWillChange (index, value);
@@ -64,11 +63,11 @@ bool ProgrammableComponent::setParameter (int index, float value)
 
 bool ProgrammableComponent::reapplyParameter (int index, bool force, bool notify)
 {
-    if (! isValidIndex (index))
+    if (!isValidIndex (index))
         return false;
 
     const float value = currentProgram.getParameterValue (index);
-    if (! force && (isLocked (index) || ! acceptsParameterValue (index, value)))
+    if (!force && (isLocked (index) || !acceptsParameterValue (index, value)))
         return false;
 
     parameterWillChange (index, value);
@@ -81,14 +80,14 @@ bool ProgrammableComponent::reapplyParameter (int index, bool force, bool notify
 
 bool ProgrammableComponent::setParameterPlainValue (int index, double plainValue)
 {
-    if (! isValidIndex (index))
+    if (!isValidIndex (index))
         return false;
-    return setParameter (index, defaultProgram.getParameterRange (index).convertTo0to1 ((float) plainValue, true));
+    return setParameter (index, defaultProgram.getParameterRange (index).convertTo0to1 ((float)plainValue, true));
 }
 
 bool ProgrammableComponent::setParameterDefault (int index, float value)
 {
-    if (! isValidIndex (index) || ! acceptsParameterValue (index, value))
+    if (!isValidIndex (index) || !acceptsParameterValue (index, value))
         return false;
 
     currentProgram.setParameterDefault (index, value);
@@ -107,13 +106,13 @@ void ProgrammableComponent::addParameterFlags (int index, std::uint64_t flags)
 Result ProgrammableComponent::setMetadata (const String& key, const Variant& value)
 {
     const ParametricComponent::Metadata* definition = defaultProgram.getMetadata (key);
-    if (definition == nullptr || ! currentProgram.hasMetadata (key))
+    if (definition == nullptr || !currentProgram.hasMetadata (key))
         return Result (false, String ("Metadata not defined"), 0);
     if ((definition->flags & ParameterDescription::lockedFlag) != 0)
         return Result (false, String ("Metadata locked"), 0);
 
     Result result = validateMetadata (key, value);
-    if (! result.success)
+    if (!result.success)
         return result;
 
     currentProgram.setMetadataValue (key, value);
@@ -147,7 +146,7 @@ float ProgrammableComponent::getParameterValue (int index) const
 
 float ProgrammableComponent::getParameterPlainValue (int index) const
 {
-    if (! isValidIndex (index))
+    if (!isValidIndex (index))
         return 0.0f;
     return defaultProgram.getParameterRange (index).convertFrom0to1WithTaper (getParameterValue (index));
 }
@@ -231,7 +230,7 @@ void ProgrammableComponent::loadProgram (const Program& program, bool notify)
     for (int i = 0; i < values.size(); ++i)
     {
         const NamedVariant& entry = values.getReference (i);
-        if (! currentProgram.hasMetadata (entry.name))
+        if (!currentProgram.hasMetadata (entry.name))
             continue;
 
         if (notify)
@@ -240,13 +239,13 @@ void ProgrammableComponent::loadProgram (const Program& program, bool notify)
             currentProgram.setMetadataValue (entry.name, entry.value);
     }
 
-    if (! notify)
+    if (!notify)
         applyAllParameters();
 }
 
 void ProgrammableComponent::setParameterRange (int index, const ParameterRange& range)
 {
-    if (! isValidIndex (index))
+    if (!isValidIndex (index))
         return;
 
     currentProgram.setParameterRange (index, range);
@@ -284,8 +283,7 @@ void ProgrammableComponent::parameterRangeChanged (int, const ParameterRange&) {
 void ProgrammableComponent::defaultsStored() {}
 void ProgrammableComponent::metadataChanged (const String&, const Variant&) {}
 
-Result ProgrammableComponent::validateMetadataOf (ProgrammableComponent& other, const String& key,
-                                                 const Variant& value)
+Result ProgrammableComponent::validateMetadataOf (ProgrammableComponent& other, const String& key, const Variant& value)
 {
     return other.validateMetadata (key, value);
 }

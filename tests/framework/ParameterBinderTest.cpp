@@ -69,7 +69,7 @@ TEST (ParameterBinder, IndexLookupsDoNotAllocate)
         binder.bind (i, 200 - i);
 
     int sum = 0;
-    EXPECT_NO_ALLOCATION (for (int i = 0; i < 120; ++i) sum += binder.getModuleIndex (i, 0)
-                                                            + (binder.isModuleIndexBound (i) ? 1 : 0));
+    EXPECT_NO_ALLOCATION (for (int i = 0; i < 120; ++i) sum +=
+                          binder.getModuleIndex (i, 0) + (binder.isModuleIndexBound (i) ? 1 : 0));
     EXPECT_GT (sum, 0);
 }

@@ -15,9 +15,9 @@ TEST (ParameterDescription, MakeValueText)
         int maximumLength;
         const char* expected;
     } cases[] = {
-        { 12.5f, 2, "dB", 0, "12.50 dB" }, { 12.5f, 2, "dB", 8, "12.50 dB" }, { 12.5f, 2, "dB", 4, "1dB" },
-        { 12.5f, 2, "dB", 2, "dB" },       { 2.9f, 0, "ms", 0, "2 ms" },       { -2.9f, 0, "ms", 0, "-2 ms" },
-        { -0.4f, 0, "", 0, "0 " },          { 0.5f, 3, "", 0, "0.500 " },       { 1.25f, 1, "Hz", 0, "1.2 Hz" },
+        {12.5f, 2, "dB", 0, "12.50 dB"}, {12.5f, 2, "dB", 8, "12.50 dB"}, {12.5f, 2, "dB", 4, "1dB"},
+        {12.5f, 2, "dB", 2, "dB"},       {2.9f, 0, "ms", 0, "2 ms"},      {-2.9f, 0, "ms", 0, "-2 ms"},
+        {-0.4f, 0, "", 0, "0 "},         {0.5f, 3, "", 0, "0.500 "},      {1.25f, 1, "Hz", 0, "1.2 Hz"},
     };
 
     for (const auto& c : cases)
@@ -37,6 +37,6 @@ TEST (ParameterDescription, FreeStandingDescriptionDefaults)
     EXPECT_EQ (description.decimals, 1);
     EXPECT_EQ (description.flags, 0u);
     EXPECT_TRUE (description.displayName.isEmpty());
-    EXPECT_FALSE ((bool) description.valueToText);
+    EXPECT_FALSE ((bool)description.valueToText);
     EXPECT_EQ (description.valueNames.size(), 0);
 }

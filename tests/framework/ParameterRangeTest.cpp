@@ -26,8 +26,8 @@ TEST (ParameterRange, ConstructionSetsCurveConstantsByKind)
     {
         int curve;
         float shape, shape2;
-    } cases[] = { { 0, 0.0f, 0.0f }, { 1, 9.0f, 0.0f }, { 2, 9.0f, 0.0f }, { 3, 9.0f, 0.0f }, { 4, 9.0f, 0.0f },
-                  { 5, 0.5f, 0.1f }, { 6, 0.5f, 0.1f }, { 7, 0.0f, 0.0f }, { 8, 0.0f, 0.0f }, { -1, 0.0f, 0.0f } };
+    } cases[] = {{0, 0.0f, 0.0f}, {1, 9.0f, 0.0f}, {2, 9.0f, 0.0f}, {3, 9.0f, 0.0f}, {4, 9.0f, 0.0f},
+                 {5, 0.5f, 0.1f}, {6, 0.5f, 0.1f}, {7, 0.0f, 0.0f}, {8, 0.0f, 0.0f}, {-1, 0.0f, 0.0f}};
 
     for (const auto& c : cases)
     {
@@ -44,23 +44,48 @@ TEST (ParameterRange, ConstructionSetsCurveConstantsByKind)
 TEST (ParameterRange, TaperValues)
 {
     const TaperCase cases[] = {
-        { 0, 0.0f, 0.0f, 0.3f, 0.3f },       { 1, 9.0f, 0.0f, 0.5f, 0.1f },      { 1, 9.0f, 0.0f, 0.25f, 0.0357f },
-        { 1, 9.0f, 0.0f, 0.0f, 0.0f },       { 1, 9.0f, 0.0f, 1.0f, 1.0f },      { 2, 9.0f, 0.0f, 0.5f, 0.9f },
-        { 2, 9.0f, 0.0f, 0.25f, 0.75f },     { 2, 9.0f, 0.0f, 0.0f, 0.0f },      { 2, 9.0f, 0.0f, 1.0f, 1.0f },
-        { 3, 9.0f, 0.0f, 0.25f, 0.05f },     { 3, 9.0f, 0.0f, 0.5f, 0.5f },      { 3, 9.0f, 0.0f, 0.75f, 0.95f },
-        { 4, 9.0f, 0.0f, 0.25f, 0.45f },     { 4, 9.0f, 0.0f, 0.75f, 0.55f },    { 5, 0.5f, 0.1f, 0.25f, 0.05f },
-        { 5, 0.5f, 0.1f, 0.5f, 0.1f },       { 5, 0.5f, 0.1f, 0.75f, 0.55f },    { 5, 0.5f, 0.1f, 1.0f, 1.0f },
-        { 6, 0.5f, 0.1f, 0.05f, 0.25f },     { 6, 0.5f, 0.1f, 0.1f, 0.5f },      { 6, 0.5f, 0.1f, 0.55f, 0.75f },
+        {0, 0.0f, 0.0f, 0.3f, 0.3f},
+        {1, 9.0f, 0.0f, 0.5f, 0.1f},
+        {1, 9.0f, 0.0f, 0.25f, 0.0357f},
+        {1, 9.0f, 0.0f, 0.0f, 0.0f},
+        {1, 9.0f, 0.0f, 1.0f, 1.0f},
+        {2, 9.0f, 0.0f, 0.5f, 0.9f},
+        {2, 9.0f, 0.0f, 0.25f, 0.75f},
+        {2, 9.0f, 0.0f, 0.0f, 0.0f},
+        {2, 9.0f, 0.0f, 1.0f, 1.0f},
+        {3, 9.0f, 0.0f, 0.25f, 0.05f},
+        {3, 9.0f, 0.0f, 0.5f, 0.5f},
+        {3, 9.0f, 0.0f, 0.75f, 0.95f},
+        {4, 9.0f, 0.0f, 0.25f, 0.45f},
+        {4, 9.0f, 0.0f, 0.75f, 0.55f},
+        {5, 0.5f, 0.1f, 0.25f, 0.05f},
+        {5, 0.5f, 0.1f, 0.5f, 0.1f},
+        {5, 0.5f, 0.1f, 0.75f, 0.55f},
+        {5, 0.5f, 0.1f, 1.0f, 1.0f},
+        {6, 0.5f, 0.1f, 0.05f, 0.25f},
+        {6, 0.5f, 0.1f, 0.1f, 0.5f},
+        {6, 0.5f, 0.1f, 0.55f, 0.75f},
         // a knee abscissa of 1 or more is taken as 0.5
-        { 5, 1.0f, 0.1f, 0.25f, 0.05f },     { 5, 3.0f, 0.1f, 0.75f, 0.55f },    { 6, 2.0f, 0.1f, 0.1f, 0.5f },
+        {5, 1.0f, 0.1f, 0.25f, 0.05f},
+        {5, 3.0f, 0.1f, 0.75f, 0.55f},
+        {6, 2.0f, 0.1f, 0.1f, 0.5f},
         // shape 0, or shape2 0 or 1: identity
-        { 5, 0.0f, 0.1f, 0.3f, 0.3f },       { 5, 0.5f, 0.0f, 0.3f, 0.3f },      { 6, 0.5f, 1.0f, 0.3f, 0.3f },
+        {5, 0.0f, 0.1f, 0.3f, 0.3f},
+        {5, 0.5f, 0.0f, 0.3f, 0.3f},
+        {6, 0.5f, 1.0f, 0.3f, 0.3f},
         // stepped
-        { 7, 4.0f, 0.0f, 0.0f, 0.125f },     { 7, 4.0f, 0.0f, 0.3f, 0.375f },    { 7, 4.0f, 0.0f, 0.5f, 0.625f },
-        { 7, 4.0f, 0.0f, 1.0f, 0.875f },     { 7, 2.5f, 0.0f, 0.9f, 0.75f },     { 7, 2.5f, 0.0f, 0.1f, 0.25f },
-        { 7, 3.5f, 0.0f, 0.0f, 0.125f },     { 7, 3.5f, 0.0f, 1.0f, 0.875f },    { 7, 0.0f, 0.0f, 0.7f, 0.5f },
+        {7, 4.0f, 0.0f, 0.0f, 0.125f},
+        {7, 4.0f, 0.0f, 0.3f, 0.375f},
+        {7, 4.0f, 0.0f, 0.5f, 0.625f},
+        {7, 4.0f, 0.0f, 1.0f, 0.875f},
+        {7, 2.5f, 0.0f, 0.9f, 0.75f},
+        {7, 2.5f, 0.0f, 0.1f, 0.25f},
+        {7, 3.5f, 0.0f, 0.0f, 0.125f},
+        {7, 3.5f, 0.0f, 1.0f, 0.875f},
+        {7, 0.0f, 0.0f, 0.7f, 0.5f},
         // unknown kinds are linear
-        { 8, 9.0f, 0.1f, 0.3f, 0.3f },       { -1, 9.0f, 0.1f, 0.3f, 0.3f },
+        {8, 9.0f, 0.1f, 0.3f, 0.3f},
+        {-1, 9.0f, 0.1f, 0.3f, 0.3f},
     };
 
     for (const auto& c : cases)
@@ -70,7 +95,7 @@ TEST (ParameterRange, TaperValues)
 
 TEST (ParameterRange, InverseTaperUndoesTaper)
 {
-    const float xs[] = { 0.0f, 0.05f, 0.25f, 0.4f, 0.5f, 0.6f, 0.9f, 1.0f };
+    const float xs[] = {0.0f, 0.05f, 0.25f, 0.4f, 0.5f, 0.6f, 0.9f, 1.0f};
 
     for (int curve = 0; curve <= 6; ++curve)
     {
@@ -110,9 +135,8 @@ TEST (ParameterRange, PlainConversions)
         float value;
         bool clamp;
         float expected;
-    } cases[] = { { 12.0f, true, 1.0f },    { 20.0f, true, 1.0f },   { -12.0f, true, 0.0f },
-                  { -30.0f, true, 0.0f },   { 0.0f, true, 0.5f },    { 24.0f, false, 1.5f },
-                  { -24.0f, false, -0.5f } };
+    } cases[] = {{12.0f, true, 1.0f}, {20.0f, true, 1.0f},  {-12.0f, true, 0.0f},  {-30.0f, true, 0.0f},
+                 {0.0f, true, 0.5f},  {24.0f, false, 1.5f}, {-24.0f, false, -0.5f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ (gain.convertTo0to1 (c.value, c.clamp), c.expected) << c.value;
 
@@ -124,7 +148,7 @@ TEST (ParameterRange, PlainConversions)
 
 TEST (ParameterRange, UnknownCurveKindIsLinearEverywhere)
 {
-    for (int curve : { 8, -1 })
+    for (int curve : {8, -1})
     {
         const ParameterRange range (0.0f, 100.0f, curve, true, true);
         EXPECT_FLOAT_EQ (range.convertFrom0to1WithTaper (0.25f), 25.0f);

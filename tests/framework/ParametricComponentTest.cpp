@@ -111,7 +111,7 @@ TEST (ParametricComponent, ResetToDefaultsReappliesOnlyWhenAsked)
     EXPECT_EQ (component.metadataCalls, 0);
 
     component.resetToDefaults (true);
-    EXPECT_EQ (component.indexCalls, (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ (component.indexCalls, (std::vector<int>{0, 1, 2}));
     EXPECT_EQ (component.metadataCalls, 1);
 }
 

@@ -76,7 +76,7 @@ TEST_F (ProgramBankAggregatorTest, AddingBanks)
 
 TEST_F (ProgramBankAggregatorTest, RemovingAndClearing)
 {
-    for (const char* name : { "A", "B", "C", "D" })
+    for (const char* name : {"A", "B", "C", "D"})
         collection.addBank (bank (name), false);
 
     collection.setCurrentBankIndex (2);
@@ -118,9 +118,10 @@ TEST_F (ProgramBankAggregatorTest, DocumentRoundTrip)
 
 TEST_F (ProgramBankAggregatorTest, Reader)
 {
-    const std::string banks = "\"Program Banks\" : [ { \"Name\" : \"A\", \"Application\" : { \"Name\" : \"Test App\" } }, "
-                              "{ \"Name\" : \"a\", \"Application\" : { \"Name\" : \"Test App\" } }, { \"Name\" : \"B\" }, "
-                              "{ \"Application\" : { \"Name\" : \"Test App\" } }, 3 ]";
+    const std::string banks =
+        "\"Program Banks\" : [ { \"Name\" : \"A\", \"Application\" : { \"Name\" : \"Test App\" } }, "
+        "{ \"Name\" : \"a\", \"Application\" : { \"Name\" : \"Test App\" } }, { \"Name\" : \"B\" }, "
+        "{ \"Application\" : { \"Name\" : \"Test App\" } }, 3 ]";
     const struct
     {
         std::string document;
@@ -129,11 +130,11 @@ TEST_F (ProgramBankAggregatorTest, Reader)
         const char* names;
         int current;
     } cases[] = {
-        { "[]", false, "JSON root is not an Object.", "Old", 0 },
-        { "{ \"Program Banks\" : {} }", false, "Program Banks not found.", "Old", 0 },
-        { "{ " + banks + " }", true, "OK", "A", 0 },
-        { "{ " + banks + ", \"Default Program Bank\" : 4 }", true, "OK", "A", 0 },
-        { "{ \"Program Banks\" : [], \"Default Program Bank\" : 2 }", true, "OK", "", -1 },
+        {"[]", false, "JSON root is not an Object.", "Old", 0},
+        {"{ \"Program Banks\" : {} }", false, "Program Banks not found.", "Old", 0},
+        {"{ " + banks + " }", true, "OK", "A", 0},
+        {"{ " + banks + ", \"Default Program Bank\" : 4 }", true, "OK", "A", 0},
+        {"{ \"Program Banks\" : [], \"Default Program Bank\" : 2 }", true, "OK", "", -1},
     };
 
     for (const auto& c : cases)

@@ -107,7 +107,7 @@ TEST_F (ProgramBankTest, ConstructionStampsTheTemplateCopy)
 
 TEST_F (ProgramBankTest, AddingReplacesNamesIgnoringCase)
 {
-    ProgramBank bank = bankOf ({ "clean", "Crunch", "Lead" });
+    ProgramBank bank = bankOf ({"clean", "Crunch", "Lead"});
     EXPECT_EQ (bank.getCurrentProgramIndex(), 0);
 
     Program replacement = named ("CLEAN", 0.8f);
@@ -141,17 +141,17 @@ TEST_F (ProgramBankTest, RemovingMovesTheCurrentIndex)
     const struct
     {
         int current, removed, expected;
-    } cases[] = { { 0, 0, 0 }, { 3, 3, 2 }, { 3, 1, 2 }, { 1, 3, 1 }, { 2, 7, 2 } };
+    } cases[] = {{0, 0, 0}, {3, 3, 2}, {3, 1, 2}, {1, 3, 1}, {2, 7, 2}};
 
     for (const auto& c : cases)
     {
-        ProgramBank bank = bankOf ({ "A", "B", "C", "D" });
+        ProgramBank bank = bankOf ({"A", "B", "C", "D"});
         bank.setCurrentProgramIndex (c.current);
         EXPECT_EQ (bank.removeProgram (c.removed), c.expected) << c.current << " " << c.removed;
         EXPECT_EQ (bank.getCurrentProgramIndex(), c.expected);
     }
 
-    ProgramBank bank = bankOf ({ "A", "B" });
+    ProgramBank bank = bankOf ({"A", "B"});
     bank.setCurrentProgramIndex (1);
     bank.removeCurrentProgram();
     EXPECT_EQ (names (bank), "A");
@@ -163,7 +163,7 @@ TEST_F (ProgramBankTest, RemovingMovesTheCurrentIndex)
 
 TEST_F (ProgramBankTest, SortingKeepsTheCurrentProgram)
 {
-    ProgramBank bank = bankOf ({ "delta", "Alpha", "charlie", "Bravo" });
+    ProgramBank bank = bankOf ({"delta", "Alpha", "charlie", "Bravo"});
     bank.setCurrentProgramIndex (2);
     bank.sortPrograms();
     EXPECT_EQ (names (bank), "Alpha,Bravo,charlie,delta");
@@ -176,7 +176,7 @@ TEST_F (ProgramBankTest, SortingKeepsTheCurrentProgram)
 
 TEST_F (ProgramBankTest, NameAndVersionStampEveryProgram)
 {
-    ProgramBank bank = bankOf ({ "A", "B" });
+    ProgramBank bank = bankOf ({"A", "B"});
     bank.setVersion (2001);
     bank.setName ("Metal");
     for (int i = 0; i < 2; ++i)
@@ -195,13 +195,13 @@ TEST_F (ProgramBankTest, NameAndVersionStampEveryProgram)
 
 TEST_F (ProgramBankTest, CopiesOwnTheirPrograms)
 {
-    ProgramBank bank = bankOf ({ "A", "B" });
+    ProgramBank bank = bankOf ({"A", "B"});
     bank.getMetadata().set ("Owner", Variant ("me"));
     ProgramBank copy (bank);
-    ProgramBank assigned = bankOf ({ "X" });
+    ProgramBank assigned = bankOf ({"X"});
     assigned = bank;
 
-    for (ProgramBank* other : { &copy, &assigned })
+    for (ProgramBank* other : {&copy, &assigned})
     {
         EXPECT_EQ (names (*other), "A,B");
         EXPECT_NE (other->getProgram (0), bank.getProgram (0));
@@ -209,13 +209,13 @@ TEST_F (ProgramBankTest, CopiesOwnTheirPrograms)
         EXPECT_TRUE (*other == bank);
     }
 
-    EXPECT_TRUE (bankOf ({ "A" }) == ProgramBank ("ROCK", templateProgram, &descriptor));
-    EXPECT_FALSE (bankOf ({ "A" }) == ProgramBank ("Jazz", templateProgram, &descriptor));
+    EXPECT_TRUE (bankOf ({"A"}) == ProgramBank ("ROCK", templateProgram, &descriptor));
+    EXPECT_FALSE (bankOf ({"A"}) == ProgramBank ("Jazz", templateProgram, &descriptor));
 }
 
 TEST_F (ProgramBankTest, DocumentIsWrittenReadAndWrittenAgainIdentically)
 {
-    ProgramBank bank = bankOf ({ "Clean" });
+    ProgramBank bank = bankOf ({"Clean"});
     bank.addProgram (named ("Lead", 0.9f), true);
     bank.getMetadata().set ("Owner", Variant ("me"));
     bank.getMetadata().set ("Beta", Variant (2));
@@ -232,10 +232,11 @@ TEST_F (ProgramBankTest, DocumentIsWrittenReadAndWrittenAgainIdentically)
     ProgramBank empty ("Empty", templateProgram, &descriptor);
     empty.removeProgram (0);
     empty.setCurrentProgramIndex (-1);
-    EXPECT_EQ (write (empty),
-               String ("{ \"Name\" : \"Empty\", \"Application\" : { \"Name\" : \"Test App\", \"Vendor\" : \"Vantor Amps\", "
-                       "\"Version\" : \"1.2.3\" }, \"Attributes\" : { \"Read Only\" : false, \"Version\" : 1230 }, "
-                       "\"Programs\" : [  ], \"Default Program\" : -1 }"));
+    EXPECT_EQ (
+        write (empty),
+        String ("{ \"Name\" : \"Empty\", \"Application\" : { \"Name\" : \"Test App\", \"Vendor\" : \"Vantor Amps\", "
+                "\"Version\" : \"1.2.3\" }, \"Attributes\" : { \"Read Only\" : false, \"Version\" : 1230 }, "
+                "\"Programs\" : [  ], \"Default Program\" : -1 }"));
 }
 
 TEST_F (ProgramBankTest, ReaderFailuresKeepTheSpecifiedState)
@@ -248,24 +249,24 @@ TEST_F (ProgramBankTest, ReaderFailuresKeepTheSpecifiedState)
         bool readOnly;
         bool metadataTaken;
     } cases[] = {
-        { "[]", "JSON root is not an Object.", false, false },
-        { "{ \"Name\" : null }", "Program Bank Name not valid.", false, false },
-        { "{ \"Name\" : \"Jazz\" }", "Application object not present.", false, false },
-        { "{ \"Name\" : \"Jazz\", \"Application\" : [] }", "Application object not present.", false, false },
-        { "{ \"Name\" : \"Jazz\", \"Application\" : { \"Name\" : 1 } }", "Application name not valid.", false, false },
-        { "{ \"Name\" : \"Jazz\", \"Application\" : { \"Name\" : \"test app\" } }", "Application name doesn't match.",
-          false, false },
-        { "{ \"Name\" : \"Jazz\", " + application + ", \"Attributes\" : { \"Read Only\" : true }, \"Metadata\" : 4 }",
-          "Metadata object not valid.", true, false },
-        { "{ \"Name\" : \"Jazz\", " + application
-              + ", \"Attributes\" : { \"Read Only\" : true, \"Version\" : 3 }, \"Metadata\" : { \"Owner\" : \"x\" }, "
-                "\"Programs\" : {} }",
-          "Error parsing programs array.", true, true },
+        {"[]", "JSON root is not an Object.", false, false},
+        {"{ \"Name\" : null }", "Program Bank Name not valid.", false, false},
+        {"{ \"Name\" : \"Jazz\" }", "Application object not present.", false, false},
+        {"{ \"Name\" : \"Jazz\", \"Application\" : [] }", "Application object not present.", false, false},
+        {"{ \"Name\" : \"Jazz\", \"Application\" : { \"Name\" : 1 } }", "Application name not valid.", false, false},
+        {"{ \"Name\" : \"Jazz\", \"Application\" : { \"Name\" : \"test app\" } }", "Application name doesn't match.",
+         false, false},
+        {"{ \"Name\" : \"Jazz\", " + application + ", \"Attributes\" : { \"Read Only\" : true }, \"Metadata\" : 4 }",
+         "Metadata object not valid.", true, false},
+        {"{ \"Name\" : \"Jazz\", " + application +
+             ", \"Attributes\" : { \"Read Only\" : true, \"Version\" : 3 }, \"Metadata\" : { \"Owner\" : \"x\" }, "
+             "\"Programs\" : {} }",
+         "Error parsing programs array.", true, true},
     };
 
     for (const auto& c : cases)
     {
-        ProgramBank bank = bankOf ({ "A", "B" });
+        ProgramBank bank = bankOf ({"A", "B"});
         const auto result = bank.fromJSON (parse (c.document), nullptr);
 
         EXPECT_FALSE (result.success) << c.document;
@@ -291,19 +292,19 @@ TEST_F (ProgramBankTest, ReaderProgramsAndCurrentIndex)
         int current;
         int version;
     } cases[] = {
-        { "", 0, -1, 0 },
-        { ", \"Programs\" : null, \"Default Program\" : 1", 0, -1, 0 },
-        { ", \"Programs\" : [], \"Attributes\" : { \"Version\" : 2000.0 }", 0, -1, 2000 },
-        { two, 2, 0, 0 },
-        { two + ", \"Default Program\" : 5", 2, 1, 0 },
-        { two + ", \"Default Program\" : -3", 2, 0, 0 },
-        { two + ", \"Default Program\" : 1.0", 2, 1, 0 },
-        { ", \"Programs\" : [ { \"Name\" : \"Bad\", \"Parameters\" : 2 } ], \"Default Program\" : 0", 0, -1, 0 },
+        {"", 0, -1, 0},
+        {", \"Programs\" : null, \"Default Program\" : 1", 0, -1, 0},
+        {", \"Programs\" : [], \"Attributes\" : { \"Version\" : 2000.0 }", 0, -1, 2000},
+        {two, 2, 0, 0},
+        {two + ", \"Default Program\" : 5", 2, 1, 0},
+        {two + ", \"Default Program\" : -3", 2, 0, 0},
+        {two + ", \"Default Program\" : 1.0", 2, 1, 0},
+        {", \"Programs\" : [ { \"Name\" : \"Bad\", \"Parameters\" : 2 } ], \"Default Program\" : 0", 0, -1, 0},
     };
 
     for (const auto& c : cases)
     {
-        ProgramBank bank = bankOf ({ "A" });
+        ProgramBank bank = bankOf ({"A"});
         const auto result = bank.fromJSON (parse (head + c.rest + " }"), nullptr);
         ASSERT_TRUE (result.success) << c.rest;
         EXPECT_EQ (result.message, String ("OK"));
@@ -327,7 +328,7 @@ TEST_F (ProgramBankTest, FilesAreWrittenAndReadBack)
     std::filesystem::create_directories (folder);
     const File file (String ((folder / "Rock.bank").string().c_str()));
 
-    ProgramBank bank = bankOf ({ "Clean" });
+    ProgramBank bank = bankOf ({"Clean"});
     bank.addProgram (named ("Lead", 0.9f), true);
     bank.getMetadata().set ("Owner", Variant ("me"));
     bank.getMetadata().set ("Beta", Variant (2));

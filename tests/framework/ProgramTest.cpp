@@ -186,9 +186,10 @@ TEST (Program, DocumentIsWrittenExactly)
     EXPECT_EQ (write (makeProgram()), String (cleanDocument));
 
     Program bare ("Bare", 1, "M");
-    EXPECT_EQ (write (bare), String ("{ \"Model\" : \"M\", \"Name\" : \"Bare\", \"Attributes\" : { \"Read Only\" : false, "
-                                     "\"Copyable\" : true, \"Bank\" : \"\", \"Version\" : 0 }, \"Parameters\" : [ { "
-                                     "\"Parameter 0\" : 0.500000 } ] }"));
+    EXPECT_EQ (write (bare),
+               String ("{ \"Model\" : \"M\", \"Name\" : \"Bare\", \"Attributes\" : { \"Read Only\" : false, "
+                       "\"Copyable\" : true, \"Bank\" : \"\", \"Version\" : 0 }, \"Parameters\" : [ { "
+                       "\"Parameter 0\" : 0.500000 } ] }"));
 }
 
 TEST (Program, WrittenReadAndWrittenAgainIsIdentical)
@@ -242,17 +243,17 @@ TEST (Program, ReaderFailuresKeepTheSpecifiedState)
         float gain;
         bool modified;
     } cases[] = {
-        { "[ 1 ]", "JSON root is not an Object.", "Test App", false, "Rock", 1230, "Clean", 0.5f, true },
-        { "{ \"Model\" : \"X\" }", "Program Name not valid.", "Test App", false, "Rock", 1230, "Clean", 0.5f, true },
-        { "{ \"Name\" : 3, \"Parameters\" : [] }", "Program Name not valid.", "Test App", false, "Rock", 1230, "Clean",
-          0.5f, true },
-        { "{ \"Name\" : \"N\", \"Model\" : \"M2\", \"Attributes\" : { \"Read Only\" : true, \"Bank\" : \"B2\", "
-          "\"Version\" : 7 }, \"Parameters\" : {} }",
-          "Parameters array not valid.", "M2", true, "B2", 7, "Clean", 0.5f, true },
-        { "{ \"Name\" : \"N\", \"Parameters\" : [ { \"Gain\" : 0.75 } ], \"Metadata\" : [ 1 ] }",
-          "Metadata object not valid.", "Test App", false, "Rock", 1230, "N", 0.75f, true },
-        { "{ \"Name\" : \"N\", \"Model\" : 5, \"Parameters\" : [ { \"Gain\" : 0.75 } ], \"Metadata\" : null }", "OK",
-          "Test App", false, "Rock", 1230, "N", 0.75f, false },
+        {"[ 1 ]", "JSON root is not an Object.", "Test App", false, "Rock", 1230, "Clean", 0.5f, true},
+        {"{ \"Model\" : \"X\" }", "Program Name not valid.", "Test App", false, "Rock", 1230, "Clean", 0.5f, true},
+        {"{ \"Name\" : 3, \"Parameters\" : [] }", "Program Name not valid.", "Test App", false, "Rock", 1230, "Clean",
+         0.5f, true},
+        {"{ \"Name\" : \"N\", \"Model\" : \"M2\", \"Attributes\" : { \"Read Only\" : true, \"Bank\" : \"B2\", "
+         "\"Version\" : 7 }, \"Parameters\" : {} }",
+         "Parameters array not valid.", "M2", true, "B2", 7, "Clean", 0.5f, true},
+        {"{ \"Name\" : \"N\", \"Parameters\" : [ { \"Gain\" : 0.75 } ], \"Metadata\" : [ 1 ] }",
+         "Metadata object not valid.", "Test App", false, "Rock", 1230, "N", 0.75f, true},
+        {"{ \"Name\" : \"N\", \"Model\" : 5, \"Parameters\" : [ { \"Gain\" : 0.75 } ], \"Metadata\" : null }", "OK",
+         "Test App", false, "Rock", 1230, "N", 0.75f, false},
     };
 
     for (const auto& c : cases)
@@ -282,22 +283,23 @@ TEST (Program, ReaderAttributes)
         const char* bank;
         int version;
     } cases[] = {
-        { "", true, false, "Rock", 1230 }, // no "Attributes": all four kept
-        { ", \"Attributes\" : {}", false, true, "Rock", 0 },
-        { ", \"Attributes\" : 1", true, false, "Rock", 1230 },
-        { ", \"Attributes\" : { \"Read Only\" : 1, \"Copyable\" : false, \"Bank\" : \"B\", \"Version\" : 2000.0 }", false,
-          false, "B", 2000 },
-        { ", \"Attributes\" : { \"Version\" : \"7\" }", false, true, "Rock", 0 },
-        { ", \"Attributes\" : { \"Version\" : 0 }", false, true, "Rock", 0 },
+        {"", true, false, "Rock", 1230}, // no "Attributes": all four kept
+        {", \"Attributes\" : {}", false, true, "Rock", 0},
+        {", \"Attributes\" : 1", true, false, "Rock", 1230},
+        {", \"Attributes\" : { \"Read Only\" : 1, \"Copyable\" : false, \"Bank\" : \"B\", \"Version\" : 2000.0 }",
+         false, false, "B", 2000},
+        {", \"Attributes\" : { \"Version\" : \"7\" }", false, true, "Rock", 0},
+        {", \"Attributes\" : { \"Version\" : 0 }", false, true, "Rock", 0},
     };
 
     for (const auto& c : cases)
     {
         Program program = makeProgram();
         // copyable has no setter: a first document sets the flags to the opposite of the defaults
-        ASSERT_TRUE (program.fromJSON (parse ("{ \"Name\" : \"C\", \"Parameters\" : [], \"Attributes\" : { \"Copyable\" : "
-                                              "false, \"Read Only\" : true, \"Bank\" : \"Rock\", \"Version\" : 1230 } }"),
-                                       nullptr)
+        ASSERT_TRUE (program
+                         .fromJSON (parse ("{ \"Name\" : \"C\", \"Parameters\" : [], \"Attributes\" : { \"Copyable\" : "
+                                           "false, \"Read Only\" : true, \"Bank\" : \"Rock\", \"Version\" : 1230 } }"),
+                                    nullptr)
                          .success);
         const std::string document = std::string ("{ \"Name\" : \"C\", \"Parameters\" : []") + c.attributes + " }";
         ASSERT_TRUE (program.fromJSON (parse (document.c_str()), nullptr).success) << document;
@@ -324,8 +326,8 @@ TEST (Program, ReaderParameterElements)
     EXPECT_EQ (program.getParameter (0)->defaultValue, 0.0f);
     EXPECT_EQ (program.getParameterValue (1), 1.0f); // an integer is a number too
     EXPECT_EQ (program.getParameterValue (2), 1.0f); // 1.5 is not a normalised value
-    EXPECT_EQ (missing.parameters, (std::vector<std::string> { "Nope" }));
-    EXPECT_EQ (missing.keys, (std::vector<std::string> { "Other" }));
+    EXPECT_EQ (missing.parameters, (std::vector<std::string>{"Nope"}));
+    EXPECT_EQ (missing.keys, (std::vector<std::string>{"Other"}));
     EXPECT_EQ (program.getMetadataValue ("Cab"), Variant ("X"));
     EXPECT_EQ (program.getMetadata ("Cab")->defaultValue, Variant ("X"));
     EXPECT_TRUE (program.getMetadataValue ("Tempo").isArray()); // no type check on metadata

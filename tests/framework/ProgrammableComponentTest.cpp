@@ -35,7 +35,7 @@ public:
     bool acceptsParameterValue (int index, float value) override
     {
         calls.push_back ("accepts " + std::to_string (index));
-        return ! (index == 1 && value > 0.9f);
+        return !(index == 1 && value > 0.9f);
     }
     Result validateMetadata (const String& key, const Variant& value) override
     {
@@ -88,7 +88,7 @@ TEST (ProgrammableComponent, SetParameterRunsHooksAndListenersInOrder)
     module.addParameterChangeListener (&listener);
 
     EXPECT_TRUE (module.setParameter (0, 0.75f));
-    EXPECT_EQ (module.calls, (Calls { "accepts 0", "will 0", "changed 0" }));
+    EXPECT_EQ (module.calls, (Calls{"accepts 0", "will 0", "changed 0"}));
     EXPECT_EQ (listener.parameters, 1);
     EXPECT_FLOAT_EQ (module.getParameterPlainValue (0), 6.0f);
     EXPECT_TRUE (module.getCurrentProgram().isModified());
@@ -97,14 +97,14 @@ TEST (ProgrammableComponent, SetParameterRunsHooksAndListenersInOrder)
     Module fresh;
     fresh.addParameterChangeListener (&listener);
     EXPECT_TRUE (fresh.setParameter (1, 0.25f));
-    EXPECT_EQ (fresh.calls, (Calls { "accepts 1", "will 1", "changed 1" }));
+    EXPECT_EQ (fresh.calls, (Calls{"accepts 1", "will 1", "changed 1"}));
     EXPECT_EQ (listener.parameters, 2);
     EXPECT_FALSE (fresh.getCurrentProgram().isModified());
 
     // refused by validation
     fresh.calls.clear();
     EXPECT_FALSE (fresh.setParameter (1, 0.95f));
-    EXPECT_EQ (fresh.calls, (Calls { "accepts 1" }));
+    EXPECT_EQ (fresh.calls, (Calls{"accepts 1"}));
     EXPECT_EQ (fresh.getParameterValue (1), 0.25f);
 
     // out of range
@@ -132,12 +132,12 @@ TEST (ProgrammableComponent, LockedParameters)
     EXPECT_EQ (listener.parameters, 0);
 
     EXPECT_TRUE (module.reapplyParameter (2, true, false));
-    EXPECT_EQ (module.calls, (Calls { "will 2", "changed 2" }));
+    EXPECT_EQ (module.calls, (Calls{"will 2", "changed 2"}));
     EXPECT_EQ (listener.parameters, 0);
 
     module.calls.clear();
     EXPECT_TRUE (module.reapplyParameter (1, false, true));
-    EXPECT_EQ (module.calls, (Calls { "accepts 1", "will 1", "changed 1" }));
+    EXPECT_EQ (module.calls, (Calls{"accepts 1", "will 1", "changed 1"}));
     EXPECT_EQ (listener.parameters, 1);
 }
 
@@ -148,7 +148,7 @@ TEST (ProgrammableComponent, Metadata)
     module.addParameterChangeListener (&listener);
 
     EXPECT_TRUE (module.setMetadata ("Cab", Variant ("Closed")).success);
-    EXPECT_EQ (module.calls, (Calls { "validate Cab", "meta Cab" }));
+    EXPECT_EQ (module.calls, (Calls{"validate Cab", "meta Cab"}));
     EXPECT_EQ (listener.keys, 1);
     EXPECT_EQ (module.getMetadataValue ("Cab"), Variant ("Closed"));
 
@@ -174,7 +174,7 @@ TEST (ProgrammableComponent, DefaultsAndRanges)
 {
     Module module;
     EXPECT_TRUE (module.setParameterDefault (0, 0.8f));
-    EXPECT_EQ (module.calls, (Calls { "accepts 0", "default 0" }));
+    EXPECT_EQ (module.calls, (Calls{"accepts 0", "default 0"}));
     EXPECT_EQ (module.getParameterDefault (0), 0.8f);
     EXPECT_EQ (module.getDefaultProgram().getParameterValue (0), 0.8f);
     EXPECT_EQ (module.getCurrentProgram().getParameter (0)->defaultValue, 0.8f);
@@ -186,7 +186,7 @@ TEST (ProgrammableComponent, DefaultsAndRanges)
     module.setParameterRange (1, range);
     EXPECT_EQ (module.getParameterRange (1), range);
     EXPECT_EQ (module.getCurrentProgram().getParameterRange (1), range);
-    EXPECT_EQ (module.calls, (Calls { "range 1" }));
+    EXPECT_EQ (module.calls, (Calls{"range 1"}));
 
     EXPECT_TRUE (module.setParameterPlainValue (0, 12.0));
     EXPECT_EQ (module.getParameterValue (0), 1.0f);
@@ -228,13 +228,13 @@ TEST (ProgrammableComponent, LoadProgram)
     EXPECT_EQ (quiet.getParameterValue (1), 0.6f);
     EXPECT_EQ (quiet.getParameterValue (0), 0.5f);
     EXPECT_EQ (quiet.getMetadataValue ("Link"), Variant (true));
-    EXPECT_EQ (quiet.calls, (Calls { "changed 0", "changed 1", "changed 2", "meta Cab", "meta Link" }));
+    EXPECT_EQ (quiet.calls, (Calls{"changed 0", "changed 1", "changed 2", "meta Cab", "meta Link"}));
     EXPECT_EQ (listener.parameters + listener.keys, 0);
 
     Module loud;
     loud.addParameterChangeListener (&listener);
     loud.loadProgram (source, true);
-    EXPECT_EQ (loud.calls, (Calls { "accepts 1", "will 1", "changed 1", "validate Link", "meta Link" }));
+    EXPECT_EQ (loud.calls, (Calls{"accepts 1", "will 1", "changed 1", "validate Link", "meta Link"}));
     EXPECT_EQ (listener.parameters, 1);
     EXPECT_EQ (listener.lastIndex, 1);
     EXPECT_EQ (listener.keys, 1);

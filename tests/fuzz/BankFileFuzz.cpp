@@ -66,7 +66,7 @@ void checkBank (const ProgramBank& bank)
         for (int p = 0; p < program.getNumParameters(); ++p)
         {
             const float value = program.getParameterValue (p);
-            if (! (value >= 0.0f && value <= 1.0f))
+            if (!(value >= 0.0f && value <= 1.0f))
                 fail ("parameter value outside 0..1");
         }
     }
@@ -78,11 +78,11 @@ ProgramBank readBack (const ProgramBank& bank, const Setup& setup)
     Variant document (Variant::Type::Object);
     bank.toJSON (document);
     Variant again;
-    if (! JSON::parse (JSON::toString (document), again).success)
+    if (!JSON::parse (JSON::toString (document), again).success)
         fail ("a written bank does not parse");
 
     ProgramBank reread ("Default", setup.templateProgram, &setup.descriptor);
-    if (! reread.fromJSON (again, nullptr).success)
+    if (!reread.fromJSON (again, nullptr).success)
         fail ("a written bank does not read back");
     checkBank (reread);
     return reread;
@@ -94,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     static const Setup setup;
 
     const auto* bytes = reinterpret_cast<const char*> (data);
-    const auto length = (std::int64_t) strnlen (bytes, size);
+    const auto length = (std::int64_t)strnlen (bytes, size);
 
     Variant document;
-    if (! JSON::parse (String::fromBytes (bytes, 0, length), document).success)
+    if (!JSON::parse (String::fromBytes (bytes, 0, length), document).success)
         return 0;
 
     CountingListener listener;
@@ -110,12 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         checkBank (bank);
         const ProgramBank first = readBack (bank, setup);
         const ProgramBank second = readBack (first, setup);
-        if (first.getNumPrograms() != bank.getNumPrograms() || second.getNumPrograms() != bank.getNumPrograms()
-            || first.getCurrentProgramIndex() != bank.getCurrentProgramIndex()
-            || second.getCurrentProgramIndex() != bank.getCurrentProgramIndex())
+        if (first.getNumPrograms() != bank.getNumPrograms() || second.getNumPrograms() != bank.getNumPrograms() ||
+            first.getCurrentProgramIndex() != bank.getCurrentProgramIndex() ||
+            second.getCurrentProgramIndex() != bank.getCurrentProgramIndex())
             fail ("a bank read back differs");
         for (int i = 0; i < first.getNumPrograms(); ++i)
-            if (! (first.getProgram (i)->getName() == second.getProgram (i)->getName()))
+            if (!(first.getProgram (i)->getName() == second.getProgram (i)->getName()))
                 fail ("a program name changed on the way back");
     }
     else
