@@ -79,7 +79,7 @@ public:
     // keeps its name, version and programs.
     Result fromJSON (const Variant& document, Program::MissingEntryListener* listener);
 
-    // The whole file as text, parsed and read with fromJSON.
+    // The whole file as text, parsed and read with fromJSON; files above 64 MiB are refused unread.
     Result readFromFile (const File& file, Program::MissingEntryListener* listener);
     // The bank document as one line of text; the file is replaced atomically, so a failed save
     // leaves the old file whole.

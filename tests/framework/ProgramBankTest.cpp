@@ -360,6 +360,10 @@ TEST_F (ProgramBankTest, FilesAreWrittenAndReadBack)
 
     EXPECT_FALSE (again.readFromFile (File (String ((folder / "Missing.bank").string().c_str())), nullptr).success);
 
+    std::filesystem::resize_file (folder / "Broken.bank", 64 * 1024 * 1024 + 1);
+    const auto huge = again.readFromFile (File (String ((folder / "Broken.bank").string().c_str())), nullptr);
+    EXPECT_EQ (huge.message, String ("Bank file too large."));
+
     // a save that cannot replace the file reports it and leaves the old file whole
     std::filesystem::create_directories (folder / "Folder.bank" / "inside");
     EXPECT_FALSE (bank.writeToFile (File (String ((folder / "Folder.bank").string().c_str()))).success);
