@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace Vantor
 {
@@ -339,7 +340,8 @@ Result JSON::parseNumber (const char*& p, Variant& value)
 
     const String token = textOf (start, p);
 
-    if (!String::isNumber (start, (int)(p - start)))
+    const auto numBytes = p - start;
+    if (numBytes > std::numeric_limits<int>::max() || !String::isNumber (start, (int)numBytes))
     {
         value = Variant::getNull();
         return failure (String ("Number format not valid: ") + token);
