@@ -351,12 +351,6 @@ std::FILE* File::writeToTemporaryFile (const void* bytes, std::int64_t length)
     return file;
 }
 
-const File::CaseInsensitiveTypeAndNameComparator& File::CaseInsensitiveTypeAndNameComparator::getInstance()
-{
-    static const CaseInsensitiveTypeAndNameComparator instance;
-    return instance;
-}
-
 int File::CaseInsensitiveTypeAndNameComparator::compare (const File& a, const File& b) const
 {
     if (a.existsAsFile() && b.existsAsDirectory())

@@ -2,8 +2,8 @@
 
 #include "core/common/AbstractComparator.h"
 #include "core/common/Result.h"
+#include "core/common/Singleton.h"
 #include "core/common/String.h"
-#include "core/common/Uncopyable.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -108,15 +108,15 @@ public:
     static std::FILE* writeToTemporaryFile (const void* bytes, std::int64_t length);
 
     /** Orders listings: folders before files, then by name ignoring case. */
-    class CaseInsensitiveTypeAndNameComparator : public AbstractComparator<File>, private Uncopyable
+    class CaseInsensitiveTypeAndNameComparator : public AbstractComparator<File>,
+                                                 public Singleton<CaseInsensitiveTypeAndNameComparator>
     {
     public:
-        static const CaseInsensitiveTypeAndNameComparator& getInstance();
-
         int compare (const File& a, const File& b) const override;
         bool equals (const File& a, const File& b) const override;
 
     private:
+        friend class Singleton<CaseInsensitiveTypeAndNameComparator>;
         CaseInsensitiveTypeAndNameComparator() = default;
     };
 

@@ -2,12 +2,16 @@
 
 #include "core/platform/FileHandle.h"
 
+#include <cerrno>
+
 namespace Vantor
 {
 FileInputStream::FileInputStream (const File& fileToRead)
     : file (fileToRead), handle (std::make_unique<FileHandle>()), status (true, "OK")
 {
     const char* path = file.getPath().toUTF8();
+    if (path == nullptr)
+        errno = ENOENT; // a null File names nothing
     if (path == nullptr || !handle->openForReading (path))
     {
         status = File::getLastSystemErrorResult();

@@ -2,6 +2,8 @@
 
 #include "core/platform/FileHandle.h"
 
+#include <cerrno>
+
 #include <cstring>
 
 namespace Vantor
@@ -10,6 +12,8 @@ FileOutputStream::FileOutputStream (const File& fileToWrite, std::int64_t size)
     : file (fileToWrite), handle (std::make_unique<FileHandle>()), buffer (size), bufferSize (size)
 {
     const char* path = file.getPath().toUTF8();
+    if (path == nullptr)
+        errno = ENOENT; // a null File names nothing
     if (path == nullptr || !handle->openForWriting (path))
     {
         recordSystemFailure();

@@ -184,7 +184,7 @@ std::string SpecialFolders::getUserApplicationData()
 std::string SpecialFolders::findShareFolder (const std::string& startFolder)
 {
     std::string folder = startFolder;
-    for (int level = 0; level <= 6 && !folder.empty(); ++level)
+    for (int level = 0; level <= 8 && !folder.empty(); ++level)
     {
         const std::string candidate = (folder == "/" ? std::string() : folder) + "/share";
         if (FileSystem::isDirectoryMode (FileSystem::getAttributes (candidate)))

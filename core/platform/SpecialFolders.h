@@ -27,7 +27,8 @@ public:
         the folder of the binary that holds this code (so a build tree runs in place), else the
         installation's data folder. */
     static std::string getCommonApplicationData();
-    /** The first <folder>/share from startFolder up to six folders above it; empty when none. */
+    /** The first <folder>/share from startFolder up to eight folders above it (a plug-in bundle in a
+        build tree sits that deep); empty when none. */
     static std::string findShareFolder (const std::string& startFolder);
 
     /** $XDG_DATA_HOME, else ~/.local/share; created when missing and kept private to the user
