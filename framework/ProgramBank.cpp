@@ -40,12 +40,6 @@ int clampIndex (int index, int count)
 }
 } // namespace
 
-const ProgramBank::ProgramComparator& ProgramBank::ProgramComparator::getInstance()
-{
-    static const ProgramComparator instance;
-    return instance;
-}
-
 int ProgramBank::ProgramComparator::compare (Program* const& a, Program* const& b) const
 {
     return DocumentValues::nonNullText (a->getName()).compareIgnoreCase (DocumentValues::nonNullText (b->getName()));

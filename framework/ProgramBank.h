@@ -4,7 +4,7 @@
 #include "core/common/AbstractComparator.h"
 #include "core/common/HashMap.h"
 #include "core/common/OwnedPointersSet.h"
-#include "core/common/Uncopyable.h"
+#include "core/common/Singleton.h"
 #include "framework/ApplicationDescriptor.h"
 #include "framework/Program.h"
 
@@ -19,14 +19,14 @@ class ProgramBank
 {
 public:
     // Orders programs by name ignoring case.
-    class ProgramComparator : public AbstractComparator<Program*>, private Uncopyable
+    class ProgramComparator : public AbstractComparator<Program*>, public Singleton<ProgramComparator>
     {
     public:
-        static const ProgramComparator& getInstance();
         int compare (Program* const& a, Program* const& b) const override;
         bool equals (Program* const& a, Program* const& b) const override;
 
     private:
+        friend class Singleton<ProgramComparator>;
         ProgramComparator() = default;
     };
 
