@@ -75,8 +75,10 @@ public:
 
     // Adds the bank members to an object value.
     void toJSON (Variant& object) const;
-    // Reads a bank document into this bank (its template and descriptor set); on failure the bank
-    // keeps its name, version and programs.
+    // Reads a bank document into this bank (its template and descriptor set); every program starts
+    // as a copy of the template. On failure the bank keeps its name, version and programs (the
+    // read-only flag and metadata may already be taken). The stored current index is held inside
+    // the bank, -1 when it has no programs.
     Result fromJSON (const Variant& document, Program::MissingEntryListener* listener);
 
     // The whole file as text, parsed and read with fromJSON; files above 64 MiB are refused unread.

@@ -239,7 +239,7 @@ TEST_F (ProgramBankTest, DocumentIsWrittenReadAndWrittenAgainIdentically)
                 "\"Programs\" : [  ], \"Default Program\" : -1 }"));
 }
 
-TEST_F (ProgramBankTest, ReaderFailuresKeepTheSpecifiedState)
+TEST_F (ProgramBankTest, ReaderFailuresKeepWhatEarlierStepsTook)
 {
     const std::string application = "\"Application\" : { \"Name\" : \"Test App\" }";
     const struct
