@@ -188,7 +188,9 @@ TEST (PentodeStage, SweepValuesMatchTheModelsTellingRows)
         EXPECT_NEAR (stage.getTransferCurve()->evaluate (r.x), r.transfer, 6e-4);
         EXPECT_NEAR (stage.getSecondaryCurve()->evaluate (r.x), r.secondary, 6e-8);
         if (r.x >= 0)
+        {
             EXPECT_NEAR (stage.getGridCurrentCurve()->evaluate (r.x), r.grid, 6e-6 * r.grid);
+        }
     }
 }
 
