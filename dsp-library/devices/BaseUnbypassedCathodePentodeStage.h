@@ -56,7 +56,7 @@ public:
     double evaluateTransfer (double drive) const noexcept { return transferCurve->evaluate (drive); }
 
 protected:
-    // Whole-volt sweep limit from the rest point in the direction of step (Algorithms 5.2).
+    // Whole-volt sweep limit from the rest point in the direction of step.
     double findSweepLimit (PentodeOperatingPoint& work, double step) const noexcept;
     PentodeCurveTables tabulate (double low, double high) const;
     void installCurves (const PentodeCurveTables& tables);
