@@ -9,7 +9,8 @@ namespace VantorLib
 // A pentode stage whose large-signal behaviour is three curves over the grid drive: plate
 // voltage (transfer), screen current (secondary) and grid current. The curves come from a
 // 0.1 V sweep of loaded operating points, or from tables produced the same way. Curves are
-// built or replaced off the audio thread (they allocate); evaluating them is wait-free.
+// built or replaced while the owner builds its model, never while it processes (a replaced
+// curve is freed at once); evaluating them is wait-free.
 class BaseUnbypassedCathodePentodeStage : public BasePentodeStage
 {
 public:
