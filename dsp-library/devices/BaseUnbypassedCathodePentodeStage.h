@@ -23,7 +23,8 @@ public:
 
     double getOutputImpedance() const noexcept override;
 
-    // Copy n >= 2 points and install them as the curve, replacing any curve there was.
+    // Copy n points and install them as the curve, replacing any curve there was; a table of
+    // fewer than two points is ignored.
     void setTransferCurveTable (const double* x, const double* y, int n);
     void setSecondaryCurveTable (const double* x, const double* y, int n);
     void setGridCurrentCurveTable (const double* x, const double* y, int n);

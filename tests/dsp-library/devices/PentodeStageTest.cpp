@@ -249,6 +249,9 @@ TEST (PentodeStage, GeneratedAndLoadedCurvesAreIdentical)
     EXPECT_EQ (loaded.getTransferCurve(), nullptr);
     EXPECT_EQ (loaded.getSecondaryCurve(), nullptr);
     EXPECT_FALSE (loaded.hasGridCurrent());
+    const double one = 1.0;
+    loaded.setTransferCurveTable (&one, &one, 1); // too short: ignored
+    EXPECT_EQ (loaded.getTransferCurve(), nullptr);
     const auto tables = loaded.generateCurveTables();
     loaded.setCurveTables (tables.view());
     ASSERT_TRUE (generated.hasGridCurrent() && loaded.hasGridCurrent());
