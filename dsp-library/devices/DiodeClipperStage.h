@@ -1,0 +1,52 @@
+#pragma once
+
+#include "dsp-library/devices/AntiparallelDiodesCurrentModel.h"
+
+namespace VantorLib
+{
+// Non-inverting op-amp clipper: r2 in series with c1 from the inverting input to ground, and
+// r1, c2 and an antiparallel diode pair in parallel from the output back to it. Both
+// capacitors are discretised with the trapezoidal rule and each sample is solved by Newton's
+// method (at most 100 steps). Held by value; no allocation, no lock; one thread at a time.
+class DiodeClipperStage
+{
+public:
+    enum SolverVariant
+    {
+        symmetricPair = 0,
+        asymmetricPair = 1
+    };
+
+    DiodeClipperStage (const AntiparallelDiodesCurrentModel* diodes, double r1, double r2, double c1, double c2,
+                       double sampleRate) noexcept;
+
+    void setSampleRate (double rate) noexcept;
+    void setResistance1 (double r) noexcept;
+    void setCapacitance1 (double c) noexcept;
+    void setCapacitance2 (double c) noexcept;
+    // 0 symmetric, 1 asymmetric; any other value keeps the current selection.
+    void setSolverVariant (int variant) noexcept;
+    int getSolverVariant() const noexcept { return variant; }
+    void reset() noexcept;
+
+    // A sample whose solve fails (infinite or NaN) gives 0 and restarts from a cleared state.
+    double processSample (double x) noexcept;
+    // in and out may be the same buffer.
+    void processBlock (const double* in, double* out, int n) noexcept;
+
+    static constexpr int maxIterations = 100;
+    static constexpr double tolerance = 1e-6;
+
+private:
+    void computeDerivedTerms() noexcept;
+
+    const AntiparallelDiodesCurrentModel* diodes;
+    int variant = symmetricPair;
+    double r1, invR1;
+    double r2, invR2;
+    double c1, c2;
+    double sampleRate;
+    double vNodePrev = 0.0, xPrev = 0.0, vPrev = 0.0, iC2 = 0.0, iC1 = 0.0, vPrev2 = 0.0;
+    double g1 = 0.0, k1 = 0.0, k2 = 0.0;
+};
+} // namespace VantorLib

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "dsp-library/devices/PentodeLawParameters.h"
+
+namespace VantorLib
+{
+// Screen current of a pentode (note: cathode derivative before grid derivative).
+// Immutable constants shared by pointer; wait-free, any thread.
+class PentodeScreenCurrentModel
+{
+public:
+    virtual ~PentodeScreenCurrentModel() = default;
+
+    virtual PentodeLawParameters getParameters() const noexcept = 0;
+    virtual double current (double vG, double vK, double vS, double vP) const noexcept = 0;
+    virtual double currentDerivativePlate (double vG, double vK, double vS, double vP) const noexcept = 0;
+    virtual double currentDerivativeScreen (double vG, double vK, double vS, double vP) const noexcept = 0;
+    virtual double currentDerivativeCathode (double vG, double vK, double vS, double vP) const noexcept = 0;
+    virtual double currentDerivativeGrid (double vG, double vK, double vS, double vP) const noexcept = 0;
+    virtual void currentAndDerivatives (double vG, double vK, double vS, double vP, double& i, double& dIdVg,
+                                        double& dIdVk, double& dIdVs, double& dIdVp) const noexcept = 0;
+};
+} // namespace VantorLib

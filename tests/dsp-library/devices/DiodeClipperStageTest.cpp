@@ -1,0 +1,127 @@
+#include "dsp-library/devices/DiodeClipperStage.h"
+#include "dsp-library/devices/DeviceConstants.h"
+
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <limits>
+#include <vector>
+
+using namespace VantorLib;
+
+namespace
+{
+// The boost pedal's clipper at its default drive.
+DiodeClipperStage makeClipper (double rate = 48000.0)
+{
+    return DiodeClipperStage (&shockleyDiodePair, 47000.0, 4700.0, 1e-7, 5.6e-11, rate);
+}
+
+struct Excursion
+{
+    double peak, high, low; // settled peak of v, and of v - x above and below
+};
+
+Excursion run (DiodeClipperStage& s, double amplitude, double hz, double rate = 48000.0)
+{
+    Excursion e{0.0, 0.0, 0.0};
+    const int settle = static_cast<int> (rate / 2), total = settle + static_cast<int> (rate / 10);
+    for (int n = 0; n < total; ++n)
+    {
+        const double x = amplitude * std::sin (2.0 * M_PI * hz * n / rate);
+        const double v = s.processSample (x);
+        if (n >= settle)
+        {
+            e.peak = std::max (e.peak, std::abs (v));
+            e.high = std::max (e.high, v - x);
+            e.low = std::min (e.low, v - x);
+        }
+    }
+    return e;
+}
+} // namespace
+
+TEST (DiodeClipperStage, SilenceStaysSilent)
+{
+    auto s = makeClipper();
+    for (int n = 0; n < 100; ++n)
+        ASSERT_EQ (s.processSample (0.0), 0.0);
+}
+
+TEST (DiodeClipperStage, SmallSignalGainIsTheLinearNetwork)
+{
+    for (double hz : {200.0, 1000.0, 5000.0})
+    {
+        auto s = makeClipper();
+        const double amplitude = 1e-4;
+        const auto e = run (s, amplitude, hz);
+        // 1 + Zf / Zg with Zf = r1 || c2 || the pair's small-signal conductance, Zg = r2 + c1.
+        const std::complex<double> jw (0.0, 2.0 * M_PI * hz);
+        const double* d = shockleyDiodePair.getParameters();
+        const double pairConductance = 2.0 * (d[0] * d[1] + d[2]);
+        const auto zf = 1.0 / (1.0 / 47000.0 + pairConductance + jw * 5.6e-11);
+        const auto zg = 4700.0 + 1.0 / (jw * 1e-7);
+        EXPECT_NEAR (e.peak / amplitude, std::abs (1.0 + zf / zg), 0.01 * std::abs (1.0 + zf / zg)) << hz;
+    }
+}
+
+TEST (DiodeClipperStage, DiodesLimitTheExcursionAndTheAsymmetricPairLopsides)
+{
+    auto symmetric = makeClipper();
+    const auto e = run (symmetric, 1.0, 1000.0);
+    // Linear would swing about +-9 V across the feedback path.
+    EXPECT_LT (e.high, 2.2);
+    EXPECT_GT (e.high, 1.0);
+    EXPECT_NEAR (e.high, -e.low, 0.05 * e.high);
+
+    auto asymmetric = makeClipper();
+    asymmetric.setSolverVariant (DiodeClipperStage::asymmetricPair);
+    asymmetric.setSolverVariant (2); // ignored
+    EXPECT_EQ (asymmetric.getSolverVariant(), DiodeClipperStage::asymmetricPair);
+    const auto a = run (asymmetric, 1.0, 1000.0);
+    EXPECT_GT (-a.low, 1.5 * a.high);
+}
+
+TEST (DiodeClipperStage, FailedSamplesRestartFromAClearedState)
+{
+    auto s = makeClipper();
+    run (s, 1.0, 1000.0);
+    EXPECT_EQ (s.processSample (std::numeric_limits<double>::quiet_NaN()), 0.0);
+    EXPECT_EQ (s.processSample (0.0), 0.0);
+    // Absurd inputs end within the iteration bound with finite output and state.
+    for (double x : {1e6, -1e9, std::numeric_limits<double>::infinity(), 3.0})
+        EXPECT_TRUE (std::isfinite (s.processSample (x))) << x;
+    EXPECT_TRUE (std::isfinite (run (s, 0.5, 440.0).peak));
+}
+
+TEST (DiodeClipperStage, SettersRecomputeAndResetClears)
+{
+    auto s = makeClipper();
+    s.setResistance1 (470000.0); // more drive: more gain before clipping
+    s.setCapacitance2 (5.6e-12);
+    s.setCapacitance1 (2e-7);
+    const auto loud = run (s, 1e-4, 1000.0);
+    EXPECT_GT (loud.peak / 1e-4, 50.0);
+    s.reset();
+    EXPECT_EQ (s.processSample (0.0), 0.0);
+    s.setSampleRate (96000.0);
+    EXPECT_NEAR (run (s, 1e-4, 1000.0, 96000.0).peak, loud.peak, 0.02 * loud.peak);
+}
+
+TEST (DiodeClipperStage, BlockProcessingInPlaceMatchesSamplesWithoutAllocating)
+{
+    auto a = makeClipper();
+    auto b = makeClipper();
+    std::vector<double> buffer (512);
+    for (size_t n = 0; n < buffer.size(); ++n)
+        buffer[n] = 0.8 * std::sin (0.05 * static_cast<double> (n));
+    std::vector<double> expected (buffer.size());
+    for (size_t n = 0; n < buffer.size(); ++n)
+        expected[n] = b.processSample (buffer[n]);
+    EXPECT_NO_ALLOCATION (a.processBlock (buffer.data(), buffer.data(), static_cast<int> (buffer.size())));
+    EXPECT_EQ (buffer, expected);
+}
