@@ -42,4 +42,9 @@ std::unique_ptr<TransferCurve> CurveTable::makeCurve()
 {
     return std::make_unique<TransferCurve> (x, y, count);
 }
+
+std::unique_ptr<ClampedTransferCurve> CurveTable::makeClampedCurve()
+{
+    return std::make_unique<ClampedTransferCurve> (x, y, count);
+}
 } // namespace VantorLib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp-library/devices/TransferCurve.h"
+#include "dsp-library/triode/ClampedTransferCurve.h"
 
 #include <memory>
 
@@ -19,6 +20,7 @@ public:
 
     // Hands the arrays over to a new curve; the table is empty afterwards.
     std::unique_ptr<TransferCurve> makeCurve();
+    std::unique_ptr<ClampedTransferCurve> makeClampedCurve();
 
     double* x = nullptr;
     double* y = nullptr;
