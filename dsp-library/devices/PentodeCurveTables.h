@@ -1,0 +1,26 @@
+#pragma once
+
+#include "dsp-library/devices/PentodeCurveTableView.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace VantorLib
+{
+// The curve tables that a pentode stage's sweep produces, owned. Writing them as C++ source
+// (exact hexadecimal literals) lets a model compile in the very tables it would otherwise
+// generate at construction. Built off the audio thread.
+struct PentodeCurveTables
+{
+    std::vector<double> x, transfer, secondary;
+    std::vector<double> gridX, gridCurrent;
+
+    PentodeCurveTableView view() const noexcept;
+
+    // Source defining `const VantorLib::PentodeCurveTableView <name>` in namespace
+    // VantorLib::PentodeCurveData; returns false when writing fails.
+    bool writeSource (std::FILE* out, const char* name) const;
+    // The matching declaration.
+    static bool writeHeader (std::FILE* out, const char* name);
+};
+} // namespace VantorLib
