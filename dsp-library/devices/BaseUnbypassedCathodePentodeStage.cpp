@@ -39,6 +39,8 @@ double BaseUnbypassedCathodePentodeStage::getOutputImpedance() const noexcept
 
 void BaseUnbypassedCathodePentodeStage::setTransferCurveTable (const double* x, const double* y, int n)
 {
+    if (n < 2 || x == nullptr || y == nullptr)
+        return;
     TransferCurve* curve = TransferCurve::fromTable (x, y, n);
     delete transferCurve;
     transferCurve = curve;
@@ -46,6 +48,8 @@ void BaseUnbypassedCathodePentodeStage::setTransferCurveTable (const double* x, 
 
 void BaseUnbypassedCathodePentodeStage::setSecondaryCurveTable (const double* x, const double* y, int n)
 {
+    if (n < 2 || x == nullptr || y == nullptr)
+        return;
     TransferCurve* curve = TransferCurve::fromTable (x, y, n);
     delete secondaryCurve;
     secondaryCurve = curve;
@@ -53,6 +57,8 @@ void BaseUnbypassedCathodePentodeStage::setSecondaryCurveTable (const double* x,
 
 void BaseUnbypassedCathodePentodeStage::setGridCurrentCurveTable (const double* x, const double* y, int n)
 {
+    if (n < 2 || x == nullptr || y == nullptr)
+        return;
     TransferCurve* curve = TransferCurve::fromTable (x, y, n);
     delete gridCurrentCurve;
     gridCurrentCurve = curve;

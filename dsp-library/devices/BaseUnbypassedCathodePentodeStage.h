@@ -9,7 +9,8 @@ namespace VantorLib
 // A pentode stage whose large-signal behaviour is three curves over the grid drive: plate
 // voltage (transfer), screen current (secondary) and grid current. The curves come from a
 // 0.1 V sweep of loaded operating points, or from tables produced the same way. Curves are
-// built or replaced off the audio thread (they allocate); evaluating them is wait-free.
+// built or replaced while the owner builds its model, never while it processes (a replaced
+// curve is freed at once); evaluating them is wait-free.
 class BaseUnbypassedCathodePentodeStage : public BasePentodeStage
 {
 public:
@@ -22,7 +23,8 @@ public:
 
     double getOutputImpedance() const noexcept override;
 
-    // Copy n >= 2 points and install them as the curve, replacing any curve there was.
+    // Copy n points and install them as the curve, replacing any curve there was; a table of
+    // fewer than two points is ignored.
     void setTransferCurveTable (const double* x, const double* y, int n);
     void setSecondaryCurveTable (const double* x, const double* y, int n);
     void setGridCurrentCurveTable (const double* x, const double* y, int n);
@@ -56,7 +58,7 @@ public:
     double evaluateTransfer (double drive) const noexcept { return transferCurve->evaluate (drive); }
 
 protected:
-    // Whole-volt sweep limit from the rest point in the direction of step (Algorithms 5.2).
+    // Whole-volt sweep limit from the rest point in the direction of step.
     double findSweepLimit (PentodeOperatingPoint& work, double step) const noexcept;
     PentodeCurveTables tabulate (double low, double high) const;
     void installCurves (const PentodeCurveTables& tables);

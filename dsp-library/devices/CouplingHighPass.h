@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cmath>
+
 namespace VantorLib
 {
 // First-order high-pass of a coupling capacitor, y = a (x - x[n-1] + y[n-1]) with
 // a = k / (1 + k), k = fs / (2 pi fc). Its state can be preset (and saved) at a stage's rest
-// voltage so that processing starts without a step. Held by value; no allocation, no lock;
-// driven by one thread at a time.
+// voltage so that processing starts without a step. An input that is not finite is read as the
+// previous input, so one bad sample cannot leave the state poisoned. Held by value; no
+// allocation, no lock; driven by one thread at a time.
 class CouplingHighPass
 {
 public:
@@ -17,6 +20,8 @@ public:
 
     double processSample (double x) noexcept
     {
+        if (!std::isfinite (x))
+            x = previousInput;
         const double y = a * (x - previousInput + previousOutput);
         previousOutput = y;
         previousInput = x;

@@ -9,7 +9,8 @@ namespace VantorLib
 {
 // The curve tables that a pentode stage's sweep produces, owned. Writing them as C++ source
 // (exact hexadecimal literals) lets a model compile in the very tables it would otherwise
-// generate at construction. Built off the audio thread.
+// generate at construction (the build-time generator is tools/derivations/pentode-curves,
+// CMake function vantor_add_pentode_curve_tables). Built off the audio thread.
 struct PentodeCurveTables
 {
     std::vector<double> x, transfer, secondary;

@@ -58,3 +58,16 @@ TEST (CouplingHighPass, PresetStateGivesNoStepAndResetRestoresIt)
     f.reset();
     EXPECT_EQ (f.getPreviousInput(), 250.0);
 }
+
+TEST (CouplingHighPass, NonFiniteInputDoesNotPoisonTheState)
+{
+    CouplingHighPass f;
+    f.init (10.0, 44100.0);
+    f.setState (100.0, 0.0, true);
+    for (double bad : {std::nan (""), HUGE_VAL, -HUGE_VAL})
+    {
+        EXPECT_TRUE (std::isfinite (f.processSample (bad)));
+        EXPECT_EQ (f.getPreviousInput(), 100.0);
+    }
+    EXPECT_EQ (f.processSample (100.0), 0.0);
+}

@@ -187,6 +187,11 @@ TEST_F (PowerStageTest, BlocksMatchSamplesInPlaceWithoutAllocating)
     for (double y : buffer)
         ASSERT_TRUE (std::isfinite (y));
 
+    // A NaN or absurd sample gives finite output and leaves the stage playable.
+    for (double bad : {std::nan (""), 1e9, -1e9})
+        EXPECT_TRUE (std::isfinite (stage->processSample (bad)));
+    EXPECT_TRUE (std::isfinite (stage->processSample (0.0)));
+
     double untouched = 123.0;
     stage->processBlock (buffer.data(), &untouched, 0);
     EXPECT_EQ (untouched, 123.0);

@@ -188,7 +188,9 @@ TEST (PentodeStage, SweepValuesMatchTheModelsTellingRows)
         EXPECT_NEAR (stage.getTransferCurve()->evaluate (r.x), r.transfer, 6e-4);
         EXPECT_NEAR (stage.getSecondaryCurve()->evaluate (r.x), r.secondary, 6e-8);
         if (r.x >= 0)
+        {
             EXPECT_NEAR (stage.getGridCurrentCurve()->evaluate (r.x), r.grid, 6e-6 * r.grid);
+        }
     }
 }
 
@@ -247,6 +249,9 @@ TEST (PentodeStage, GeneratedAndLoadedCurvesAreIdentical)
     EXPECT_EQ (loaded.getTransferCurve(), nullptr);
     EXPECT_EQ (loaded.getSecondaryCurve(), nullptr);
     EXPECT_FALSE (loaded.hasGridCurrent());
+    const double one = 1.0;
+    loaded.setTransferCurveTable (&one, &one, 1); // too short: ignored
+    EXPECT_EQ (loaded.getTransferCurve(), nullptr);
     const auto tables = loaded.generateCurveTables();
     loaded.setCurveTables (tables.view());
     ASSERT_TRUE (generated.hasGridCurrent() && loaded.hasGridCurrent());

@@ -25,9 +25,12 @@ double centralDifference (const std::function<double (const double*)>& f, const 
     return (f (p) - f (m)) / (2.0 * h);
 }
 
+// Deep in cut-off ln(1 + exp(X)) is quantised (exp(X) below the double epsilon), so the current
+// is a staircase of about 1e-17 A that a difference cannot follow; 1e-12 A/V is far below any
+// conductance of the stages' circuits.
 void expectDerivative (double analytic, double numeric, double scale, const char* what)
 {
-    EXPECT_NEAR (analytic, numeric, 2e-5 * std::abs (numeric) + 1e-9 * scale) << what;
+    EXPECT_NEAR (analytic, numeric, 2e-5 * std::abs (numeric) + 1e-9 * scale + 1e-12) << what;
 }
 
 struct TriodeCase
@@ -60,11 +63,28 @@ const std::vector<TriodeCase> triodeCases = {
 };
 } // namespace
 
+// Every triode law over a grid spanning the preamp stages' range.
+std::vector<TriodeCase> triodeGrid()
+{
+    std::vector<TriodeCase> cases = triodeCases;
+    const TriodePlateCurrentModel* plates[] = {&korenTriodePlate, &cohenTriodePlate, &vantorTriodePlate};
+    const TriodeGridCurrentModel* grids[] = {&zoelzerTriodeGrid, &cohenTriodeGrid, &quadraticToLinearTriodeGrid};
+    for (double x : {-6.0, -3.0, -1.5, -0.5, 0.3, 1.5, 3.5, 7.0})
+        for (double y : {2.0, 30.0, 150.0, 350.0})
+        {
+            for (const auto* p : plates)
+                cases.push_back ({"grid", p, nullptr, x + 0.8, 0.8, y + 0.8});
+            for (const auto* g : grids)
+                cases.push_back ({"grid", nullptr, g, x + 0.8, 0.8, y + 0.8});
+        }
+    return cases;
+}
+
 TEST (TubeLaws, TriodeDerivativesMatchFiniteDifferences)
 {
-    for (const auto& c : triodeCases)
+    for (const auto& c : triodeGrid())
     {
-        SCOPED_TRACE (c.name);
+        SCOPED_TRACE (testing::Message() << c.name << " " << c.vG << " " << c.vK << " " << c.vP);
         const double v[3] = {c.vG, c.vK, c.vP};
         std::function<double (const double*)> f;
         double single[3], combined[4];
@@ -85,8 +105,11 @@ TEST (TubeLaws, TriodeDerivativesMatchFiniteDifferences)
             c.grid->currentAndDerivatives (c.vG, c.vK, c.vP, combined[0], combined[1], combined[2], combined[3]);
         }
         const double i = f (v);
-        ASSERT_GT (i, 0.0);
-        EXPECT_NEAR (combined[0], i, 1e-12 * i);
+        if (c.name[0] != 'g')
+        {
+            ASSERT_GT (i, 0.0);
+        }
+        EXPECT_NEAR (combined[0], i, 1e-12 * std::abs (i));
         const double scale = std::abs (i);
         for (size_t k = 0; k < 3; ++k)
         {
@@ -267,11 +290,25 @@ const std::vector<PentodeCase> pentodeCases = {
 };
 } // namespace
 
+// Every type and half over a grid spanning the power stage's range.
+std::vector<PentodeCase> pentodeGrid()
+{
+    std::vector<PentodeCase> cases = pentodeCases;
+    for (int type = 0; type < 7; ++type)
+        for (bool push : {true, false})
+            for (double vG : {-150.0, -60.0, -33.0, -12.0, -1.5, 3.0, 25.0, 55.0})
+                for (double vS : {120.0, 330.0, 505.0})
+                    for (double vP : {3.0, 60.0, 290.0, 520.0})
+                        cases.push_back ({"grid", type, push, vG, 0.25, vS, vP});
+    return cases;
+}
+
 TEST (TubeLaws, PentodeDerivativesMatchFiniteDifferences)
 {
-    for (const auto& c : pentodeCases)
+    for (const auto& c : pentodeGrid())
     {
-        SCOPED_TRACE (c.name);
+        SCOPED_TRACE (testing::Message() << c.name << " type " << c.type << (c.push ? " push " : " pull ") << c.vG
+                                         << " " << c.vS << " " << c.vP);
         const PentodeTypeModels models (c.type);
         const PentodeTubeModel& m = c.push ? models.getPush() : models.getPull();
         const double v[4] = {c.vG, c.vK, c.vS, c.vP};
@@ -286,7 +323,10 @@ TEST (TubeLaws, PentodeDerivativesMatchFiniteDifferences)
                                       m.plateLaw->currentDerivativeCathode (c.vG, c.vK, c.vS, c.vP),
                                       m.plateLaw->currentDerivativeScreen (c.vG, c.vK, c.vS, c.vP),
                                       m.plateLaw->currentDerivativePlate (c.vG, c.vK, c.vS, c.vP)};
-            ASSERT_GT (i, 0.0);
+            if (c.name[0] != 'g')
+            {
+                ASSERT_GT (i, 0.0);
+            }
             for (size_t n = 0; n < 4; ++n)
             {
                 const double numeric = centralDifference (std::function<double (const double*)> (f), v, n);
