@@ -51,12 +51,8 @@ protected:
 
     double mu() const noexcept { return tube->plateLaw->getParameters()[0]; }
 
-    double outputOf (double v) noexcept
-    {
-        if (!std::isfinite (v))
-            v = couplingHighPass.getPreviousInput();
-        return couplingHighPass.processSample (v) * outputScale;
-    }
+    // The high-pass reads a non-finite node voltage as its previous input, so it never sticks.
+    double outputOf (double v) noexcept { return couplingHighPass.processSample (v) * outputScale; }
 
     double sampleRate = 0.0, samplePeriod = 0.0;
     double supplyVoltage[2] = {};
