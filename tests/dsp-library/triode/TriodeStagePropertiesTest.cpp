@@ -17,6 +17,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,7 @@ const StageKind stageKinds[] = {
      [] { return probe<UnbypassedCathodeWithLoadToGridFeedbackTriodeStage> (&triodeTubeKoren, leadSixth, 0, rate); },
      1e-9},
     {"CathodyneCathode", [] { return probe<CathodyneStage> (&triodeTubeKoren, leadInverter, 1, rate); }, 1e-9},
+    {"CathodynePlate", [] { return probe<CathodyneStage> (&triodeTubeKoren, bassInverter, 0, rate); }, 1e-9},
     {"CathodyneJunction", [] { return probe<CathodyneStage> (&triodeTubeKoren, bassInverter, 2, rate); }, 1e-9},
     {"CathodyneCathodeVantor", [] { return probe<CathodyneStage> (&triodeTubeVantor, bassInverter, 1, rate); }, 1e-9},
     {"FollowerUnbypassed",
@@ -170,6 +172,21 @@ TEST_P (TriodeStageProperties, NonFiniteInputDoesNotStick)
         ASSERT_TRUE (std::isfinite (y)) << n;
     }
     EXPECT_NEAR (y, stage->restOutput(), 0.05);
+}
+
+TEST_P (TriodeStageProperties, AbuseLeavesAUsableStage)
+{
+    // Noise far beyond any model's levels: solves may stop at their limits, but the stage must
+    // settle back to rest afterwards (the slowest, the coupling capacitor of the dynamic stage,
+    // has a time constant of 0.6 s).
+    std::mt19937 random (7);
+    std::uniform_real_distribution<double> noise (-500.0, 500.0);
+    for (int n = 0; n < 20000; ++n)
+        ASSERT_TRUE (std::isfinite (stage->process (noise (random)))) << n;
+    double y = 0.0;
+    for (int n = 0; n < 10 * static_cast<int> (rate); ++n)
+        y = stage->process (0.0);
+    EXPECT_NEAR (y, stage->restOutput(), 0.01);
 }
 
 TEST_P (TriodeStageProperties, ResetRepeatsARunExactly)
