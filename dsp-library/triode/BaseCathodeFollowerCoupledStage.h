@@ -13,7 +13,8 @@ protected:
     BaseCathodeFollowerCoupledStage (const TriodeTubeModel* tube, const double* circuit, double sampleRate);
 
     // Unknowns vG1, vK1, vP1, vK2 of p; the other fields stay. The loaded solve hangs the
-    // follower's load on a capacitor holding the rest cathode voltage.
+    // follower's load on a capacitor holding the rest cathode voltage. At most 100 and 10000
+    // iterations; a step that cannot be taken ends at the last finite iterate.
     void solveOperatingPoint (double input, CoupledOperatingPoint& p) const noexcept;
     void solveLoadedOperatingPoint (double input, CoupledOperatingPoint& p) const noexcept;
 

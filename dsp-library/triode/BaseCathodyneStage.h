@@ -48,6 +48,7 @@ protected:
     virtual void computeOutputResistance() = 0;
     virtual void onReset() {}
 
+    // At most 100 iterations each; a step that cannot be taken ends at the last finite iterate.
     void solveOperatingPoint (double input, CathodyneOperatingPoint& p) const noexcept;
     void solveLoadedOperatingPoint (double input, CathodyneOperatingPoint& p) const noexcept;
 

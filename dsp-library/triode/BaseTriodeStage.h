@@ -51,6 +51,8 @@ protected:
 
     // Newton on the three node balances, unloaded (the DC rest point) and with the loads hung
     // on capacitors that hold their rest voltages. p holds the start values and gets the result.
+    // At most 100 iterations; a step that cannot be taken (singular or non-finite) ends the
+    // iteration at the last finite iterate, so no NaN reaches a table or a rest point.
     void solveOperatingPoint (double input, OperatingPoint& p) const noexcept;
     void solveLoadedOperatingPoint (double input, OperatingPoint& p) const noexcept;
 

@@ -45,7 +45,8 @@ protected:
     virtual void onReset() {}
 
     // DC point (the grid returns to ground through feedback resistor and load) and the point
-    // with the coupling capacitor holding the rest plate voltage.
+    // with the coupling capacitor holding the rest plate voltage (at most 100 and 1000
+    // iterations; a step that cannot be taken ends at the last finite iterate).
     void solveOperatingPoint (double input, OperatingPoint& p) const noexcept;
     void solveLoadedOperatingPoint (double input, OperatingPoint& p) const noexcept;
 
