@@ -1,0 +1,9 @@
+#include "dsp-library/triode/ClampedTransferCurve.h"
+
+namespace VantorLib
+{
+ClampedTransferCurve::ClampedTransferCurve (double*& xs, double*& ys, int count)
+    : firstValue (ys[0]), lastValue (ys[count - 1]), interpolator (xs, ys, count)
+{
+}
+} // namespace VantorLib

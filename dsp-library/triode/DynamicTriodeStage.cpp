@@ -1,0 +1,124 @@
+#include "dsp-library/triode/DynamicTriodeStage.h"
+
+#include "dsp-library/triode/SmallLinearSystem.h"
+
+#include <cmath>
+
+namespace VantorLib
+{
+DynamicTriodeStage::DynamicTriodeStage (const TriodeTubeModel* tubeModel, const double* circuit, double rate)
+    : tube (tubeModel)
+{
+    sampleRate = rate;
+    samplePeriod = 1.0 / rate;
+    supplyVoltage = circuit[0];
+    sourceResistance = circuit[1];
+    sourceConductance = 1.0 / circuit[1];
+    plateResistance = circuit[2];
+    plateConductance = 1.0 / circuit[2];
+    cathodeResistance = circuit[3];
+    cathodeConductance = 1.0 / circuit[3];
+    plateLoadResistance = circuit[4];
+    plateLoadConductance = 1.0 / circuit[4];
+    couplingCapacitance = circuit[7];
+    cathodeCapacitance = circuit[9];
+    gridPlateCapacitance = tube->cGP;
+    parallelResistance = plateResistance * tube->rp / (plateResistance + tube->rp);
+    restState = {0.0, 300.0, 2.0, 0.0};
+    previous = beforePrevious = restState;
+}
+
+void DynamicTriodeStage::setSampleRate (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    samplePeriod = 1.0 / newSampleRate;
+}
+
+void DynamicTriodeStage::reset() noexcept
+{
+    previous = beforePrevious = restState;
+    gridPlateCurrent = cathodeCapacitorCurrent = couplingCurrent = 0.0;
+}
+
+void DynamicTriodeStage::setOutputScaling (bool enabled) noexcept
+{
+    outputScale = enabled ? (parallelResistance + plateLoadResistance) / plateLoadResistance : 1.0;
+}
+
+void DynamicTriodeStage::setInitialState (const double s[4], bool apply) noexcept
+{
+    restState = {s[0], s[1], s[2], s[3]};
+    if (apply)
+        reset();
+}
+
+double DynamicTriodeStage::processSample (double x) noexcept
+{
+    const double gGP = 2.0 * sampleRate * gridPlateCapacitance;
+    const double gK = 2.0 * sampleRate * cathodeCapacitance;
+    const double gC = 2.0 * sampleRate * couplingCapacitance;
+    const NodeVoltages& p = previous;
+
+    NodeVoltages v{2.0 * p.grid - beforePrevious.grid, 2.0 * p.plate - beforePrevious.plate,
+                   2.0 * p.cathode - beforePrevious.cathode, 2.0 * p.load - beforePrevious.load};
+    double iGP = 0.0, iK = 0.0, iC = 0.0;
+    bool brokeDown = false;
+    int iteration = 0;
+    while (iteration < 100)
+    {
+        ++iteration;
+        double ig, igG, igK, igP, ip, ipG, ipK, ipP;
+        tube->gridLaw->currentAndDerivatives (v.grid, v.cathode, v.plate, ig, igG, igK, igP);
+        tube->plateLaw->currentAndDerivatives (v.grid, v.cathode, v.plate, ip, ipG, ipK, ipP);
+        iGP = gGP * ((v.grid - v.plate) - (p.grid - p.plate)) - gridPlateCurrent;
+        iK = gK * (v.cathode - p.cathode) - cathodeCapacitorCurrent;
+        iC = gC * ((v.plate - v.load) - (p.plate - p.load)) - couplingCurrent;
+
+        const double fG = (x - v.grid) * sourceConductance - ig - iGP;
+        const double fP = (supplyVoltage - v.plate) * plateConductance - ip - iC + iGP;
+        const double fK = v.cathode * cathodeConductance + iK - ip - ig;
+        const double fL = iC - v.load * plateLoadConductance;
+
+        // The load row couples only to the plate: eliminate it, solve grid, plate, cathode.
+        const double aLL = -gC - plateLoadConductance;
+        const double a[3][3] = {
+            {-sourceConductance - igG - gGP, -igP + gGP, -igK},
+            {-ipG + gGP, -plateConductance - ipP - gC - gGP - gC * gC / aLL, -ipK},
+            {-ipG - igG, -ipP - igP, cathodeConductance + gK - ipK - igK},
+        };
+        const double f[3] = {fG, fP - gC * fL / aLL, fK};
+        double d[3];
+        if (!SmallLinearSystem::solve3 (a, f, d))
+        {
+            brokeDown = true;
+            break;
+        }
+        const double dL = (fL - gC * d[1]) / aLL;
+        const NodeVoltages next{v.grid - d[0], v.plate - d[1], v.cathode - d[2], v.load - dL};
+        if (!std::isfinite (next.grid) || !std::isfinite (next.plate) || !std::isfinite (next.cathode) ||
+            !std::isfinite (next.load))
+        {
+            brokeDown = true;
+            break;
+        }
+        v = next;
+        if (std::abs (d[0]) <= 1e-6 && std::abs (d[1]) <= 1e-6 && std::abs (d[2]) <= 1e-6 && std::abs (dL) <= 1e-6)
+            break;
+    }
+    lastIterations = iteration;
+
+    if (brokeDown)
+    {
+        // Hold: the history flattens so the next prediction starts from the held state.
+        beforePrevious = previous;
+        return outputScale * previous.load;
+    }
+
+    gridPlateCurrent = gGP * ((v.grid - v.plate) - (p.grid - p.plate)) - gridPlateCurrent;
+    cathodeCapacitorCurrent = gK * (v.cathode - p.cathode) - cathodeCapacitorCurrent;
+    couplingCurrent = gC * ((v.plate - v.load) - (p.plate - p.load)) - couplingCurrent;
+    beforePrevious = previous;
+    previous = v;
+    return outputScale * v.load;
+}
+} // namespace VantorLib
