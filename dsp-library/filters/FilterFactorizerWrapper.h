@@ -898,26 +898,54 @@ private:
         return x;
     }
 
+    // The sections' own recursions with coefficients and histories held in locals (the output array
+    // could alias them otherwise); same operations in the same order, so bit-identical to processSample.
     static void runBlock (Section* s, const SampleType* in, SampleType* out, int count) noexcept
     {
+        const SampleType* b = s->digitalNumerator.get();
+        const SampleType* a = s->digitalDenominator.get();
+        if (s->order == 0)
+        {
+            const SampleType gain = b[0];
+            for (int i = 0; i < count; ++i)
+                out[i] = in[i] * gain;
+            return;
+        }
+        SampleType* xh = s->inputHistory.get();
+        SampleType* yh = s->outputHistory.get();
+        SampleType x1 = xh[1], x2 = xh[2], y1 = yh[1], y2 = yh[2];
         if (s->order == 2)
         {
-            auto* f = static_cast<TBiquadraticFilter<SampleType>*> (s);
+            const SampleType b0 = b[0], b1 = b[1], b2 = b[2], a1 = a[1], a2 = a[2];
             for (int i = 0; i < count; ++i)
-                out[i] = f->TBiquadraticFilter<SampleType>::processSample (in[i]);
-        }
-        else if (s->order == 1)
-        {
-            auto* f = static_cast<TBilinearFilterExtended<SampleType>*> (s);
-            for (int i = 0; i < count; ++i)
-                out[i] = f->TBilinearFilterExtended<SampleType>::processSample (in[i]);
+            {
+                const SampleType x = in[i];
+                const SampleType y = (((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1) - a2 * y2;
+                x2 = x1;
+                x1 = x;
+                y2 = y1;
+                y1 = y;
+                out[i] = y;
+            }
         }
         else
         {
-            const SampleType gain = s->digitalNumerator[0];
+            const SampleType b0 = b[0], b1 = b[1], a1 = a[1];
             for (int i = 0; i < count; ++i)
-                out[i] = in[i] * gain;
+            {
+                const SampleType x = in[i];
+                const SampleType y = (b0 * x + b1 * x1) - a1 * y1;
+                x2 = x1;
+                x1 = x;
+                y2 = y1;
+                y1 = y;
+                out[i] = y;
+            }
         }
+        xh[1] = x1;
+        xh[2] = x2;
+        yh[1] = y1;
+        yh[2] = y2;
     }
 
     static void resetSet (Section* const* set, int count) noexcept

@@ -317,6 +317,13 @@ TEST (FilterFactorizerWrapper, SortModeSetsTheCascadeOrder)
     }
 }
 
+TEST (FilterFactorizerWrapper, OtherGroupModesMatchNothing)
+{
+    auto w = makeWrapper<3> ({ 6, 3 }, { 10, 11, 1 }, 44100.0f, 0, 2);
+    EXPECT_EQ (w->getZeroPoleMap()[0], -1);
+    EXPECT_EQ (w->getCurrentSectionCount(), 2);
+}
+
 TEST (FilterFactorizerWrapper, GainOnlyWhenTheDenominatorHasNoRoots)
 {
     const std::pair<Poly, double> cases[] = {{{3.0, 5.0, 1.0}, 1.5}, {{0.0}, 0.0}};
