@@ -9,7 +9,7 @@ namespace VantorLib
 // Real time: construction allocates the listener list; the rest is as each implementation states.
 //
 // Header-only and built on the core's shared containers, so the framework uses this same class.
-template <typename SampleType>
+template<typename SampleType>
 class BaseIIRFilter
 {
 public:

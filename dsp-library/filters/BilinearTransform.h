@@ -15,7 +15,7 @@ namespace detail
 {
 // The expansion for a work-array capacity of Capacity entries (orders up to Capacity - 1).
 // Every capacity runs the same operations in the same order, so the results are bit-identical.
-template <int Capacity>
+template<int Capacity>
 inline void bilinearTransformWithCapacity (float sampleRate, const double* analogDenominator,
                                            const double* analogNumerator, double* digitalDenominator,
                                            double* digitalNumerator, int order) noexcept
@@ -26,9 +26,9 @@ inline void bilinearTransformWithCapacity (float sampleRate, const double* analo
 
     const double k = static_cast<double> (sampleRate + sampleRate);
 
-    double d[Capacity] {};
-    double u[Capacity] {};
-    double p[Capacity] {};
+    double d[Capacity]{};
+    double u[Capacity]{};
+    double p[Capacity]{};
     d[0] = analogDenominator[0];
     u[0] = analogNumerator[0];
     p[0] = 1.0;
@@ -89,10 +89,9 @@ inline void bilinearTransformAnyOrder (float sampleRate, const double* analogDen
 }
 
 // Fixed-order forms: work arrays of exactly Order + 1 entries, same bits as the general form.
-template <int Order>
-inline void bilinearTransformOfOrder (float sampleRate, const double* analogDenominator,
-                                      const double* analogNumerator, double* digitalDenominator,
-                                      double* digitalNumerator) noexcept
+template<int Order>
+inline void bilinearTransformOfOrder (float sampleRate, const double* analogDenominator, const double* analogNumerator,
+                                      double* digitalDenominator, double* digitalNumerator) noexcept
 {
     static_assert (Order >= 0 && Order <= 16);
     detail::bilinearTransformWithCapacity<Order + 1> (sampleRate, analogDenominator, analogNumerator,
@@ -135,20 +134,34 @@ inline void bilinearTransformOrder6 (float sampleRate, const double* analogDenom
     bilinearTransformOfOrder<6> (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator);
 }
 
-
 // Orders 1 to 6 go to the fixed-order forms, every other order to the general form.
 inline void bilinearTransform (float sampleRate, const double* analogDenominator, const double* analogNumerator,
                                double* digitalDenominator, double* digitalNumerator, int order) noexcept
 {
     switch (order)
     {
-        case 1: bilinearTransformOrder1 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator); break;
-        case 2: bilinearTransformOrder2 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator); break;
-        case 3: bilinearTransformOrder3 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator); break;
-        case 4: bilinearTransformOrder4 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator); break;
-        case 5: bilinearTransformOrder5 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator); break;
-        case 6: bilinearTransformOrder6 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator); break;
-        default: bilinearTransformAnyOrder (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator, order); break;
+    case 1:
+        bilinearTransformOrder1 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator);
+        break;
+    case 2:
+        bilinearTransformOrder2 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator);
+        break;
+    case 3:
+        bilinearTransformOrder3 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator);
+        break;
+    case 4:
+        bilinearTransformOrder4 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator);
+        break;
+    case 5:
+        bilinearTransformOrder5 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator);
+        break;
+    case 6:
+        bilinearTransformOrder6 (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator);
+        break;
+    default:
+        bilinearTransformAnyOrder (sampleRate, analogDenominator, analogNumerator, digitalDenominator, digitalNumerator,
+                                   order);
+        break;
     }
 }
 } // namespace VantorLib

@@ -18,7 +18,7 @@ namespace VantorLib
 // Real time: construction allocates; setParameter is wait-free from any one thread; processing,
 // reset and setSampleRate are wait-free on the audio thread. Targets cross threads as atomics and
 // changes are counted, so a target set while a glide is ending is never lost.
-template <typename SampleType, typename F>
+template<typename SampleType, typename F>
 class FilterParameterChangeSmoother : public BaseIIRFilter<SampleType>
 {
 public:
@@ -30,7 +30,7 @@ public:
     {
         updateInterval = intervalFor (filter->getSampleRate());
         for (int i = 0; i < numParameters; ++i)
-            targetValues[(size_t) i].store (filter->parameterValues[i], std::memory_order_relaxed);
+            targetValues[(size_t)i].store (filter->parameterValues[i], std::memory_order_relaxed);
     }
 
     float getSampleRate() const noexcept override { return filter->getSampleRate(); }
@@ -64,7 +64,7 @@ public:
     // Stores a new target for knob index (0 .. P - 1); the audio thread moves towards it.
     void setParameter (int index, float value) noexcept
     {
-        targetValues[(size_t) index].store (value, std::memory_order_relaxed);
+        targetValues[(size_t)index].store (value, std::memory_order_relaxed);
         changeCount.fetch_add (1, std::memory_order_release);
     }
 
@@ -84,7 +84,7 @@ private:
         for (int i = 0; i < numParameters; ++i)
         {
             const float knob = filter->parameterValues[i];
-            const float target = targetValues[(size_t) i].load (std::memory_order_relaxed);
+            const float target = targetValues[(size_t)i].load (std::memory_order_relaxed);
             const float keep = 1.0f - c;
             const float moved = c * target;
             const float kept = keep * knob;
@@ -100,12 +100,12 @@ private:
     }
 
     std::unique_ptr<F> filter;
-    std::atomic<std::uint32_t> changeCount { 0 };
+    std::atomic<std::uint32_t> changeCount{0};
     std::uint32_t settledAtChange = 0;
     std::uint64_t sampleCounter = 0;
     int updateInterval = 1;
     float settleThreshold;
     float smoothingCoefficient;
-    std::array<std::atomic<float>, (size_t) numParameters> targetValues {};
+    std::array<std::atomic<float>, (size_t)numParameters> targetValues{};
 };
 } // namespace VantorLib

@@ -10,7 +10,7 @@ namespace VantorLib
 // all zero after construction; users read and write them directly.
 // The root operations run the finder on a copy, so the caller's coefficients are never changed.
 // rootsInto allocates nothing and may run on the audio thread; roots allocates its result.
-template <typename SampleType, int N>
+template<typename SampleType, int N>
 class FixedOrderPolynomial
 {
 public:
@@ -50,6 +50,6 @@ public:
         return result;
     }
 
-    SampleType coefficients[N + 1] {};
+    SampleType coefficients[N + 1]{};
 };
 } // namespace VantorLib

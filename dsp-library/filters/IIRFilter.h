@@ -13,7 +13,7 @@ namespace VantorLib
 // Real time: construction allocates the realisation; processing and reset are wait-free; coefficient
 // updates and setSampleRate allocate nothing (the owner keeps them from overlapping processing);
 // getImpulseResponse allocates and is not for the audio path.
-template <typename SampleType, int N, template <typename> class Form, int Variant = 0>
+template<typename SampleType, int N, template<typename> class Form, int Variant = 0>
 class IIRFilter : public BaseIIRFilter<SampleType>
 {
 public:
@@ -44,13 +44,13 @@ public:
 
     SampleType processSample (SampleType x) noexcept override
     {
-        return realisation.tick (x, digitalDenominator, digitalNumerator);
+        return realisation.template tickOfOrder<N> (x, digitalDenominator, digitalNumerator);
     }
 
     void processBlock (const SampleType* in, SampleType* out, int count) noexcept override
     {
         for (int i = 0; i < count; ++i)
-            out[i] = realisation.tick (in[i], digitalDenominator, digitalNumerator);
+            out[i] = realisation.template tickOfOrder<N> (in[i], digitalDenominator, digitalNumerator);
     }
 
     // From a zeroed temporary memory; at another rate with a temporary transform of the analogue
@@ -59,25 +59,25 @@ public:
     {
         if (count < 1)
             return;
-        SampleType otherDenominator[N + 1] {}, otherNumerator[N + 1] {};
+        SampleType otherDenominator[N + 1]{}, otherNumerator[N + 1]{};
         const SampleType* a = digitalDenominator;
         const SampleType* b = digitalNumerator;
-        if (! (this->getSampleRate() == rate))
+        if (!(this->getSampleRate() == rate))
         {
             transform (rate, otherDenominator, otherNumerator);
             a = otherDenominator;
             b = otherNumerator;
         }
         Form<SampleType> memory (N);
-        out[0] = memory.tick (SampleType (1), a, b);
+        out[0] = memory.template tickOfOrder<N> (SampleType (1), a, b);
         for (int i = 1; i < count; ++i)
-            out[i] = memory.tick (SampleType (0), a, b);
+            out[i] = memory.template tickOfOrder<N> (SampleType (0), a, b);
     }
 
-    SampleType analogDenominator[N + 1] {};
-    SampleType analogNumerator[N + 1] {};
-    SampleType digitalDenominator[N + 1] {};
-    SampleType digitalNumerator[N + 1] {};
+    SampleType analogDenominator[N + 1]{};
+    SampleType analogNumerator[N + 1]{};
+    SampleType digitalDenominator[N + 1]{};
+    SampleType digitalNumerator[N + 1]{};
     Form<SampleType> realisation;
 
 private:

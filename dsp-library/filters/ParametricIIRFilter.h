@@ -9,7 +9,7 @@ namespace VantorLib
 // A stage's constructor ends with initialiseParameters(), so a new stage holds the coefficients of
 // its initial knob values. Real time: setParameter with recompute runs one formula and one bilinear
 // transform without allocating, on the caller's thread; nothing here guards it against processing.
-template <typename SampleType, int N, int P, template <typename> class Form, int Variant = 0>
+template<typename SampleType, int N, int P, template<typename> class Form, int Variant = 0>
 class ParametricIIRFilter : public IIRFilter<SampleType, N, Form, Variant>
 {
 public:
@@ -25,7 +25,7 @@ public:
     // recomputation, even for an unchanged value. Without: the store only.
     virtual void setParameter (int index, float value, bool recompute)
     {
-        if (! recompute)
+        if (!recompute)
         {
             parameterValues[index] = value;
             return;

@@ -10,7 +10,7 @@ namespace
 {
 // A linear congruential generator with a 15-bit output (range 0 .. 32767, as the restart formula
 // assumes), unseeded: every process starts from the same state.
-std::atomic<std::uint32_t> generatorState { 1u };
+std::atomic<std::uint32_t> generatorState{1u};
 
 constexpr double initialTolerance = 5.9604644775390625e-14; // 2^-24 * 1e-6
 constexpr int iterationsBeforeRestart = 1000;
@@ -38,7 +38,8 @@ bool iterateRoot (const double* c, int e, int top, int& budget, Point& root, boo
     double x = 0.0, y = 0.0, eps = initialTolerance;
     int steps = 0;
 
-    auto restart = [&] {
+    auto restart = [&]
+    {
         x = 2.0 * nextRootFinderRandom() / 32767.0 - 1.0;
         y = 0.0;
         steps = 0;
@@ -91,7 +92,7 @@ bool iterateRoot (const double* c, int e, int top, int& budget, Point& root, boo
         const double gr = qr + hr, gi = qi + hi;
         const double g2 = gr * gr + gi * gi;
 
-        if (! (g2 > 0.0))
+        if (!(g2 > 0.0))
         {
             restart();
         }
@@ -110,9 +111,9 @@ bool iterateRoot (const double* c, int e, int top, int& budget, Point& root, boo
         --budget;
     }
 
-    root = { x, y };
+    root = {x, y};
     isPair = eps * std::sqrt (eps) * (x * x) < y * y;
-    if (! isPair)
+    if (!isPair)
         root.y = 0.0;
     return true;
 }
@@ -124,7 +125,7 @@ int nextRootFinderRandom() noexcept
     std::uint32_t next;
     do
         next = state * 214013u + 2531011u;
-    while (! generatorState.compare_exchange_weak (state, next, std::memory_order_relaxed));
+    while (!generatorState.compare_exchange_weak (state, next, std::memory_order_relaxed));
     return static_cast<int> ((next >> 16) & 0x7fffu);
 }
 
@@ -151,7 +152,7 @@ int findPolynomialRoots (double* c, double* roots, int degree) noexcept
     {
         Point z;
         bool isPair = false;
-        if (! iterateRoot (c, e, top, budget, z, isPair))
+        if (!iterateRoot (c, e, top, budget, z, isPair))
             return -1;
 
         if (isPair)
@@ -183,7 +184,7 @@ int findPolynomialRoots (double* c, double* roots, int degree) noexcept
         const double b = c[top - 1];
         const double d = a * -4.0 * k + b * b;
         const double scale = -0.5 / a;
-        if (! (d < 0.0))
+        if (!(d < 0.0))
         {
             const double root = std::sqrt (d);
             writeRoot (roots, written, (b - root) * scale, 0.0);

@@ -8,7 +8,7 @@ namespace VantorLib
 // previous sample and entry 2 the one before (entry 0 unused). Sections of order 1 and 2 carry
 // histories of the same length and meaning, so state can be handed between them.
 // Allocates at construction only; processing, reset and state copies are wait-free (audio thread).
-template <typename SampleType>
+template<typename SampleType>
 class TBaseFilter : public TFilterCoefficients<SampleType>
 {
 public:

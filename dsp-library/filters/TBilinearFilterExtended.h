@@ -8,7 +8,7 @@ namespace VantorLib
 {
 // First-order section, y = b0 x + b1 x1 - a1 y1 (a0 taken as 1). Its history has two entries like a
 // second-order section's, so state hand-over can pair the two. Wait-free processing (audio thread).
-template <typename SampleType>
+template<typename SampleType>
 class TBilinearFilterExtended : public TBilinearFilter<SampleType>
 {
 public:

@@ -10,7 +10,7 @@ namespace VantorLib
 // Second-order section, y = b0 x + b1 x1 + b2 x2 - a1 y1 - a2 y2 (a0 taken as 1).
 // Wait-free processing; the gain figure finds its roots in fixed storage, without allocation, as it
 // runs on the audio thread whenever the sections are rebuilt.
-template <typename SampleType>
+template<typename SampleType>
 class TBiquadraticFilter : public TBaseFilter<SampleType>
 {
 public:

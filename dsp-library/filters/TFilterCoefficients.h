@@ -12,7 +12,7 @@ namespace VantorLib
 // filter section of a given order; no arrays when the order is negative.
 // Allocates at construction only; the coefficients are read and written directly by their owner.
 // The text forms allocate and are for inspection, never for the audio thread.
-template <typename SampleType>
+template<typename SampleType>
 class TFilterCoefficients
 {
 public:
@@ -36,7 +36,8 @@ public:
     {
         if (order < 0)
             return;
-        for (auto* a : { analogDenominator.get(), analogNumerator.get(), digitalDenominator.get(), digitalNumerator.get() })
+        for (auto* a :
+             {analogDenominator.get(), analogNumerator.get(), digitalDenominator.get(), digitalNumerator.get()})
             std::fill (a, a + order + 1, SampleType (0));
     }
 
@@ -74,7 +75,7 @@ private:
                 text = text + "*s";
             else if (analog && i >= 2)
                 text = text + "*s^" + String (i, "%d");
-            else if (! analog && i >= 1)
+            else if (!analog && i >= 1)
                 text = text + "*z^-" + String (i, "%d");
             if (i < order)
                 text = text + " + ";

@@ -5,7 +5,7 @@
 namespace VantorLib
 {
 // A pure gain, digitalNumerator[0]. Wait-free processing (audio thread).
-template <typename SampleType>
+template<typename SampleType>
 class TZeroOrderFilter : public TBaseFilter<SampleType>
 {
 public:

@@ -17,7 +17,7 @@ namespace VantorLib
 //
 // Header-only: the design and the per-sample step are static, the step a template over the record
 // type, so the framework's own copy of this filter shares them without linking the DSP library.
-template <typename SampleType>
+template<typename SampleType>
 struct VicanekFilter
 {
     float sampleRate = 44100.0f;
@@ -57,7 +57,7 @@ struct VicanekFilter
     void computeCoefficients() noexcept
     {
         Coefficients c;
-        if (! design (sampleRate, frequency, Q, gain, outputGain, type, variant, c))
+        if (!design (sampleRate, frequency, Q, gain, outputGain, type, variant, c))
             return;
         if (type == 7 || type == 8)
             a0 = c.a0;
@@ -142,94 +142,94 @@ struct VicanekFilter
         {
             switch (type)
             {
-                case 0:
+            case 0:
+            {
+                const double B0 = std::max (A0, 0.0);
+                const double B1 = std::max ((R * qe * qe - A0 * phi0) / phi1, 0.0);
+                b0 = (std::sqrt (B0) + std::sqrt (B1)) / 2.0;
+                b1 = std::sqrt (B0) - b0;
+                break;
+            }
+            case 1:
+                b0 = qe * std::sqrt (R) / (4.0 * phi1);
+                b1 = -2.0 * b0;
+                b2 = b0;
+                break;
+            case 2:
+            {
+                const double B2 = (R - Rp * phi1) / (4.0 * phi1 * phi1);
+                const double B1 = Rp + 4.0 * (phi1 - phi0) * B2;
+                b1 = -std::sqrt (B1) / 2.0;
+                b0 = (std::sqrt (B2 + b1 * b1) - b1) / 2.0;
+                b2 = -b0 - b1;
+                break;
+            }
+            case 3:
+            case 4:
+            {
+                const double gg = static_cast<double> (g) * static_cast<double> (g);
+                const double R1 = R * gg, R2 = Rp * gg;
+                const double B0 = A0;
+                const double B2 = (R1 - R2 * phi1 - B0) / (4.0 * phi1 * phi1);
+                const double B1 = R2 + B0 + 4.0 * (phi1 - phi0) * B2;
+                const double W = (std::sqrt (B0) + std::sqrt (B1)) / 2.0;
+                b0 = (W + std::sqrt (W * W + B2)) / 2.0;
+                b1 = (std::sqrt (B0) - std::sqrt (B1)) / 2.0;
+                b2 = -B2 / (4.0 * b0);
+                break;
+            }
+            case 5:
+            case 6:
+            {
+                const double kappa = 2.0 / (pi * pi);
+                const double gd = g, w2 = w0 * w0;
+                const double u = kappa * (1.0 / (w2 * gd) + 1.0) - 0.5;
+                const double v = kappa * (gd / w2 + 1.0) - 0.5;
+                auto rho = [] (double t) { return -t / (1.0 + t + std::sqrt (1.0 + 2.0 * t)); };
+                const double p = type == 5 ? rho (u) : rho (v);
+                const double z = type == 5 ? rho (v) : rho (u);
+                b0 = type == 5 ? (1.0 + p) / (1.0 + z) : gd * (1.0 + p) / (1.0 + z);
+                a1 = p;
+                a2 = 0.0;
+                b1 = z * b0;
+                break;
+            }
+            default: // 7, 8: cookbook shelves
+            {
+                const float db = 20.0f * std::log10 (g);
+                const double A = std::pow (10.0, static_cast<double> (db) / 40.0);
+                const double w =
+                    2.0 * pi * static_cast<double> (std::min (frequency, 22000.0f)) / static_cast<double> (sampleRate);
+                const double alpha = std::sin (w) / static_cast<double> (2.0f * q);
+                const double cw = std::cos (w);
+                const double beta = 2.0 * std::sqrt (A) * alpha;
+                double d0, d1, d2;
+                if (type == 7)
                 {
-                    const double B0 = std::max (A0, 0.0);
-                    const double B1 = std::max ((R * qe * qe - A0 * phi0) / phi1, 0.0);
-                    b0 = (std::sqrt (B0) + std::sqrt (B1)) / 2.0;
-                    b1 = std::sqrt (B0) - b0;
-                    break;
+                    b0 = A * ((A + 1.0) + (A - 1.0) * cw + beta);
+                    b1 = -2.0 * A * ((A - 1.0) + (A + 1.0) * cw);
+                    b2 = A * ((A + 1.0) + (A - 1.0) * cw - beta);
+                    d0 = (A + 1.0) - (A - 1.0) * cw + beta;
+                    d1 = 2.0 * ((A - 1.0) - (A + 1.0) * cw);
+                    d2 = (A + 1.0) - (A - 1.0) * cw - beta;
                 }
-                case 1:
-                    b0 = qe * std::sqrt (R) / (4.0 * phi1);
-                    b1 = -2.0 * b0;
-                    b2 = b0;
-                    break;
-                case 2:
+                else
                 {
-                    const double B2 = (R - Rp * phi1) / (4.0 * phi1 * phi1);
-                    const double B1 = Rp + 4.0 * (phi1 - phi0) * B2;
-                    b1 = -std::sqrt (B1) / 2.0;
-                    b0 = (std::sqrt (B2 + b1 * b1) - b1) / 2.0;
-                    b2 = -b0 - b1;
-                    break;
+                    b0 = A * ((A + 1.0) - (A - 1.0) * cw + beta);
+                    b1 = 2.0 * A * ((A - 1.0) - (A + 1.0) * cw);
+                    b2 = A * ((A + 1.0) - (A - 1.0) * cw - beta);
+                    d0 = (A + 1.0) + (A - 1.0) * cw + beta;
+                    d1 = -2.0 * ((A - 1.0) + (A + 1.0) * cw);
+                    d2 = (A + 1.0) + (A - 1.0) * cw - beta;
                 }
-                case 3:
-                case 4:
-                {
-                    const double gg = static_cast<double> (g) * static_cast<double> (g);
-                    const double R1 = R * gg, R2 = Rp * gg;
-                    const double B0 = A0;
-                    const double B2 = (R1 - R2 * phi1 - B0) / (4.0 * phi1 * phi1);
-                    const double B1 = R2 + B0 + 4.0 * (phi1 - phi0) * B2;
-                    const double W = (std::sqrt (B0) + std::sqrt (B1)) / 2.0;
-                    b0 = (W + std::sqrt (W * W + B2)) / 2.0;
-                    b1 = (std::sqrt (B0) - std::sqrt (B1)) / 2.0;
-                    b2 = -B2 / (4.0 * b0);
-                    break;
-                }
-                case 5:
-                case 6:
-                {
-                    const double kappa = 2.0 / (pi * pi);
-                    const double gd = g, w2 = w0 * w0;
-                    const double u = kappa * (1.0 / (w2 * gd) + 1.0) - 0.5;
-                    const double v = kappa * (gd / w2 + 1.0) - 0.5;
-                    auto rho = [] (double t) { return -t / (1.0 + t + std::sqrt (1.0 + 2.0 * t)); };
-                    const double p = type == 5 ? rho (u) : rho (v);
-                    const double z = type == 5 ? rho (v) : rho (u);
-                    b0 = type == 5 ? (1.0 + p) / (1.0 + z) : gd * (1.0 + p) / (1.0 + z);
-                    a1 = p;
-                    a2 = 0.0;
-                    b1 = z * b0;
-                    break;
-                }
-                default: // 7, 8: cookbook shelves
-                {
-                    const float db = 20.0f * std::log10 (g);
-                    const double A = std::pow (10.0, static_cast<double> (db) / 40.0);
-                    const double w = 2.0 * pi * static_cast<double> (std::min (frequency, 22000.0f))
-                                     / static_cast<double> (sampleRate);
-                    const double alpha = std::sin (w) / static_cast<double> (2.0f * q);
-                    const double cw = std::cos (w);
-                    const double beta = 2.0 * std::sqrt (A) * alpha;
-                    double d0, d1, d2;
-                    if (type == 7)
-                    {
-                        b0 = A * ((A + 1.0) + (A - 1.0) * cw + beta);
-                        b1 = -2.0 * A * ((A - 1.0) + (A + 1.0) * cw);
-                        b2 = A * ((A + 1.0) + (A - 1.0) * cw - beta);
-                        d0 = (A + 1.0) - (A - 1.0) * cw + beta;
-                        d1 = 2.0 * ((A - 1.0) - (A + 1.0) * cw);
-                        d2 = (A + 1.0) - (A - 1.0) * cw - beta;
-                    }
-                    else
-                    {
-                        b0 = A * ((A + 1.0) - (A - 1.0) * cw + beta);
-                        b1 = 2.0 * A * ((A - 1.0) - (A + 1.0) * cw);
-                        b2 = A * ((A + 1.0) - (A - 1.0) * cw - beta);
-                        d0 = (A + 1.0) + (A - 1.0) * cw + beta;
-                        d1 = -2.0 * ((A - 1.0) + (A + 1.0) * cw);
-                        d2 = (A + 1.0) + (A - 1.0) * cw - beta;
-                    }
-                    a1 = d1 / d0;
-                    a2 = d2 / d0;
-                    b0 = b0 / d0;
-                    b1 = b1 / d0;
-                    b2 = b2 / d0;
-                    a0 = 1.0;
-                    break;
-                }
+                a1 = d1 / d0;
+                a2 = d2 / d0;
+                b0 = b0 / d0;
+                b1 = b1 / d0;
+                b2 = b2 / d0;
+                a0 = 1.0;
+                break;
+            }
             }
         }
 
@@ -245,7 +245,7 @@ struct VicanekFilter
 
     // The per-sample step over any record with fields b0, b1, b2, a1, a2, x1, x2, y1, y2 and mix;
     // In and Out may be float or double, the filter runs in double. destination may be source.
-    template <typename Record, typename In, typename Out>
+    template<typename Record, typename In, typename Out>
     static void filter (Record& r, const In* source, Out* destination, int count) noexcept
     {
         const double dry = static_cast<double> (1.0f - r.mix);

@@ -59,7 +59,7 @@ TEST (FilterParameterChangeSmoother, NewSmootherIsSettledAndTransparent)
     auto s = makeSmoother (44100.0f);
     Interstage twin (44100.0f);
     EXPECT_FALSE (s->isSmoothing());
-    for (double x : { 1.0, 0.0, -0.5, 0.25, 0.0 })
+    for (double x : {1.0, 0.0, -0.5, 0.25, 0.0})
         EXPECT_EQ (s->processSample (x), twin.processSample (x));
     EXPECT_EQ (s->getFilter().computations, 1);
     EXPECT_EQ (s->getSampleRate(), 44100.0f);
@@ -73,7 +73,7 @@ TEST (FilterParameterChangeSmoother, StepCounts)
         int steps;
     };
     // 1 % of the remaining distance per step until within 0.001.
-    const Case cases[] { { 0.5f, 1.0f, 619 }, { 0.5f, 0.0f, 619 }, { 0.0f, 1.0f, 688 }, { 0.5f, 0.5f, 1 } };
+    const Case cases[]{{0.5f, 1.0f, 619}, {0.5f, 0.0f, 619}, {0.0f, 1.0f, 688}, {0.5f, 0.5f, 1}};
     for (const auto& c : cases)
     {
         auto s = makeSmoother (44100.0f);
@@ -102,8 +102,8 @@ TEST (FilterParameterChangeSmoother, IntervalFollowsTheRate)
         float rate;
         int interval;
     };
-    for (const auto& c : { Case { 22050.0f, 1 }, Case { 48000.0f, 1 }, Case { 88200.0f, 2 }, Case { 96000.0f, 2 },
-                           Case { 176400.0f, 4 }, Case { 192000.0f, 4 } })
+    for (const auto& c : {Case{22050.0f, 1}, Case{48000.0f, 1}, Case{88200.0f, 2}, Case{96000.0f, 2},
+                          Case{176400.0f, 4}, Case{192000.0f, 4}})
     {
         auto s = makeSmoother (44100.0f);
         s->setSampleRate (c.rate);
@@ -162,8 +162,8 @@ TEST (FilterParameterChangeSmoother, BlockEqualsSamplesIncludingSteps)
     bySample->setParameter (0, 0.05f);
     std::vector<double> in (300), out (300);
     for (size_t i = 0; i < in.size(); ++i)
-        in[i] = std::sin (0.05 * (double) i);
-    byBlock->processBlock (in.data(), out.data(), (int) in.size());
+        in[i] = std::sin (0.05 * (double)i);
+    byBlock->processBlock (in.data(), out.data(), (int)in.size());
     for (size_t i = 0; i < in.size(); ++i)
         EXPECT_EQ (out[i], bySample->processSample (in[i]));
     EXPECT_EQ (byBlock->getFilter().computations, bySample->getFilter().computations);
@@ -197,17 +197,19 @@ TEST (FilterParameterChangeSmoother, GlidingDoesNotAllocate)
 TEST (FilterParameterChangeSmoother, TargetsFromAnotherThreadAreAllReached)
 {
     auto s = makeSmoother (44100.0f);
-    std::atomic<bool> done { false };
-    std::thread knob ([&] {
-        for (int i = 0; i < 2000; ++i)
+    std::atomic<bool> done{false};
+    std::thread knob (
+        [&]
         {
-            s->setParameter (0, (i % 2) ? 0.3f : 0.3005f);
-            std::this_thread::yield();
-        }
-        s->setParameter (0, 0.7f);
-        done = true;
-    });
-    while (! done)
+            for (int i = 0; i < 2000; ++i)
+            {
+                s->setParameter (0, (i % 2) ? 0.3f : 0.3005f);
+                std::this_thread::yield();
+            }
+            s->setParameter (0, 0.7f);
+            done = true;
+        });
+    while (!done)
         s->processSample (0.0);
     knob.join();
     runUntilSettled (*s);

@@ -50,7 +50,7 @@ inline std::vector<double> multiplyPolynomials (const std::vector<double>& a, co
 // Pads or checks a polynomial to exactly order + 1 entries.
 inline std::vector<double> withOrder (std::vector<double> p, int order)
 {
-    p.resize ((size_t) order + 1, 0.0);
+    p.resize ((size_t)order + 1, 0.0);
     return p;
 }
 } // namespace VantorTest
@@ -67,23 +67,24 @@ struct AnalogPrototype
 inline AnalogPrototype makeAnalogPrototype (int order)
 {
     const double twoPi = 6.283185307179586;
-    auto spread = [] (double lo, double hi, int i, int n) { return n <= 1 ? lo : lo * std::pow (hi / lo, (double) i / (n - 1)); };
-    AnalogPrototype p { { 1.0 }, { 1.0 } };
+    auto spread = [] (double lo, double hi, int i, int n)
+    { return n <= 1 ? lo : lo * std::pow (hi / lo, (double)i / (n - 1)); };
+    AnalogPrototype p{{1.0}, {1.0}};
     const int pairs = order / 2;
     for (int i = 0; i < pairs; ++i)
     {
         const double w = twoPi * spread (300.0, 6000.0, i, pairs);
-        p.denominator = multiplyPolynomials (p.denominator, { w * w, w / (0.6 + 0.1 * i), 1.0 });
+        p.denominator = multiplyPolynomials (p.denominator, {w * w, w / (0.6 + 0.1 * i), 1.0});
     }
     if (order % 2 == 1)
-        p.denominator = multiplyPolynomials (p.denominator, { twoPi * 1000.0, 1.0 });
+        p.denominator = multiplyPolynomials (p.denominator, {twoPi * 1000.0, 1.0});
     const int atZero = order / 3;
     for (int i = 0; i < atZero; ++i)
-        p.numerator = multiplyPolynomials (p.numerator, { 0.0, 1.0 });
+        p.numerator = multiplyPolynomials (p.numerator, {0.0, 1.0});
     for (int i = 0; i < order - atZero; ++i)
     {
         const double w = twoPi * spread (150.0, 9000.0, i, order - atZero);
-        p.numerator = multiplyPolynomials (p.numerator, { w, 1.0 });
+        p.numerator = multiplyPolynomials (p.numerator, {w, 1.0});
     }
     // Unit gain towards high frequencies keeps the coefficients of comparable scale.
     return p;

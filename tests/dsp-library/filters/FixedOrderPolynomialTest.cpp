@@ -21,16 +21,16 @@ struct RootCase
     std::vector<Complex> expectedRoots; // in the order they must come out
 };
 
-const std::vector<RootCase> rootCases {
-    { { 6, 11, 6, 1 }, 3, 3, { -1.0, -2.0, -3.0 } },
-    { { 1, 0, 1 }, 2, 2, { { 0, -1 }, { 0, 1 } } },
-    { { -1, 0, -1 }, 2, 2, { { 0, 1 }, { 0, -1 } } },
-    { { -1, 0, 1 }, 2, 2, { 1.0, -1.0 } },
-    { { 0, 0, 2, 6 }, 3, 3, { 0.0, 0.0, -1.0 / 3.0 } },
-    { { 0, 0, 0, 0 }, 3, 0, {} },
-    { { 5, 3, 0, 0 }, 3, 1, { -5.0 / 3.0 } },
-    { { 2, -3, 1 }, 2, 2, { 2.0, 1.0 } }, // (-b + sqrt d) / 2a first
-    { { 7, 0, 0 }, 2, 0, {} },
+const std::vector<RootCase> rootCases{
+    {{6, 11, 6, 1}, 3, 3, {-1.0, -2.0, -3.0}},
+    {{1, 0, 1}, 2, 2, {{0, -1}, {0, 1}}},
+    {{-1, 0, -1}, 2, 2, {{0, 1}, {0, -1}}},
+    {{-1, 0, 1}, 2, 2, {1.0, -1.0}},
+    {{0, 0, 2, 6}, 3, 3, {0.0, 0.0, -1.0 / 3.0}},
+    {{0, 0, 0, 0}, 3, 0, {}},
+    {{5, 3, 0, 0}, 3, 1, {-5.0 / 3.0}},
+    {{2, -3, 1}, 2, 2, {2.0, 1.0}}, // (-b + sqrt d) / 2a first
+    {{7, 0, 0}, 2, 0, {}},
 };
 } // namespace
 
@@ -39,7 +39,7 @@ TEST (PolynomialRootFinder, RootsComeOutInTheSpecifiedOrder)
     for (const auto& c : rootCases)
     {
         std::vector<double> coefficients = c.coefficients;
-        std::vector<double> roots (2 * (size_t) c.degree + 2, 99.0);
+        std::vector<double> roots (2 * (size_t)c.degree + 2, 99.0);
         const int result = VantorLib::findPolynomialRoots (coefficients.data(), roots.data(), c.degree);
         ASSERT_EQ (result, c.expectedResult);
         for (size_t i = 0; i < c.expectedRoots.size(); ++i)
@@ -54,7 +54,7 @@ TEST (PolynomialRootFinder, RootsComeOutInTheSpecifiedOrder)
 TEST (PolynomialRootFinder, RestartsFindConjugatePairsOfSFourPlusOne)
 {
     // p'(0) = p''(0) = 0: the first step has no divisor and restarts at a random point.
-    double c[] { 1, 0, 0, 0, 1 };
+    double c[]{1, 0, 0, 0, 1};
     double roots[8];
     ASSERT_EQ (VantorLib::findPolynomialRoots (c, roots, 4), 4);
     const double h = std::sqrt (0.5);
@@ -71,7 +71,7 @@ TEST (PolynomialRootFinder, RestartsFindConjugatePairsOfSFourPlusOne)
 
 TEST (PolynomialRootFinder, NotANumberSpendsTheBudget)
 {
-    double c[] { 1, NAN, 2, 1 };
+    double c[]{1, NAN, 2, 1};
     double roots[6];
     EXPECT_EQ (VantorLib::findPolynomialRoots (c, roots, 3), -1);
 }
@@ -86,22 +86,22 @@ TEST (PolynomialRootFinder, RandomPolynomialsToHighAccuracy)
     {
         const int degree = 3 + trial % 8; // 3 .. 10
         std::vector<Complex> truth;
-        std::vector<double> poly { unit (rng) + 0.5 };
-        while ((int) truth.size() < degree)
+        std::vector<double> poly{unit (rng) + 0.5};
+        while ((int)truth.size() < degree)
         {
             const double magnitude = std::exp (logMagnitude (rng));
-            if ((int) truth.size() + 2 <= degree && unit (rng) < 0.6)
+            if ((int)truth.size() + 2 <= degree && unit (rng) < 0.6)
             {
                 const double angle = 3.14159 * (0.5 + 0.45 * unit (rng)); // left half-plane
                 const Complex r = std::polar (magnitude, angle);
                 truth.push_back (r);
                 truth.push_back (std::conj (r));
-                poly = multiplyPolynomials (poly, { std::norm (r), -2.0 * r.real(), 1.0 });
+                poly = multiplyPolynomials (poly, {std::norm (r), -2.0 * r.real(), 1.0});
             }
             else
             {
                 truth.push_back (-magnitude);
-                poly = multiplyPolynomials (poly, { magnitude, 1.0 });
+                poly = multiplyPolynomials (poly, {magnitude, 1.0});
             }
         }
         // Real roots of the circuits' polynomials lie apart; keep them at least 5 % apart.
@@ -110,11 +110,11 @@ TEST (PolynomialRootFinder, RandomPolynomialsToHighAccuracy)
             for (size_t j = i + 1; j < truth.size(); ++j)
                 if (truth[j] != std::conj (truth[i]) && std::abs (truth[i] - truth[j]) < 0.05 * std::abs (truth[i]))
                     separated = false;
-        if (! separated)
+        if (!separated)
             continue;
         ++tested;
 
-        std::vector<double> roots (2 * (size_t) degree);
+        std::vector<double> roots (2 * (size_t)degree);
         std::vector<double> work = poly;
         ASSERT_EQ (VantorLib::findPolynomialRoots (work.data(), roots.data(), degree), degree);
 
@@ -124,7 +124,7 @@ TEST (PolynomialRootFinder, RandomPolynomialsToHighAccuracy)
             const Complex found (roots[2 * i], roots[2 * i + 1]);
             size_t best = 0;
             for (size_t j = 1; j < truth.size(); ++j)
-                if (! used[j] && (used[best] || std::abs (truth[j] - found) < std::abs (truth[best] - found)))
+                if (!used[j] && (used[best] || std::abs (truth[j] - found) < std::abs (truth[best] - found)))
                     best = j;
             used[best] = true;
             EXPECT_LT (std::abs (truth[best] - found) / std::abs (truth[best]), 1e-10)
@@ -142,7 +142,7 @@ TEST (PolynomialRootFinder, RandomPolynomialsToHighAccuracy)
 
 TEST (FixedOrderPolynomial, RootsPadWithZeroPairsAndKeepTheCoefficients)
 {
-    const double c[] { 5, 3, 0 };
+    const double c[]{5, 3, 0};
     auto roots = VantorLib::FixedOrderPolynomial<double, 2>::roots (c, 2);
     ASSERT_NE (roots, nullptr);
     EXPECT_NEAR (roots[0], -5.0 / 3.0, 1e-15);
@@ -155,7 +155,7 @@ TEST (FixedOrderPolynomial, RootsPadWithZeroPairsAndKeepTheCoefficients)
     VantorLib::FixedOrderPolynomial<double, 4> p;
     for (double v : p.coefficients)
         EXPECT_EQ (v, 0.0);
-    const double quartic[] { 24, 50, 35, 10, 1 }; // roots -1 .. -4
+    const double quartic[]{24, 50, 35, 10, 1}; // roots -1 .. -4
     std::copy (std::begin (quartic), std::end (quartic), p.coefficients);
     double pairs[8];
     using Quartic = VantorLib::FixedOrderPolynomial<double, 4>;
@@ -165,13 +165,13 @@ TEST (FixedOrderPolynomial, RootsPadWithZeroPairsAndKeepTheCoefficients)
 
 TEST (FixedOrderPolynomial, FindingRootsDoesNotAllocate)
 {
-    double coefficients[] { 3.0e9, 1.0e6, 4.0e3, 2.0, 1.0e-3, 1.0e-7, 0.0 };
+    double coefficients[]{3.0e9, 1.0e6, 4.0e3, 2.0, 1.0e-3, 1.0e-7, 0.0};
     double pairs[12];
     int result = 0;
     using Sextic = VantorLib::FixedOrderPolynomial<double, 6>;
     EXPECT_NO_ALLOCATION (result = Sextic::rootsInto (coefficients, 6, pairs));
     EXPECT_EQ (result, 5);
-    double restart[] { 1, 0, 0, 0, 1 };
+    double restart[]{1, 0, 0, 0, 1};
     EXPECT_NO_ALLOCATION (result = VantorLib::findPolynomialRoots (restart, pairs, 4));
     EXPECT_EQ (result, 4);
 }

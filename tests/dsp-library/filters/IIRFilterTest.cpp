@@ -15,7 +15,7 @@ namespace
 constexpr double twoPi = 6.283185307179586;
 
 // A fixed stage: fills its analogue arrays once and transforms them, as circuit stages do.
-template <int N, template <typename> class Form = VantorLib::TDFII>
+template<int N, template<typename> class Form = VantorLib::TDFII>
 class FixedStage : public VantorLib::IIRFilter<double, N, Form, 0>
 {
 public:
@@ -30,8 +30,8 @@ public:
 
 struct CountingListener : VantorLib::BaseIIRFilter<double>::CoefficentsChangeListener
 {
-    void coefficientsChanged (VantorLib::BaseIIRFilter<double>* f, const double*, const double*, const double* digitalDenominator,
-                              const double*, int order) override
+    void coefficientsChanged (VantorLib::BaseIIRFilter<double>* f, const double*, const double*,
+                              const double* digitalDenominator, const double*, int order) override
     {
         ++calls;
         lastFilter = f;
@@ -50,7 +50,7 @@ std::vector<double> testSignal (int n)
 {
     std::mt19937 rng (7);
     std::uniform_real_distribution<double> d (-1.0, 1.0);
-    std::vector<double> v ((size_t) n);
+    std::vector<double> v ((size_t)n);
     for (auto& x : v)
         x = d (rng);
     return v;
@@ -61,35 +61,38 @@ Complex spectrumAt (const std::vector<double>& h, double w)
 {
     Complex sum = 0.0;
     for (size_t n = 0; n < h.size(); ++n)
-        sum += h[n] * std::polar (1.0, -w * (double) n);
+        sum += h[n] * std::polar (1.0, -w * (double)n);
     return sum;
 }
 
-template <int N>
+template<int N>
 void expectProcessingMatchesPrototype (float rate)
 {
     const AnalogPrototype p = makeAnalogPrototype (N);
     FixedStage<N> filter (rate, p);
     std::vector<double> impulse (16384, 0.0), h (impulse.size());
     impulse[0] = 1.0;
-    filter.processBlock (impulse.data(), h.data(), (int) h.size());
+    filter.processBlock (impulse.data(), h.data(), (int)h.size());
     ASSERT_LT (std::fabs (h.back()), 1e-12) << "response has decayed";
     // Direct forms of high order resolve low frequencies only coarsely, so the error is taken
     // against the prototype's passband level (-100 dB), not against the local gain.
     const double passband = std::abs (analogResponse (p.denominator.data(), p.numerator.data(), N, 1.0e9));
-    for (double hz : { 50.0, 400.0, 1500.0, 5000.0, 15000.0 })
+    for (double hz : {50.0, 400.0, 1500.0, 5000.0, 15000.0})
     {
         const double w = twoPi * hz / rate;
-        const Complex expected = analogResponse (p.denominator.data(), p.numerator.data(), N, 2.0 * rate * std::tan (w / 2.0));
-        EXPECT_LT (std::abs (spectrumAt (h, w) - expected), 1e-5 * passband) << "order " << N << " at " << hz << " Hz, " << rate;
+        const Complex expected =
+            analogResponse (p.denominator.data(), p.numerator.data(), N, 2.0 * rate * std::tan (w / 2.0));
+        EXPECT_LT (std::abs (spectrumAt (h, w) - expected), 1e-5 * passband)
+            << "order " << N << " at " << hz << " Hz, " << rate;
         if (N <= 5)
         {
-            EXPECT_LT (std::abs (spectrumAt (h, w) - expected) / std::abs (expected), 1e-8) << "order " << N << " at " << hz;
+            EXPECT_LT (std::abs (spectrumAt (h, w) - expected) / std::abs (expected), 1e-8)
+                << "order " << N << " at " << hz;
         }
     }
 }
 
-template <int N>
+template<int N>
 void expectFormsAgree()
 {
     FixedStage<N, VantorLib::TDFII> transposed (48000.0f);
@@ -106,7 +109,7 @@ void expectFormsAgree()
 // Run per sample, every order in use meets its analogue prototype on the bilinear frequency axis.
 TEST (IIRFilter, ImpulseResponseSpectrumMatchesPrototype)
 {
-    for (float rate : { 44100.0f, 48000.0f, 96000.0f })
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
     {
         expectProcessingMatchesPrototype<2> (rate);
         expectProcessingMatchesPrototype<3> (rate);
@@ -135,7 +138,7 @@ TEST (IIRFilter, OutputsZeroBeforeAnyCoefficients)
 {
     VantorLib::IIRFilter<double, 4, VantorLib::TDFII> t (44100.0f);
     VantorLib::IIRFilter<double, 2, VantorLib::DFI> d (44100.0f);
-    for (double x : { 1.0, -3.0, 0.5 })
+    for (double x : {1.0, -3.0, 0.5})
     {
         EXPECT_EQ (t.processSample (x), 0.0);
         EXPECT_EQ (d.processSample (x), 0.0);
@@ -149,7 +152,7 @@ TEST (IIRFilter, LeadingDenominatorIsNeverRead)
     VantorLib::IIRFilter<double, 2, VantorLib::DFI> d (44100.0f);
     t.digitalNumerator[0] = 1.0;
     d.digitalNumerator[0] = 1.0;
-    for (double x : { 1.0, -3.0, 0.5, 0.0 })
+    for (double x : {1.0, -3.0, 0.5, 0.0})
     {
         EXPECT_EQ (t.processSample (x), x);
         EXPECT_EQ (d.processSample (x), x);
@@ -190,36 +193,38 @@ TEST (IIRFilter, ListenersAreCalledInOrderBeyondTheInitialCapacity)
 {
     FixedStage<2> f (48000.0f);
     EXPECT_EQ (f.listeners.size(), 0);
+    EXPECT_EQ (f.listeners.getCapacity(), 16);
     std::vector<CountingListener> listeners (17);
     std::vector<int> log;
     for (int i = 0; i < 17; ++i)
     {
-        listeners[(size_t) i].id = i;
-        listeners[(size_t) i].log = &log;
-        f.listeners.add (&listeners[(size_t) i]);
+        listeners[(size_t)i].id = i;
+        listeners[(size_t)i].log = &log;
+        f.listeners.add (&listeners[(size_t)i]);
     }
+    EXPECT_EQ (f.listeners.getCapacity(), 26) << "17 * 3 / 2 + 1";
     f.updateDigitalCoefficients();
     ASSERT_EQ (log.size(), 17u);
     for (int i = 0; i < 17; ++i)
-        EXPECT_EQ (log[(size_t) i], i);
+        EXPECT_EQ (log[(size_t)i], i);
 }
 
 TEST (IIRFilter, ImpulseResponseLeavesTheFilterAlone)
 {
     FixedStage<5> f (44100.0f);
     std::vector<double> ir (64);
-    f.getImpulseResponse (ir.data(), (int) ir.size(), 44100.0f);
+    f.getImpulseResponse (ir.data(), (int)ir.size(), 44100.0f);
     EXPECT_EQ (ir[0], f.digitalNumerator[0]);
 
     // Mid-stream: the filter's own memory and coefficients stay.
     FixedStage<5> reference (44100.0f);
     const auto in = testSignal (100);
     for (int i = 0; i < 50; ++i)
-        EXPECT_EQ (f.processSample (in[(size_t) i]), reference.processSample (in[(size_t) i]));
+        EXPECT_EQ (f.processSample (in[(size_t)i]), reference.processSample (in[(size_t)i]));
     std::vector<double> other (64);
-    f.getImpulseResponse (other.data(), (int) other.size(), 96000.0f);
+    f.getImpulseResponse (other.data(), (int)other.size(), 96000.0f);
     for (int i = 50; i < 100; ++i)
-        EXPECT_EQ (f.processSample (in[(size_t) i]), reference.processSample (in[(size_t) i]));
+        EXPECT_EQ (f.processSample (in[(size_t)i]), reference.processSample (in[(size_t)i]));
     EXPECT_EQ (f.getSampleRate(), 44100.0f);
 
     FixedStage<5> fresh (44100.0f), atOtherRate (96000.0f);
@@ -240,8 +245,8 @@ TEST (IIRFilter, BlockInPlaceEqualsSamplesAndResetRestarts)
     FixedStage<2, VantorLib::DFI> dfiBlock (48000.0f), dfiSample (48000.0f);
     auto in = testSignal (256);
     auto inPlace = in, dfiInPlace = in;
-    EXPECT_NO_ALLOCATION (byBlock.processBlock (inPlace.data(), inPlace.data(), (int) inPlace.size()));
-    EXPECT_NO_ALLOCATION (dfiBlock.processBlock (dfiInPlace.data(), dfiInPlace.data(), (int) dfiInPlace.size()));
+    EXPECT_NO_ALLOCATION (byBlock.processBlock (inPlace.data(), inPlace.data(), (int)inPlace.size()));
+    EXPECT_NO_ALLOCATION (dfiBlock.processBlock (dfiInPlace.data(), dfiInPlace.data(), (int)dfiInPlace.size()));
     for (size_t i = 0; i < in.size(); ++i)
     {
         EXPECT_EQ (inPlace[i], bySample.processSample (in[i]));

@@ -16,7 +16,7 @@ struct HookCall
 };
 
 // A resonant low-pass whose corner follows knob 0 and whose Q follows knob 1.
-template <template <typename> class Form>
+template<template<typename> class Form>
 class KnobLowPass : public VantorLib::ParametricIIRFilter<double, 2, 2, Form, 0>
 {
 public:
@@ -27,7 +27,7 @@ public:
 
     static void analogFor (float corner, float resonance, double* den, double* num)
     {
-        const double w = 6.283185307179586 * 100.0 * std::pow (100.0, (double) corner);
+        const double w = 6.283185307179586 * 100.0 * std::pow (100.0, (double)corner);
         const double q = 0.5 + 4.0 * resonance;
         den[0] = w * w;
         den[1] = w / q;
@@ -38,7 +38,7 @@ public:
 
     void parameterWillChange (int index, float value) override
     {
-        hooks.push_back ({ index, value, this->parameterValues[index] });
+        hooks.push_back ({index, value, this->parameterValues[index]});
     }
 
     void computeCoefficients() override
@@ -59,14 +59,14 @@ std::vector<double> digitalFor (float rate, float corner, float resonance)
     double den[3], num[3], d[3], n[3];
     Stage::analogFor (corner, resonance, den, num);
     VantorLib::bilinearTransformOrder2 (rate, den, num, d, n);
-    return { d[1], d[2], n[0], n[1], n[2] };
+    return {d[1], d[2], n[0], n[1], n[2]};
 }
 
-template <typename F>
+template<typename F>
 std::vector<double> digitalOf (const F& f)
 {
-    return { f.digitalDenominator[1], f.digitalDenominator[2], f.digitalNumerator[0], f.digitalNumerator[1],
-             f.digitalNumerator[2] };
+    return {f.digitalDenominator[1], f.digitalDenominator[2], f.digitalNumerator[0], f.digitalNumerator[1],
+            f.digitalNumerator[2]};
 }
 } // namespace
 

@@ -15,7 +15,7 @@ struct Biquad : VantorLib::TBiquadraticFilter<double>
 Biquad::Biquad()
 {
     auto& f = *this;
-    const double b[] { 0.2, 0.3, -0.1 }, a[] { 1.0, -0.5, 0.25 };
+    const double b[]{0.2, 0.3, -0.1}, a[]{1.0, -0.5, 0.25};
     std::copy (b, b + 3, f.digitalNumerator.get());
     std::copy (a, a + 3, f.digitalDenominator.get());
 }
@@ -43,9 +43,9 @@ TEST (TBaseFilter, ConstructionSizesArraysByOrder)
 TEST (TBaseFilter, BlockEqualsSamplesAndResetRestarts)
 {
     Biquad byBlock, bySample;
-    std::vector<double> input { 1.0, 0.5, -0.25, 0.0, 0.0, 3.0, -1.0, 0.0 };
+    std::vector<double> input{1.0, 0.5, -0.25, 0.0, 0.0, 3.0, -1.0, 0.0};
     std::vector<double> inPlace = input;
-    byBlock.processBlock (inPlace.data(), inPlace.data(), (int) inPlace.size());
+    byBlock.processBlock (inPlace.data(), inPlace.data(), (int)inPlace.size());
     for (size_t i = 0; i < input.size(); ++i)
         EXPECT_EQ (inPlace[i], bySample.processSample (input[i]));
 

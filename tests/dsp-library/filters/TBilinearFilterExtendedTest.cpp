@@ -14,12 +14,9 @@ TEST (TBilinearFilterExtended, GainFigure)
     {
         double numerator[2], denominator[2], gain;
     };
-    const Case cases[] {
-        { { 2, 1 }, { 1, 1 }, 2.0 },
-        { { 0.5, 1 }, { 1, 1 }, 1.0 },
-        { { 1, 0 }, { 3, 1 }, 1.0 / 3.0 },
-        { { -3, 1 }, { 1, 1 }, -3.0 },
-        { { NAN, 1 }, { 1, 1 }, 1.0 }, // a ratio that is not a number never wins
+    const Case cases[]{
+        {{2, 1}, {1, 1}, 2.0},   {{0.5, 1}, {1, 1}, 1.0}, {{1, 0}, {3, 1}, 1.0 / 3.0},
+        {{-3, 1}, {1, 1}, -3.0}, {{NAN, 1}, {1, 1}, 1.0}, // a ratio that is not a number never wins
     };
     for (const auto& c : cases)
     {
@@ -33,13 +30,13 @@ TEST (TBilinearFilterExtended, GainFigure)
 TEST (TBilinearFilterExtended, MagnitudeResponseAgreesWithTheTransferFunction)
 {
     FirstOrder f;
-    const double b[] { 0.4, -0.1 }, a[] { 2.0, -0.6 }; // a0 is divided out here
+    const double b[]{0.4, -0.1}, a[]{2.0, -0.6}; // a0 is divided out here
     std::copy (b, b + 2, f.digitalNumerator.get());
     std::copy (a, a + 2, f.digitalDenominator.get());
     EXPECT_NEAR (f.getMagnitudeResponse (0.0, false), std::fabs (b[0] + b[1]) / std::fabs (a[0] + a[1]), 1e-15);
     EXPECT_NEAR (f.getMagnitudeResponse (M_PI, false), std::fabs (b[0] - b[1]) / std::fabs (a[0] - a[1]), 1e-15);
-    const double bn[] { b[0] / a[0], b[1] / a[0] }, an[] { 1.0, a[1] / a[0] };
-    for (double w : { 0.01, 0.3, 1.0, 2.5 })
+    const double bn[]{b[0] / a[0], b[1] / a[0]}, an[]{1.0, a[1] / a[0]};
+    for (double w : {0.01, 0.3, 1.0, 2.5})
     {
         const double expected = std::abs (digitalResponse (an, bn, 1, w));
         EXPECT_NEAR (f.getMagnitudeResponse (w, false), expected, 1e-14);

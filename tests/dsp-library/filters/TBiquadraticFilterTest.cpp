@@ -1,5 +1,5 @@
-#include "dsp-library/filters/BilinearTransform.h"
 #include "dsp-library/filters/TBiquadraticFilter.h"
+#include "dsp-library/filters/BilinearTransform.h"
 #include "tests/dsp-library/filters/FilterTestHelpers.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -27,13 +27,13 @@ TEST (TBiquadraticFilter, GainFigure)
         std::vector<double> numerator, denominator;
         double gain;
     };
-    const Case cases[] {
-        { { 1, 0, 0 }, { 2, 3, 1 }, 0.5 },      // constant numerator: DC gain
-        { { 6, 5, 1 }, { 1, 2, 1 }, 6.0 },      // zeros -2, -3 over poles -1, -1
-        { { 2, 1, 0 }, { 2, 3, 1 }, 2.0 },      // zero -2 over pole -1, no s^2 factor
-        { { 1, 2, 4 }, { 4, 2, 1 }, 4.0 },      // |z| = 0.5 < |p| = 2: both raised to 1, times 4
-        { { 0.5, 0, 2 }, { 16, 0, 1 }, 2.0 },   // complex roots: |z| = 0.5, |p| = 4
-        { { 0, 1, 0 }, { 100, 20, 1 }, 1.0 },   // zero at 0
+    const Case cases[]{
+        {{1, 0, 0}, {2, 3, 1}, 0.5},    // constant numerator: DC gain
+        {{6, 5, 1}, {1, 2, 1}, 6.0},    // zeros -2, -3 over poles -1, -1
+        {{2, 1, 0}, {2, 3, 1}, 2.0},    // zero -2 over pole -1, no s^2 factor
+        {{1, 2, 4}, {4, 2, 1}, 4.0},    // |z| = 0.5 < |p| = 2: both raised to 1, times 4
+        {{0.5, 0, 2}, {16, 0, 1}, 2.0}, // complex roots: |z| = 0.5, |p| = 4
+        {{0, 1, 0}, {100, 20, 1}, 1.0}, // zero at 0
     };
     for (const auto& c : cases)
     {
@@ -54,11 +54,11 @@ TEST (TBiquadraticFilter, MagnitudeMatchesAnalogPrototypeOnWarpedAxis)
         float rate;
     };
     const double w0 = twoPi * 1000;
-    const Case cases[] {
-        { { w0 * w0, 0, 0 }, { w0 * w0, w0 / 0.7071, 1 }, 44100.0f },
-        { { 0, 0, 1 }, { w0 * w0, w0 / 3.0, 1 }, 48000.0f },
-        { { w0 * w0, w0 / 8.0, 1 }, { w0 * w0, w0 / 0.5, 1 }, 96000.0f },
-        { { 4.0e6, 3.0e3, 0 }, { 1.0e7, 5.0e3, 1 }, 176400.0f },
+    const Case cases[]{
+        {{w0 * w0, 0, 0}, {w0 * w0, w0 / 0.7071, 1}, 44100.0f},
+        {{0, 0, 1}, {w0 * w0, w0 / 3.0, 1}, 48000.0f},
+        {{w0 * w0, w0 / 8.0, 1}, {w0 * w0, w0 / 0.5, 1}, 96000.0f},
+        {{4.0e6, 3.0e3, 0}, {1.0e7, 5.0e3, 1}, 176400.0f},
     };
     for (const auto& c : cases)
     {
@@ -66,11 +66,11 @@ TEST (TBiquadraticFilter, MagnitudeMatchesAnalogPrototypeOnWarpedAxis)
         loadAnalog (f, c.numerator, c.denominator);
         VantorLib::bilinearTransformOrder2 (c.rate, f.analogDenominator.get(), f.analogNumerator.get(),
                                             f.digitalDenominator.get(), f.digitalNumerator.get());
-        for (double hz : { 20.0, 300.0, 1000.0, 4000.0, 15000.0 })
+        for (double hz : {20.0, 300.0, 1000.0, 4000.0, 15000.0})
         {
             const double w = twoPi * hz / c.rate;
-            const double expected = std::abs (analogResponse (c.denominator.data(), c.numerator.data(), 2,
-                                                              2.0 * c.rate * std::tan (w / 2.0)));
+            const double expected = std::abs (
+                analogResponse (c.denominator.data(), c.numerator.data(), 2, 2.0 * c.rate * std::tan (w / 2.0)));
             EXPECT_NEAR (f.getMagnitudeResponse (w, false) / expected, 1.0, 1e-9) << hz << " Hz at " << c.rate;
             EXPECT_NEAR (f.getMagnitudeResponse (w, true), 20.0 * std::log10 (expected), 1e-7);
         }
@@ -80,12 +80,12 @@ TEST (TBiquadraticFilter, MagnitudeMatchesAnalogPrototypeOnWarpedAxis)
 TEST (TBiquadraticFilter, ProcessingFollowsTheDifferenceEquation)
 {
     Biquad f;
-    const double b[] { 0.2, 0.3, -0.1 }, a[] { 1.0, -0.5, 0.25 };
+    const double b[]{0.2, 0.3, -0.1}, a[]{1.0, -0.5, 0.25};
     std::copy (b, b + 3, f.digitalNumerator.get());
     std::copy (a, a + 3, f.digitalDenominator.get());
     f.digitalDenominator[0] = 7.0; // never read
 
-    const double input[] { 1.0, -0.5, 0.25, 0.0, 2.0, 0.0, 0.0 };
+    const double input[]{1.0, -0.5, 0.25, 0.0, 2.0, 0.0, 0.0};
     double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     for (double x : input)
     {
@@ -103,7 +103,7 @@ TEST (TBiquadraticFilter, ProcessingFollowsTheDifferenceEquation)
 TEST (TBiquadraticFilter, GainFigureDoesNotAllocate)
 {
     Biquad f;
-    loadAnalog (f, { 6, 5, 1 }, { 1, 2, 1 });
+    loadAnalog (f, {6, 5, 1}, {1, 2, 1});
     double gain = 0;
     EXPECT_NO_ALLOCATION (gain = f.getGain());
     EXPECT_DOUBLE_EQ (gain, 6.0);

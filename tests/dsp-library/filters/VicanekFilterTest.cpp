@@ -16,7 +16,7 @@ constexpr double pi = 3.141592653589793;
 
 double magnitudeAt (const Filter& f, double hz)
 {
-    const double a[] { 1.0, f.a1, f.a2 }, b[] { f.b0, f.b1, f.b2 };
+    const double a[]{1.0, f.a1, f.a2}, b[]{f.b0, f.b1, f.b2};
     return std::abs (digitalResponse (a, b, 2, 2.0 * pi * hz / f.sampleRate));
 }
 
@@ -35,20 +35,31 @@ TEST (VicanekFilter, MagnitudesOfEachType)
         double hz, expected, tolerance;
     };
     const double nyquist = 22050.0;
-    const Case cases[] {
-        { 0, 1000, 1, 0, 1.0, 1e-9 },          { 0, 1000, 1, 1000, 0.7071, 1e-4 },
-        { 1, 1000, 1, 0, 0.0, 1e-9 },          { 1, 1000, 1, 1000, 0.7071, 1e-4 },
-        { 1, 1000, 1, nyquist, 0.999996, 1e-6 }, { 2, 1000, 1, 0, 0.0, 1e-9 },
-        { 2, 1000, 1, 1000, 1.0, 1e-6 },       { 3, 1000, 4, 0, 1.0, 1e-9 },
-        { 3, 1000, 4, 1000, 4.0, 1e-5 },       { 5, 1000, 4, 0, 1.0, 1e-12 },
+    const Case cases[]{
+        {0, 1000, 1, 0, 1.0, 1e-9},
+        {0, 1000, 1, 1000, 0.7071, 1e-4},
+        {1, 1000, 1, 0, 0.0, 1e-9},
+        {1, 1000, 1, 1000, 0.7071, 1e-4},
+        {1, 1000, 1, nyquist, 0.999996, 1e-6},
+        {2, 1000, 1, 0, 0.0, 1e-9},
+        {2, 1000, 1, 1000, 1.0, 1e-6},
+        {3, 1000, 4, 0, 1.0, 1e-9},
+        {3, 1000, 4, 1000, 4.0, 1e-5},
+        {5, 1000, 4, 0, 1.0, 1e-12},
         // the cookbook shelf gain passes through a single-precision decibel value
-        { 7, 1000, 4, 0, 1.0, 1e-9 },          { 7, 1000, 4, 1000, 2.0, 1e-6 },
-        { 7, 1000, 4, nyquist, 4.0, 1e-6 },    { 8, 1000, 4, 0, 4.0, 1e-6 },
-        { 8, 1000, 4, 1000, 2.0, 1e-6 },       { 8, 1000, 4, nyquist, 1.0, 1e-9 },
-        { 5, 1000, 4, 1000, 1.17, 0.005 },     { 5, 1000, 4, nyquist, 3.86, 0.005 },
-        { 6, 1000, 4, 0, 4.0, 1e-12 },         { 6, 1000, 4, 1000, 3.42, 0.005 },
-        { 6, 1000, 4, nyquist, 1.04, 0.005 },  { 5, 200, 4, 628, 2.0, 0.02 },
-        { 6, 200, 4, 628, 2.0, 0.02 },
+        {7, 1000, 4, 0, 1.0, 1e-9},
+        {7, 1000, 4, 1000, 2.0, 1e-6},
+        {7, 1000, 4, nyquist, 4.0, 1e-6},
+        {8, 1000, 4, 0, 4.0, 1e-6},
+        {8, 1000, 4, 1000, 2.0, 1e-6},
+        {8, 1000, 4, nyquist, 1.0, 1e-9},
+        {5, 1000, 4, 1000, 1.17, 0.005},
+        {5, 1000, 4, nyquist, 3.86, 0.005},
+        {6, 1000, 4, 0, 4.0, 1e-12},
+        {6, 1000, 4, 1000, 3.42, 0.005},
+        {6, 1000, 4, nyquist, 1.04, 0.005},
+        {5, 200, 4, 628, 2.0, 0.02},
+        {6, 200, 4, 628, 2.0, 0.02},
     };
     for (const auto& c : cases)
     {
@@ -60,28 +71,36 @@ TEST (VicanekFilter, MagnitudesOfEachType)
 // The matched design meets the analogue prototype's magnitude (unwarped axis) at DC and at f0.
 TEST (VicanekFilter, MatchesAnalogPrototypeAtDcAndCentre)
 {
-    for (float rate : { 44100.0f, 48000.0f, 96000.0f })
-        for (float hz : { 100.0f, 1000.0f, 5000.0f })
-            for (float q : { 0.5f, 0.7071f, 3.0f })
-                for (int type : { 0, 1, 2, 3 })
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
+        for (float hz : {100.0f, 1000.0f, 5000.0f})
+            for (float q : {0.5f, 0.7071f, 3.0f})
+                for (int type : {0, 1, 2, 3})
                 {
                     const float g = type == 3 ? 2.5f : 1.0f;
                     const Filter f = Filter::make (rate, hz, q, g, type);
                     const double w0 = 2.0 * pi * hz / rate;
                     const double poleTerm = type == 3 ? w0 / (q * std::sqrt (g)) : w0 / q;
-                    const double den[] { w0 * w0, poleTerm, 1.0 };
+                    const double den[]{w0 * w0, poleTerm, 1.0};
                     std::vector<double> num;
                     switch (type)
                     {
-                        case 0: num = { w0 * w0, 0, 0 }; break;
-                        case 1: num = { 0, 0, 1 }; break;
-                        case 2: num = { 0, w0 / q, 0 }; break;
-                        default: num = { w0 * w0, w0 * std::sqrt (g) / q, 1 }; break;
+                    case 0:
+                        num = {w0 * w0, 0, 0};
+                        break;
+                    case 1:
+                        num = {0, 0, 1};
+                        break;
+                    case 2:
+                        num = {0, w0 / q, 0};
+                        break;
+                    default:
+                        num = {w0 * w0, w0 * std::sqrt (g) / q, 1};
+                        break;
                     }
-                    for (double w : { 1e-9, w0 })
+                    for (double w : {1e-9, w0})
                     {
                         const double expected = std::abs (analogResponse (den, num.data(), 2, w));
-                        const double a[] { 1.0, f.a1, f.a2 }, b[] { f.b0, f.b1, f.b2 };
+                        const double a[]{1.0, f.a1, f.a2}, b[]{f.b0, f.b1, f.b2};
                         const double actual = std::abs (digitalResponse (a, b, 2, w));
                         EXPECT_NEAR (actual, expected, 1e-6 * std::max (1.0, expected))
                             << "type " << type << " " << hz << " Hz Q " << q << " fs " << rate << " w " << w;
@@ -91,7 +110,7 @@ TEST (VicanekFilter, MatchesAnalogPrototypeAtDcAndCentre)
 
 TEST (VicanekFilter, PeakingWithUnitGainIsTransparent)
 {
-    for (int type : { 3, 4 })
+    for (int type : {3, 4})
     {
         const Filter f = Filter::make (48000.0f, 700.0f, 1.3f, 1.0f, type);
         EXPECT_NEAR (f.b0, 1.0, 1e-12);
@@ -103,7 +122,7 @@ TEST (VicanekFilter, PeakingWithUnitGainIsTransparent)
 TEST (VicanekFilter, MirroredPeakingMovesOnlyTheZerosForBoosts)
 {
     const Filter flat = Filter::make (44100.0f, 1000.0f, 0.7071f, 1.0f, 4);
-    for (float g : { 1.0f, 2.0f, 8.0f })
+    for (float g : {1.0f, 2.0f, 8.0f})
     {
         const Filter boost = Filter::make (44100.0f, 1000.0f, 0.7071f, g, 4);
         EXPECT_NEAR (boost.a1, flat.a1, 1e-12);
@@ -120,7 +139,7 @@ TEST (VicanekFilter, FrequencyClamps)
         EXPECT_TRUE (sameCoefficients (Filter::make (44100.0f, 40000.0f, 0.8f, 2.0f, type),
                                        Filter::make (44100.0f, 0.7f * 44100.0f, 0.8f, 2.0f, type)))
             << type;
-    for (int type : { 7, 8 })
+    for (int type : {7, 8})
         EXPECT_TRUE (sameCoefficients (Filter::make (96000.0f, 30000.0f, 0.8f, 2.0f, type),
                                        Filter::make (96000.0f, 22000.0f, 0.8f, 2.0f, type)))
             << type;
@@ -137,7 +156,7 @@ TEST (VicanekFilter, CriticalDampingTakesTheCosineBranch)
 
 TEST (VicanekFilter, VariantNumeratorsKeepTheirDcBehaviour)
 {
-    for (int type : { 0, 1, 2 })
+    for (int type : {0, 1, 2})
     {
         Filter f = Filter::make (44100.0f, 2000.0f, 0.9f, 1.0f, type);
         f.variant = true;
@@ -154,7 +173,7 @@ TEST (VicanekFilter, MixBlendsWithTheDryInputWhileTheRecursionRuns)
     Filter f = reference;
     std::vector<double> in (64), out (64), expected (64);
     for (size_t i = 0; i < in.size(); ++i)
-        in[i] = std::sin (0.3 * (double) i) + ((i % 7) == 0 ? 0.5 : 0.0);
+        in[i] = std::sin (0.3 * (double)i) + ((i % 7) == 0 ? 0.5 : 0.0);
 
     f.mix = 0.0f;
     f.processBlock (in.data(), out.data(), 32);
@@ -178,9 +197,9 @@ TEST (VicanekFilter, MixBlendsWithTheDryInputWhileTheRecursionRuns)
 TEST (VicanekFilter, InPlaceEqualsSeparateBuffersAndEmptyBlocksDoNothing)
 {
     Filter a = Filter::make (48000.0f, 400.0f, 0.7f, 0.5f, 4), b = a;
-    std::vector<double> in { 1, 0, 0, -0.5, 0.25, 0, 0, 0 }, out (in.size()), inPlace = in;
-    a.processBlock (in.data(), out.data(), (int) in.size());
-    EXPECT_NO_ALLOCATION (b.processBlock (inPlace.data(), inPlace.data(), (int) inPlace.size()));
+    std::vector<double> in{1, 0, 0, -0.5, 0.25, 0, 0, 0}, out (in.size()), inPlace = in;
+    a.processBlock (in.data(), out.data(), (int)in.size());
+    EXPECT_NO_ALLOCATION (b.processBlock (inPlace.data(), inPlace.data(), (int)inPlace.size()));
     EXPECT_EQ (out, inPlace);
 
     const Filter before = a;
@@ -217,10 +236,10 @@ TEST (VicanekFilter, CascadeRunsRecordsOneAfterAnother)
 
     std::vector<double> in (40), out (40), expected (40);
     for (size_t i = 0; i < in.size(); ++i)
-        in[i] = (i % 5 == 0) ? 1.0 : -0.1 * (double) i;
-    EXPECT_NO_ALLOCATION (VantorLib::processVicanekCascade (cascade, in.data(), out.data(), (int) in.size()));
-    first.processBlock (in.data(), expected.data(), (int) in.size());
-    second.processBlock (expected.data(), expected.data(), (int) in.size());
+        in[i] = (i % 5 == 0) ? 1.0 : -0.1 * (double)i;
+    EXPECT_NO_ALLOCATION (VantorLib::processVicanekCascade (cascade, in.data(), out.data(), (int)in.size()));
+    first.processBlock (in.data(), expected.data(), (int)in.size());
+    second.processBlock (expected.data(), expected.data(), (int)in.size());
     EXPECT_EQ (out, expected);
     EXPECT_EQ (cascade.getReference (1).y1, second.y1) << "state kept inside the array";
 
@@ -239,4 +258,27 @@ TEST (VicanekFilter, CascadeRunsRecordsOneAfterAnother)
     VantorLib::Array<Filter> empty;
     VantorLib::processVicanekCascade (empty, in.data(), out.data(), 40);
     EXPECT_EQ (out, in);
+}
+
+// The design and the step serve another record layout (no a0, no variant) with float samples.
+TEST (VicanekFilter, SharedDesignAndStepServeOtherRecords)
+{
+    struct PlainRecord
+    {
+        float mix = 1.0f;
+        double a1 = 0, a2 = 0, b0 = 0, b1 = 0, b2 = 0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    } plain;
+    Filter::Coefficients c;
+    ASSERT_TRUE (Filter::design (48000.0f, 900.0f, 0.9f, 2.0f, 1.0f, 3, false, c));
+    plain.a1 = c.a1, plain.a2 = c.a2, plain.b0 = c.b0, plain.b1 = c.b1, plain.b2 = c.b2;
+
+    Filter f = Filter::make (48000.0f, 900.0f, 0.9f, 2.0f, 3);
+    std::vector<float> in{1.0f, 0.0f, -0.5f, 0.25f, 0.0f, 0.0f};
+    std::vector<float> out (in.size());
+    std::vector<double> inD (in.begin(), in.end()), expected (in.size());
+    Filter::filter (plain, in.data(), out.data(), (int)in.size());
+    f.processBlock (inD.data(), expected.data(), (int)in.size());
+    for (size_t i = 0; i < in.size(); ++i)
+        EXPECT_EQ (out[i], (float)expected[i]);
 }
