@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -25,8 +26,8 @@ struct ApplicationSide
 // 0..numParameters-1 are dropped by the caller).
 //
 // Real time: construction allocates the records; dispatch, trampolines and bypass copies are wait-free
-// and allocation-free. setParameter may run on another thread than processing; the pointers and the mode
-// are plain word-sized fields read once per process call.
+// and allocation-free. setParameter may run on another thread than processing; each process call loads
+// its pointer once, so a Status change takes effect at the next call.
 template<typename T, typename Side = LibrarySide>
 class AudioProcessorLite
 {
@@ -53,14 +54,17 @@ public:
 
     virtual ~AudioProcessorLite() = default;
 
-    virtual void processMono (const T* in, T* out, std::int32_t n) { processMonoFunction (this, in, out, n); }
+    virtual void processMono (const T* in, T* out, std::int32_t n)
+    {
+        processMonoFunction.load (std::memory_order_relaxed) (this, in, out, n);
+    }
     virtual void processMonoToStereo (const T* in, T* outLeft, T* outRight, std::int32_t n)
     {
-        processMonoToStereoFunction (this, in, outLeft, outRight, n);
+        processMonoToStereoFunction.load (std::memory_order_relaxed) (this, in, outLeft, outRight, n);
     }
     virtual void processStereo (const T* inLeft, const T* inRight, T* outLeft, T* outRight, std::int32_t n)
     {
-        processStereoFunction (this, inLeft, inRight, outLeft, outRight, n);
+        processStereoFunction.load (std::memory_order_relaxed) (this, inLeft, inRight, outLeft, outRight, n);
     }
 
     virtual void setSampleRate (float) {}
@@ -108,9 +112,9 @@ public:
         const std::int32_t effectiveMode = modeOverride == modeActive ? newMode : modeOverride;
         if (effectiveMode == modeBypass)
         {
-            processMonoFunction = &bypassMonoTrampoline;
-            processMonoToStereoFunction = &bypassMonoToStereoTrampoline;
-            processStereoFunction = &bypassStereoTrampoline;
+            processMonoFunction.store (&bypassMonoTrampoline, std::memory_order_relaxed);
+            processMonoToStereoFunction.store (&bypassMonoToStereoTrampoline, std::memory_order_relaxed);
+            processStereoFunction.store (&bypassStereoTrampoline, std::memory_order_relaxed);
         }
         else if (effectiveMode == modeActive)
             installRenderTrampolines();
@@ -147,9 +151,12 @@ public:
     std::int32_t numParameters;
     std::int32_t modeOverride = modeActive;
     std::int32_t mode = modeActive;
-    MonoFunction processMonoFunction;
-    MonoToStereoFunction processMonoToStereoFunction;
-    StereoFunction processStereoFunction;
+    // Atomic (relaxed, one plain move on x86-64) because a Status change on the thread that changes the
+    // parameter may overlap a process call on the audio thread.
+    std::atomic<MonoFunction> processMonoFunction;
+    std::atomic<MonoToStereoFunction> processMonoToStereoFunction;
+    std::atomic<StereoFunction> processStereoFunction;
+    static_assert (std::atomic<MonoFunction>::is_always_lock_free);
 
 protected:
     AudioProcessorLite (float sampleRate, std::int32_t numParameters)
@@ -165,9 +172,9 @@ protected:
 private:
     void installRenderTrampolines() noexcept
     {
-        processMonoFunction = &renderMonoTrampoline;
-        processMonoToStereoFunction = &renderMonoToStereoTrampoline;
-        processStereoFunction = &renderStereoTrampoline;
+        processMonoFunction.store (&renderMonoTrampoline, std::memory_order_relaxed);
+        processMonoToStereoFunction.store (&renderMonoToStereoTrampoline, std::memory_order_relaxed);
+        processStereoFunction.store (&renderStereoTrampoline, std::memory_order_relaxed);
     }
 };
 } // namespace VantorLib

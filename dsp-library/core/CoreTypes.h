@@ -10,6 +10,7 @@
 #include "core/common/DefaultHashGenerator.h"
 #include "core/common/HashMap.h"
 #include "core/common/HeapBlock.h"
+#include "core/common/NamedVariant.h"
 #include "core/common/ObjectAllocator.h"
 #include "core/common/OwnedPointersArray.h"
 #include "core/common/OwnedPointersSet.h"
@@ -21,6 +22,7 @@
 #include "core/common/StandardAllocator.h"
 #include "core/common/String.h"
 #include "core/common/Uncopyable.h"
+#include "core/common/Variant.h"
 
 namespace VantorLib
 {
@@ -30,6 +32,7 @@ using Vantor::CharPointer;
 using Vantor::DefaultHashGenerator;
 using Vantor::HashMap;
 using Vantor::HeapBlock;
+using Vantor::NamedVariant;
 using Vantor::ObjectAllocator;
 using Vantor::OwnedPointersArray;
 using Vantor::OwnedPointersSet;
@@ -41,4 +44,5 @@ using Vantor::Set;
 using Vantor::StandardAllocator;
 using Vantor::String;
 using Vantor::Uncopyable;
+using Vantor::Variant;
 } // namespace VantorLib

@@ -98,6 +98,7 @@ private:
         if constexpr (std::is_base_of_v<VantorLib::HeapAlignedAVX, Model>)
         {
             // Its vectorised solvers rely on aligned storage that starts out zeroed.
+            static_assert (alignof (Model) <= VantorLib::HeapAlignedAVX::alignment);
             void* storage = Model::operator new (sizeof (Model));
             std::memset (storage, 0, sizeof (Model));
             try

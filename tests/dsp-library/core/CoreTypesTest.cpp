@@ -9,6 +9,7 @@ namespace
 {
 static_assert (std::is_same_v<VantorLib::String, Vantor::String>, "one string implementation");
 static_assert (std::is_same_v<VantorLib::Array<int>, Vantor::Array<int>>, "one array implementation");
+static_assert (std::is_same_v<VantorLib::Variant, Vantor::Variant>, "one variant implementation");
 
 // A plain record with no equality of its own, like the filter library's sections.
 struct Section

@@ -158,18 +158,20 @@ TEST (ModelFront, ForwardsRateParametersAndResetToTheModel)
 template<typename T, typename Front>
 void expectStatusSwitchesTheModel (Front& front)
 {
+    // Driven as the processor and the amplifier simulator hold it: through the application-side view.
+    AudioProcessorLite<T>& app = front;
     std::vector<T> block{T (0.1), T (-0.7), T (0.3), T (1e-3), T (0.9)}, original = block;
-    setParameterAsCaller (front, 1, 0.5f);
+    setParameterAsCaller (app, 1, 0.5f);
     for (float status : {0.2f, 0.0f})
     {
-        setParameterAsCaller (front, 0, status);
+        setParameterAsCaller (app, 0, status);
         EXPECT_EQ (modelOf (front).mode, 11);
-        EXPECT_EQ (front.mode, 10) << "the front itself stays active";
-        EXPECT_NO_ALLOCATION (front.processMono (block.data(), block.data(), (std::int32_t)block.size()));
+        EXPECT_EQ (app.mode, 10) << "the front itself stays active";
+        EXPECT_NO_ALLOCATION (app.processMono (block.data(), block.data(), (std::int32_t)block.size()));
         EXPECT_EQ (block, original) << "a bypassed model returns its input exactly";
     }
-    setParameterAsCaller (front, 0, 0.5f);
-    front.processMono (block.data(), block.data(), (std::int32_t)block.size());
+    setParameterAsCaller (app, 0, 0.5f);
+    app.processMono (block.data(), block.data(), (std::int32_t)block.size());
     for (std::size_t i = 0; i < block.size(); ++i)
         EXPECT_EQ (block[i], T (original[i] * 2.0 + 1.0 / 3.0));
 }
