@@ -319,7 +319,7 @@ TEST (FilterFactorizerWrapper, SortModeSetsTheCascadeOrder)
 
 TEST (FilterFactorizerWrapper, OtherGroupModesMatchNothing)
 {
-    auto w = makeWrapper<3> ({ 6, 3 }, { 10, 11, 1 }, 44100.0f, 0, 2);
+    auto w = makeWrapper<3> ({6, 3}, {10, 11, 1}, 44100.0f, 0, 2);
     EXPECT_EQ (w->getZeroPoleMap()[0], -1);
     EXPECT_EQ (w->getCurrentSectionCount(), 2);
 }
@@ -422,19 +422,22 @@ TEST (FilterFactorizerWrapper, ComplexZeroWithoutItsConjugatesPoleIsLeftOut)
 
 TEST (FilterFactorizerWrapper, ThePoolsHoldTwoCompleteSets)
 {
-    // Four real poles, then two pole pairs: each set must find objects beside the playing one.
-    auto w = makeWrapper<4> ({1.0}, {24, 50, 35, 10, 1});
-    stageOf (*w).setPolynomials ({1.0}, {25, 0, 10, 0, 1}); // (s^2 + 5)^2 ... two pairs
-    w->publishCoefficients();
-    w->processSample (1.0);
-    for (int round = 0; round < 2; ++round)
+    // Four real poles after four real poles, two pole pairs after two pole pairs: each new set
+    // finds as many free objects of its kind as the playing set holds.
+    const Poly denominators[] = {{24, 50, 35, 10, 1}, {24.5, 50, 35, 10, 1}, {65, 46, 26, 6, 1}, {65.5, 46, 26, 6, 1}};
+    auto w = makeWrapper<4> ({1.0}, denominators[0]);
+    for (const auto& den : denominators)
     {
-        stageOf (*w).setPolynomials ({1.0}, {24, 50, 35, 10, 1.0 + 1e-9 * round});
+        stageOf (*w).setPolynomials ({1.0}, den);
         w->publishCoefficients();
-        settle (*w);
+        w->processSample (0.0);
+        ASSERT_EQ (w->getCurrentSectionCount(), den[0] < 30 ? 4 : 2);
         for (int i = 0; i < w->getCurrentSectionCount(); ++i)
             for (int j = 0; j < w->getOtherSectionCount(); ++j)
                 EXPECT_NE (w->getCurrentSection (i), w->getOtherSection (j));
+        const Complex s (0.0, 2.0);
+        EXPECT_LT (std::abs (cascadeAt (*w, s) - 1.0 / evaluate (den.data(), 4, s)), 1e-12);
+        settle (*w);
     }
 }
 
