@@ -720,6 +720,19 @@ TEST (FilterFactorizerWrapper, MergingOrSplittingKeepsTheNextOutputContinuous)
     }
 }
 
+TEST (FilterFactorizerWrapper, RateChangeHandsEachSectionsStateOnWithoutCrossfade)
+{
+    auto w = makeKnobWrapper<3> (cornerFormula);
+    double last = 0.0;
+    for (int i = 0; i < 400; ++i)
+        last = w->processSample (std::sin (twoPi * 300.0 * i / 44100.0));
+    w->setSampleRate (48000.0f);
+    const double next = w->processSample (std::sin (twoPi * 300.0 * 400 / 44100.0));
+    EXPECT_FALSE (w->isFading());
+    EXPECT_EQ (w->getCurrentRecord().sampleRate, 48000.0f);
+    EXPECT_LT (std::fabs (next - last), 2.0 * std::sin (3.14159265 * 300.0 / 44100.0) * 1.05);
+}
+
 //==================================================================================================
 // Crossfade control and the mixing law
 
