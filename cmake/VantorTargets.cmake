@@ -8,6 +8,13 @@ if(VANTOR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# A sanitizer for every target of the build (a separate build dir): VANTOR_SANITIZE=thread.
+set(VANTOR_SANITIZE "" CACHE STRING "Sanitizer for the whole build (thread, address or undefined)")
+if(VANTOR_SANITIZE)
+  add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${VANTOR_SANITIZE})
+endif()
+
 add_library(vantor_warnings INTERFACE)
 target_compile_options(vantor_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)
 
