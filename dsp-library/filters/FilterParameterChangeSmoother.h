@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace VantorLib
@@ -75,7 +76,15 @@ public:
     F& getFilter() noexcept { return *filter; }
 
 private:
-    static int intervalFor (float rate) noexcept { return std::max (1, static_cast<int> (rate / 44100.0f)); }
+    // max(1, trunc(rate / 44100)) in single precision; a NaN gives 1 and a quotient beyond int saturates
+    // instead of converting with undefined behaviour.
+    static int intervalFor (float rate) noexcept
+    {
+        const float quotient = rate / 44100.0f;
+        if (!(quotient >= 1.0f))
+            return 1;
+        return quotient < 2147483648.0f ? static_cast<int> (quotient) : std::numeric_limits<int>::max();
+    }
 
     void step (std::uint32_t seen) noexcept
     {

@@ -1,6 +1,7 @@
 #include "dsp-library/filters/ParameterTaper.h"
 
 #include <cmath>
+#include <limits>
 
 namespace VantorLib
 {
@@ -13,6 +14,17 @@ float slowStart (float x, float a) noexcept
 float fastStart (float x, float a) noexcept
 {
     return a * x / ((a - 1.0f) * x + 1.0f);
+}
+
+// Truncation towards zero that pins values beyond int (and NaN, as 0) instead of converting them with
+// undefined behaviour.
+int truncateSaturating (float v) noexcept
+{
+    if (!(v > -2147483648.0f))
+        return std::isnan (v) ? 0 : std::numeric_limits<int>::min();
+    if (!(v < 2147483648.0f))
+        return std::numeric_limits<int>::max();
+    return static_cast<int> (v);
 }
 } // namespace
 
@@ -45,10 +57,13 @@ float applyParameterTaper (float x, int kind, float a, float b) noexcept
     case 7:
     {
         // Round half to even (the default rounding mode), as the step count must be an integer.
-        const int n = static_cast<int> (std::nearbyint (a));
+        const int n = truncateSaturating (std::nearbyint (a));
         const float steps = static_cast<float> (n);
-        int i = static_cast<int> (x * steps);
-        if (i >= n)
+        const float position = x * steps;
+        if (std::isnan (position))
+            return position;
+        int i = truncateSaturating (position);
+        if (i >= n && i > std::numeric_limits<int>::min())
             --i;
         const float width = 1.0f / steps;
         return width * 0.5f + static_cast<float> (i) * width;

@@ -68,11 +68,11 @@ struct AudioProcessor::Dispatch
              StereoKernel<T> sb>
     static void bindShapes (Entries<T>& e)
     {
-        e.mono = &mono<T, m>;
-        e.monoToStereoA = &monoToStereo<T, a>;
-        e.monoToStereoB = &monoToStereo<T, b>;
-        e.stereoA = &stereo<T, sa>;
-        e.stereoB = &stereo<T, sb>;
+        e.mono.store (&mono<T, m>, std::memory_order_relaxed);
+        e.monoToStereoA.store (&monoToStereo<T, a>, std::memory_order_relaxed);
+        e.monoToStereoB.store (&monoToStereo<T, b>, std::memory_order_relaxed);
+        e.stereoA.store (&stereo<T, sa>, std::memory_order_relaxed);
+        e.stereoB.store (&stereo<T, sb>, std::memory_order_relaxed);
     }
 
     // Channel-array entries.
@@ -127,12 +127,12 @@ struct AudioProcessor::Dispatch
         case modeBypass:
             bindShapes<T, &P::bypassMono, &P::bypassMonoToStereoA, &P::bypassMonoToStereoB, &P::bypassStereoA,
                        &P::bypassStereoB> (e);
-            e.channels = &copyChannels<T>;
+            e.channels.store (&copyChannels<T>, std::memory_order_relaxed);
             return true;
         case modeMute:
             bindShapes<T, &P::muteMono, &P::muteMonoToStereoA, &P::muteMonoToStereoB, &P::muteStereoA,
                        &P::muteStereoB> (e);
-            e.channels = &zeroChannels<T>;
+            e.channels.store (&zeroChannels<T>, std::memory_order_relaxed);
             return true;
         case modeRunIn:
             bindShapes<T, &P::runInMono, &P::runInMonoToStereoA, &P::runInMonoToStereoB, &P::runInStereoA,
@@ -153,22 +153,22 @@ struct AudioProcessor::Dispatch
         switch (shape)
         {
         case shapeMono:
-            e.channels = &monoChannels<T>;
+            e.channels.store (&monoChannels<T>, std::memory_order_relaxed);
             break;
         case shapeMonoToStereoA:
-            e.channels = &monoToStereoAChannels<T>;
+            e.channels.store (&monoToStereoAChannels<T>, std::memory_order_relaxed);
             break;
         case shapeMonoToStereoB:
-            e.channels = &monoToStereoBChannels<T>;
+            e.channels.store (&monoToStereoBChannels<T>, std::memory_order_relaxed);
             break;
         case shapeStereoA:
-            e.channels = &stereoAChannels<T>;
+            e.channels.store (&stereoAChannels<T>, std::memory_order_relaxed);
             break;
         case shapeStereoB:
-            e.channels = &stereoBChannels<T>;
+            e.channels.store (&stereoBChannels<T>, std::memory_order_relaxed);
             break;
         default:
-            e.channels = &zeroChannels<T>;
+            e.channels.store (&zeroChannels<T>, std::memory_order_relaxed);
             break;
         }
     }
@@ -315,51 +315,51 @@ Result AudioProcessor::validateBlockSize (std::int32_t)
 
 void AudioProcessor::processChannels (double** in, double** out, std::int32_t ni, std::int32_t no, std::int32_t n)
 {
-    doubleEntries.channels (*this, in, out, ni, no, n);
+    doubleEntries.channels.load (std::memory_order_relaxed) (*this, in, out, ni, no, n);
 }
 void AudioProcessor::processChannels (float** in, float** out, std::int32_t ni, std::int32_t no, std::int32_t n)
 {
-    floatEntries.channels (*this, in, out, ni, no, n);
+    floatEntries.channels.load (std::memory_order_relaxed) (*this, in, out, ni, no, n);
 }
 void AudioProcessor::processMono (const double* in, double* out, std::int32_t n)
 {
-    doubleEntries.mono (*this, in, out, n);
+    doubleEntries.mono.load (std::memory_order_relaxed) (*this, in, out, n);
 }
 void AudioProcessor::processMono (const float* in, float* out, std::int32_t n)
 {
-    floatEntries.mono (*this, in, out, n);
+    floatEntries.mono.load (std::memory_order_relaxed) (*this, in, out, n);
 }
 void AudioProcessor::processMonoToStereoA (const double* in, double* l, double* r, std::int32_t n)
 {
-    doubleEntries.monoToStereoA (*this, in, l, r, n);
+    doubleEntries.monoToStereoA.load (std::memory_order_relaxed) (*this, in, l, r, n);
 }
 void AudioProcessor::processMonoToStereoA (const float* in, float* l, float* r, std::int32_t n)
 {
-    floatEntries.monoToStereoA (*this, in, l, r, n);
+    floatEntries.monoToStereoA.load (std::memory_order_relaxed) (*this, in, l, r, n);
 }
 void AudioProcessor::processMonoToStereoB (const double* in, double* l, double* r, std::int32_t n)
 {
-    doubleEntries.monoToStereoB (*this, in, l, r, n);
+    doubleEntries.monoToStereoB.load (std::memory_order_relaxed) (*this, in, l, r, n);
 }
 void AudioProcessor::processMonoToStereoB (const float* in, float* l, float* r, std::int32_t n)
 {
-    floatEntries.monoToStereoB (*this, in, l, r, n);
+    floatEntries.monoToStereoB.load (std::memory_order_relaxed) (*this, in, l, r, n);
 }
 void AudioProcessor::processStereoA (const double* inL, const double* inR, double* l, double* r, std::int32_t n)
 {
-    doubleEntries.stereoA (*this, inL, inR, l, r, n);
+    doubleEntries.stereoA.load (std::memory_order_relaxed) (*this, inL, inR, l, r, n);
 }
 void AudioProcessor::processStereoA (const float* inL, const float* inR, float* l, float* r, std::int32_t n)
 {
-    floatEntries.stereoA (*this, inL, inR, l, r, n);
+    floatEntries.stereoA.load (std::memory_order_relaxed) (*this, inL, inR, l, r, n);
 }
 void AudioProcessor::processStereoB (const double* inL, const double* inR, double* l, double* r, std::int32_t n)
 {
-    doubleEntries.stereoB (*this, inL, inR, l, r, n);
+    doubleEntries.stereoB.load (std::memory_order_relaxed) (*this, inL, inR, l, r, n);
 }
 void AudioProcessor::processStereoB (const float* inL, const float* inR, float* l, float* r, std::int32_t n)
 {
-    floatEntries.stereoB (*this, inL, inR, l, r, n);
+    floatEntries.stereoB.load (std::memory_order_relaxed) (*this, inL, inR, l, r, n);
 }
 
 bool AudioProcessor::isShapeSupported (std::int32_t s) const

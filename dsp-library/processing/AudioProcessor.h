@@ -3,6 +3,7 @@
 #include "dsp-library/core/CoreTypes.h"
 #include "dsp-library/processing/AudioComponent.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -17,8 +18,9 @@ namespace VantorLib
 // chunks and mixes its ring-out over the dry signal; both then switch to modeAfterTransition.
 //
 // Real time: construction allocates the channel records; every process path is allocation-free and
-// wait-free. setProcessingMode, setSampleRate and setMaximumBlockSize rebind or retune in place and must
-// not overlap a process call of the same object (the owner serialises them).
+// wait-free. Each process call loads its entry once, so setProcessingMode between active and bypass may
+// run on another thread and takes effect at the next call; setSampleRate, setMaximumBlockSize and the
+// other mode changes retune in place and must not overlap a process call (the owner serialises them).
 class AudioProcessor : public AudioComponent
 {
 public:
@@ -44,15 +46,23 @@ public:
     };
 
     // The six entry points of one sample type: the channel-array entry, then one per shape 0 to 4.
+    // Atomic (relaxed, one plain move on x86-64): a processor whose Status parameter maps onto its
+    // mode is rebound on the thread that changes the parameter while a block may be running.
     template<typename T>
     struct Entries
     {
-        void (*channels) (AudioProcessor&, T**, T**, std::int32_t, std::int32_t, std::int32_t);
-        void (*mono) (AudioProcessor&, const T*, T*, std::int32_t);
-        void (*monoToStereoA) (AudioProcessor&, const T*, T*, T*, std::int32_t);
-        void (*monoToStereoB) (AudioProcessor&, const T*, T*, T*, std::int32_t);
-        void (*stereoA) (AudioProcessor&, const T*, const T*, T*, T*, std::int32_t);
-        void (*stereoB) (AudioProcessor&, const T*, const T*, T*, T*, std::int32_t);
+        using Channels = void (*) (AudioProcessor&, T**, T**, std::int32_t, std::int32_t, std::int32_t);
+        using Mono = void (*) (AudioProcessor&, const T*, T*, std::int32_t);
+        using MonoToStereo = void (*) (AudioProcessor&, const T*, T*, T*, std::int32_t);
+        using Stereo = void (*) (AudioProcessor&, const T*, const T*, T*, T*, std::int32_t);
+
+        std::atomic<Channels> channels{};
+        std::atomic<Mono> mono{};
+        std::atomic<MonoToStereo> monoToStereoA{};
+        std::atomic<MonoToStereo> monoToStereoB{};
+        std::atomic<Stereo> stereoA{};
+        std::atomic<Stereo> stereoB{};
+        static_assert (std::atomic<Mono>::is_always_lock_free);
     };
 
     AudioProcessor (std::int32_t numInputs, std::int32_t numOutputs, float sampleRate);

@@ -30,7 +30,7 @@ public:
 
     void processMono (const Other* in, Other* out, std::int32_t n) override
     {
-        const auto entry = native().mono;
+        const auto entry = native().mono.load (std::memory_order_relaxed);
         if (!canBridge (1, 1, n))
             return silence (out, nullptr, n);
         forEachChunk (n,
@@ -44,22 +44,22 @@ public:
 
     void processMonoToStereoA (const Other* in, Other* l, Other* r, std::int32_t n) override
     {
-        bridge (native().monoToStereoA, in, l, r, n);
+        bridge (native().monoToStereoA.load (std::memory_order_relaxed), in, l, r, n);
     }
 
     void processMonoToStereoB (const Other* in, Other* l, Other* r, std::int32_t n) override
     {
-        bridge (native().monoToStereoB, in, l, r, n);
+        bridge (native().monoToStereoB.load (std::memory_order_relaxed), in, l, r, n);
     }
 
     void processStereoA (const Other* inL, const Other* inR, Other* l, Other* r, std::int32_t n) override
     {
-        bridge (native().stereoA, inL, inR, l, r, n);
+        bridge (native().stereoA.load (std::memory_order_relaxed), inL, inR, l, r, n);
     }
 
     void processStereoB (const Other* inL, const Other* inR, Other* l, Other* r, std::int32_t n) override
     {
-        bridge (native().stereoB, inL, inR, l, r, n);
+        bridge (native().stereoB.load (std::memory_order_relaxed), inL, inR, l, r, n);
     }
 
 private:
@@ -107,7 +107,7 @@ private:
             out[i] = static_cast<To> (in[i]);
     }
 
-    void bridge (decltype (Native::monoToStereoA) entry, const Other* in, Other* l, Other* r, std::int32_t n)
+    void bridge (typename Native::MonoToStereo entry, const Other* in, Other* l, Other* r, std::int32_t n)
     {
         if (!canBridge (1, 2, n))
             return silence (l, r, n);
@@ -121,8 +121,7 @@ private:
                       });
     }
 
-    void bridge (decltype (Native::stereoA) entry, const Other* inL, const Other* inR, Other* l, Other* r,
-                 std::int32_t n)
+    void bridge (typename Native::Stereo entry, const Other* inL, const Other* inR, Other* l, Other* r, std::int32_t n)
     {
         if (!canBridge (2, 2, n))
             return silence (l, r, n);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -110,6 +111,13 @@ TEST (FilterParameterChangeSmoother, IntervalFollowsTheRate)
         EXPECT_EQ (s->getUpdateInterval(), c.interval) << c.rate;
         EXPECT_EQ (s->getSampleRate(), c.rate);
         EXPECT_EQ (makeSmoother (c.rate)->getUpdateInterval(), c.interval);
+    }
+    // Rates no interval can stand for convert without undefined behaviour: the truncation saturates.
+    for (const auto& c : {Case{NAN, 1}, Case{-44100.0f, 1}, Case{1e30f, INT_MAX}, Case{INFINITY, INT_MAX}})
+    {
+        auto s = makeSmoother (44100.0f);
+        s->setSampleRate (c.rate);
+        EXPECT_EQ (s->getUpdateInterval(), c.interval) << c.rate;
     }
 
     // The counter is never reset: after a completed run at interval 4 (619 steps, counter 2473),

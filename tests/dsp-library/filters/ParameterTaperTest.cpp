@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using VantorLib::applyParameterTaper;
 
 namespace
@@ -55,4 +57,13 @@ TEST (ParameterTaper, QuantiserIsExactInSinglePrecision)
     EXPECT_EQ (applyParameterTaper (0.5f, 7, 3.0f, 0.0f), width * 0.5f + 1.0f * width);
     // Beyond 1 the step is lowered only once.
     EXPECT_EQ (applyParameterTaper (1.5f, 7, 4.0f, 0.0f), 1.375f);
+}
+
+TEST (ParameterTaper, QuantiserConvertsOutOfRangeValuesWithoutWrapping)
+{
+    EXPECT_TRUE (std::isnan (applyParameterTaper (NAN, 7, 4.0f, 0.0f)));
+    // Far beyond 1 the step index pins at the largest int instead of wrapping to the smallest.
+    EXPECT_EQ (applyParameterTaper (1e10f, 7, 4.0f, 0.0f), 0.25f * 0.5f + 2147483647.0f * 0.25f);
+    // A step count beyond int pins too: x = 1 still lands on the last step, just below 1.
+    EXPECT_NEAR (applyParameterTaper (1.0f, 7, 1e10f, 0.0f), 1.0f, 1e-6f);
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 namespace
@@ -67,5 +69,37 @@ TEST (ProgrammableSpecializedAudioProcessor, ParametersConfigureTheProcessorThro
         EXPECT_EQ (out[0], block[0] * s.factor);
         EXPECT_EQ (out[1], block[1] * s.factor);
     }
+}
+
+// The amplifier model hands its boost's Status over from whatever thread changes the parameter, while
+// the audio thread keeps processing: each block runs wholly in one mode, and nothing races.
+TEST (ProgrammableSpecializedAudioProcessor, StatusChangedOnAnotherThreadSwitchesBetweenBlocks)
+{
+    Boost b (44100.0f);
+    b.setParameter (1, 1.0f);
+    std::atomic<bool> done{false};
+    std::thread changer (
+        [&]
+        {
+            for (int i = 0; i < 4000; ++i)
+                b.setParameter (0, i % 2 == 0 ? 0.0f : 1.0f);
+            done = true;
+        });
+    const std::vector<double> in (32, 0.5);
+    std::vector<double> out (32);
+    int mixedBlocks = 0, blocks = 0;
+    while (!done.load() || blocks == 0)
+    {
+        b.processMono (in.data(), out.data(), 32);
+        ++blocks;
+        for (double v : out)
+            if (v != out[0] || (v != 0.5 && v != 2.0))
+                ++mixedBlocks;
+    }
+    changer.join();
+    EXPECT_EQ (mixedBlocks, 0);
+    EXPECT_EQ (b.getProcessingMode(), 10);
+    b.processMono (in.data(), out.data(), 32);
+    EXPECT_EQ (out[31], 2.0);
 }
 } // namespace
