@@ -38,6 +38,7 @@ void DynamicTriodeStage::reset() noexcept
 {
     previous = beforePrevious = restState;
     gridPlateCurrent = cathodeCapacitorCurrent = couplingCurrent = 0.0;
+    holding = false;
 }
 
 void DynamicTriodeStage::setOutputScaling (bool enabled) noexcept
@@ -109,10 +110,17 @@ double DynamicTriodeStage::processSample (double x) noexcept
 
     if (brokeDown)
     {
-        // Hold: the history flattens so the next prediction starts from the held state.
-        beforePrevious = previous;
+        // Hold: the history flattens so the next prediction starts from the held state. A finite
+        // input that breaks down again from the held state means the laws cannot leave it: go
+        // back to rest instead of freezing there.
+        if (holding && std::isfinite (x))
+            reset();
+        else
+            beforePrevious = previous;
+        holding = true;
         return outputScale * previous.load;
     }
+    holding = false;
 
     gridPlateCurrent = gGP * ((v.grid - v.plate) - (p.grid - p.plate)) - gridPlateCurrent;
     cathodeCapacitorCurrent = gK * (v.cathode - p.cathode) - cathodeCapacitorCurrent;

@@ -31,7 +31,8 @@ public:
 
     // x: open-circuit voltage of the source driving the grid (V); returns outputScale times the
     // load-node voltage (V). A sample whose iteration breaks down (non-finite step) holds the
-    // previous state instead of carrying it on.
+    // previous state instead of carrying it on; a finite input that breaks down again from the
+    // held state returns the stage to its rest state.
     double processSample (double x) noexcept;
 
     const NodeVoltages& getState() const noexcept { return previous; }
@@ -55,5 +56,6 @@ private:
     double gridPlateCurrent = 0.0, cathodeCapacitorCurrent = 0.0, couplingCurrent = 0.0;
     NodeVoltages restState{};
     int lastIterations = 0;
+    bool holding = false; // the last sample broke down and held its state
 };
 } // namespace VantorLib

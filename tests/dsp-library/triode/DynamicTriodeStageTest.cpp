@@ -172,3 +172,18 @@ TEST (DynamicTriodeStage, IterationStaysWithinItsBoundUnderHardDrive)
         ASSERT_GE (stage.getLastIterationCount(), 1);
     }
 }
+
+TEST (DynamicTriodeStage, AStateTheLawsCannotLeaveReturnsToRest)
+{
+    // One absurd sample leaves a finite state from which no later sample can be solved; holding
+    // it would freeze the output for good.
+    DynamicTriodeStage stage (&triodeTubeVantorIdeal, first().circuit, 44100.0);
+    stage.setOutputScaling (true);
+    stage.setInitialState (first().rest, true);
+    stage.processSample (-1e13);
+    double y = 0.0;
+    for (int n = 0; n < 100; ++n)
+        y = stage.processSample (0.0);
+    EXPECT_NEAR (y, stage.getOutputScale() * first().rest[3], 1e-3);
+    expectState (stage.getState(), first().rest, 1e-3);
+}
