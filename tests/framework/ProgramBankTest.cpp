@@ -242,6 +242,11 @@ TEST_F (ProgramBankTest, DocumentIsWrittenReadAndWrittenAgainIdentically)
 TEST_F (ProgramBankTest, ReaderFailuresKeepWhatEarlierStepsTook)
 {
     const std::string application = "\"Application\" : { \"Name\" : \"Test App\" }";
+    // each element would become a full copy of the template
+    std::string manyPrograms = "{ \"Name\" : \"Jazz\", " + application + ", \"Programs\" : [ ";
+    for (int i = 0; i <= 16384; ++i)
+        manyPrograms += "{ \"Name\" : \"\", \"Parameters\" : [] }, ";
+    manyPrograms += "] }";
     const struct
     {
         std::string document;
@@ -262,6 +267,7 @@ TEST_F (ProgramBankTest, ReaderFailuresKeepWhatEarlierStepsTook)
              ", \"Attributes\" : { \"Read Only\" : true, \"Version\" : 3 }, \"Metadata\" : { \"Owner\" : \"x\" }, "
              "\"Programs\" : {} }",
          "Error parsing programs array.", true, true},
+        {manyPrograms, "Too many programs in bank.", false, false},
     };
 
     for (const auto& c : cases)
