@@ -1,6 +1,7 @@
 #include "framework/ProgramBank.h"
 
 #include "core/JSON.h"
+#include "tests/core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -329,9 +330,9 @@ TEST_F (ProgramBankTest, ReaderProgramsAndCurrentIndex)
 
 TEST_F (ProgramBankTest, FilesAreWrittenAndReadBack)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "vantor-bank-file-test";
-    std::filesystem::remove_all (folder);
-    std::filesystem::create_directories (folder);
+    // a folder of its own: other builds run this test at the same time
+    const VantorTest::TemporaryFolder temporary;
+    const std::filesystem::path folder (temporary.path);
     const File file (String ((folder / "Rock.bank").string().c_str()));
 
     ProgramBank bank = bankOf ({"Clean"});
@@ -374,6 +375,4 @@ TEST_F (ProgramBankTest, FilesAreWrittenAndReadBack)
     std::filesystem::create_directories (folder / "Folder.bank" / "inside");
     EXPECT_FALSE (bank.writeToFile (File (String ((folder / "Folder.bank").string().c_str()))).success);
     EXPECT_TRUE (std::filesystem::is_directory (folder / "Folder.bank" / "inside"));
-
-    std::filesystem::remove_all (folder);
 }
