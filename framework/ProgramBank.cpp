@@ -17,6 +17,12 @@ constexpr float metadataLoadFactor = 0.75f;
 // before it is read into memory.
 constexpr std::int64_t maximumFileBytes = 64 * 1024 * 1024;
 
+// Every program read is a full copy of the template, descriptions included (tens of kilobytes for
+// the product), while its element may take a few bytes of text. No bank within the file limit whose
+// programs carry their parameters holds more, so this bounds what a document can cost to what a real
+// bank of that size costs.
+constexpr int maximumPrograms = 16384;
+
 Result failure (const char* message)
 {
     return Result (false, String (message), 0);
@@ -294,6 +300,8 @@ Result ProgramBank::fromJSON (const Variant& document, Program::MissingEntryList
     const Variant& list = NamedVariant::getValue (members, "Programs");
     if (!list.isNull() && !list.isArray())
         return failure ("Error parsing programs array.");
+    if (list.isArray() && list.getArray().size() > maximumPrograms)
+        return failure ("Too many programs in bank.");
 
     name = DocumentValues::nonNullText (nameValue.getString());
     version = versionRead;

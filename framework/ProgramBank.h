@@ -78,7 +78,8 @@ public:
     // Reads a bank document into this bank (its template and descriptor set); every program starts
     // as a copy of the template. On failure the bank keeps its name, version and programs (the
     // read-only flag and metadata may already be taken). The stored current index is held inside
-    // the bank, -1 when it has no programs.
+    // the bank, -1 when it has no programs. A "Programs" array of more than 16384 elements is
+    // refused, since each program costs a full copy of the template.
     Result fromJSON (const Variant& document, Program::MissingEntryListener* listener);
 
     // The whole file as text, parsed and read with fromJSON; files above 64 MiB are refused unread.

@@ -1,5 +1,7 @@
 #include "framework/AudioApplicationDescriptor.h"
 
+#include "tests/core/TemporaryFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -30,7 +32,8 @@ TEST (AudioApplicationDescriptor, BanksFolderOverrideOnlyWhileItExists)
     descriptor.setName ("Renamed");
     EXPECT_EQ (descriptor.getBanksFolder().getPath(), expectedDefault);
 
-    const auto folder = std::filesystem::temp_directory_path() / "vantor-banks-override-test";
+    const VantorTest::TemporaryFolder temporary;
+    const auto folder = std::filesystem::path (temporary.path) / "Banks";
     std::filesystem::create_directories (folder);
     descriptor.setBanksFolder (File (String (folder.string().c_str())));
     EXPECT_EQ (descriptor.getBanksFolder().getPath(), String (folder.string().c_str()));

@@ -1,6 +1,7 @@
 #include "framework/ProgramBank.h"
 
 #include "core/JSON.h"
+#include "tests/core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -242,6 +243,11 @@ TEST_F (ProgramBankTest, DocumentIsWrittenReadAndWrittenAgainIdentically)
 TEST_F (ProgramBankTest, ReaderFailuresKeepWhatEarlierStepsTook)
 {
     const std::string application = "\"Application\" : { \"Name\" : \"Test App\" }";
+    // each element would become a full copy of the template
+    std::string manyPrograms = "{ \"Name\" : \"Jazz\", " + application + ", \"Programs\" : [ ";
+    for (int i = 0; i <= 16384; ++i)
+        manyPrograms += "{ \"Name\" : \"\", \"Parameters\" : [] }, ";
+    manyPrograms += "] }";
     const struct
     {
         std::string document;
@@ -262,6 +268,7 @@ TEST_F (ProgramBankTest, ReaderFailuresKeepWhatEarlierStepsTook)
              ", \"Attributes\" : { \"Read Only\" : true, \"Version\" : 3 }, \"Metadata\" : { \"Owner\" : \"x\" }, "
              "\"Programs\" : {} }",
          "Error parsing programs array.", true, true},
+        {manyPrograms, "Too many programs in bank.", false, false},
     };
 
     for (const auto& c : cases)
@@ -323,9 +330,9 @@ TEST_F (ProgramBankTest, ReaderProgramsAndCurrentIndex)
 
 TEST_F (ProgramBankTest, FilesAreWrittenAndReadBack)
 {
-    const auto folder = std::filesystem::temp_directory_path() / "vantor-bank-file-test";
-    std::filesystem::remove_all (folder);
-    std::filesystem::create_directories (folder);
+    // a folder of its own: other builds run this test at the same time
+    const VantorTest::TemporaryFolder temporary;
+    const std::filesystem::path folder (temporary.path);
     const File file (String ((folder / "Rock.bank").string().c_str()));
 
     ProgramBank bank = bankOf ({"Clean"});
@@ -368,6 +375,4 @@ TEST_F (ProgramBankTest, FilesAreWrittenAndReadBack)
     std::filesystem::create_directories (folder / "Folder.bank" / "inside");
     EXPECT_FALSE (bank.writeToFile (File (String ((folder / "Folder.bank").string().c_str()))).success);
     EXPECT_TRUE (std::filesystem::is_directory (folder / "Folder.bank" / "inside"));
-
-    std::filesystem::remove_all (folder);
 }
