@@ -316,9 +316,10 @@ Result File::createSingleDirectory() const
 
 Result File::deleteFile() const
 {
-    if (path.isEmpty())
+    const std::string target (bytesOf (path));
+    if (FileSystem::isMissing (target))
         return Result (true, "OK");
-    if (FileSystem::removeEntry (std::string (bytesOf (path))))
+    if (FileSystem::removeEntry (target))
         return Result (true, String());
     return getLastSystemErrorResult();
 }

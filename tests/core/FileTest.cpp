@@ -243,7 +243,9 @@ TEST (File, QueriesAndDeletion)
     auto r = empty.deleteFile();
     EXPECT_TRUE (r.success);
     EXPECT_EQ (text (r.message), "OK");
-    EXPECT_TRUE (missing.deleteFile().success);
+    r = missing.deleteFile();
+    EXPECT_TRUE (r.success);
+    EXPECT_EQ (text (r.message), "OK");
 
     r = folder.deleteFile();
     EXPECT_FALSE (r.success);
