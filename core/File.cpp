@@ -279,8 +279,9 @@ Result File::create() const
     if (exists())
         return Result (true, "File already exists");
 
+    // A null path equals nothing, not even itself, so it is caught here or it would recurse forever.
     const File parent = getParentDirectory();
-    if (parent == *this)
+    if (path.isNull() || parent == *this)
         return Result (false, "Cannot create parent directory");
 
     const Result made = parent.createDirectory();
@@ -296,8 +297,9 @@ Result File::createDirectory() const
     if (existsAsDirectory())
         return Result (true, "Directory already exists");
 
+    // A null path equals nothing, not even itself, so it is caught here or it would recurse forever.
     const File parent = getParentDirectory();
-    if (parent == *this)
+    if (path.isNull() || parent == *this)
         return Result (false, "Cannot create parent directory");
 
     const Result made = parent.createDirectory();

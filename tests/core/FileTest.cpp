@@ -220,6 +220,13 @@ TEST (File, CreatesFoldersAndFiles)
     r = at (tmp / "kept.txt/inner/file").create();
     EXPECT_FALSE (r.success);
     EXPECT_FALSE (text (r.message).empty());
+
+    // A null File (a lookup that found nothing) has no parent to make.
+    for (const auto& made : {File().create(), File().createDirectory(), File ("").createDirectory()})
+    {
+        EXPECT_FALSE (made.success);
+        EXPECT_EQ (text (made.message), "Cannot create parent directory");
+    }
 }
 
 TEST (File, QueriesAndDeletion)
