@@ -345,12 +345,13 @@ std::FILE* File::writeToTemporaryFile (const void* bytes, std::int64_t length)
     if (file == nullptr)
         return nullptr;
 
-    if (length > 0 && std::fwrite (bytes, 1, (size_t)length, file) != (size_t)length)
+    // The flush is checked: bytes still buffered by stdio can fail after fwrite accepted them.
+    if ((length > 0 && std::fwrite (bytes, 1, (size_t)length, file) != (size_t)length) || std::fflush (file) != 0 ||
+        std::fseek (file, 0, SEEK_SET) != 0)
     {
         std::fclose (file);
         return nullptr;
     }
-    std::rewind (file);
     return file;
 }
 

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 using Vantor::File;
 using Vantor::String;
@@ -342,4 +345,24 @@ TEST (File, SystemErrorsAndTemporaryData)
     EXPECT_EQ (std::fread (back, 1, sizeof (back), f), sizeof (bytes));
     EXPECT_EQ (std::memcmp (back, bytes, sizeof (bytes)), 0);
     std::fclose (f);
+}
+
+TEST (File, TemporaryDataThatCannotBeWrittenGivesNoFile)
+{
+    // A file size limit makes the bytes that stdio still buffers fail when they go out.
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+
+    const std::vector<unsigned char> bytes (3000, 7);
+    std::FILE* f = File::writeToTemporaryFile (bytes.data(), (std::int64_t)bytes.size());
+
+    setrlimit (RLIMIT_FSIZE, &previous);
+    std::signal (SIGXFSZ, previousHandler);
+    EXPECT_EQ (f, nullptr);
+    if (f != nullptr)
+        std::fclose (f);
 }
