@@ -279,8 +279,9 @@ Result File::create() const
     if (exists())
         return Result (true, "File already exists");
 
+    // A null path equals nothing, not even itself, so it is caught here or it would recurse forever.
     const File parent = getParentDirectory();
-    if (parent == *this)
+    if (path.isNull() || parent == *this)
         return Result (false, "Cannot create parent directory");
 
     const Result made = parent.createDirectory();
@@ -296,8 +297,9 @@ Result File::createDirectory() const
     if (existsAsDirectory())
         return Result (true, "Directory already exists");
 
+    // A null path equals nothing, not even itself, so it is caught here or it would recurse forever.
     const File parent = getParentDirectory();
-    if (parent == *this)
+    if (path.isNull() || parent == *this)
         return Result (false, "Cannot create parent directory");
 
     const Result made = parent.createDirectory();
@@ -316,9 +318,10 @@ Result File::createSingleDirectory() const
 
 Result File::deleteFile() const
 {
-    if (path.isEmpty())
+    const std::string target (bytesOf (path));
+    if (FileSystem::isMissing (target))
         return Result (true, "OK");
-    if (FileSystem::removeEntry (std::string (bytesOf (path))))
+    if (FileSystem::removeEntry (target))
         return Result (true, String());
     return getLastSystemErrorResult();
 }
@@ -342,12 +345,13 @@ std::FILE* File::writeToTemporaryFile (const void* bytes, std::int64_t length)
     if (file == nullptr)
         return nullptr;
 
-    if (length > 0 && std::fwrite (bytes, 1, (size_t)length, file) != (size_t)length)
+    // The flush is checked: bytes still buffered by stdio can fail after fwrite accepted them.
+    if ((length > 0 && std::fwrite (bytes, 1, (size_t)length, file) != (size_t)length) || std::fflush (file) != 0 ||
+        std::fseek (file, 0, SEEK_SET) != 0)
     {
         std::fclose (file);
         return nullptr;
     }
-    std::rewind (file);
     return file;
 }
 

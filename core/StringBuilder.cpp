@@ -1,6 +1,7 @@
 #include "core/StringBuilder.h"
 
 #include <cstring>
+#include <functional>
 
 namespace Vantor
 {
@@ -14,7 +15,15 @@ StringBuilder& StringBuilder::append (const char* text, std::int32_t byteOffset)
     const auto n = (std::int64_t)std::strlen (from);
     if (n == 0)
         return *this;
+
+    // The text may be this builder's own, which growing moves.
+    const std::less<const char*> before;
+    const char* const start = block.getData();
+    const bool own = start != nullptr && !before (from, start) && before (from, start + block.getCount());
+    const std::int64_t ownOffset = own ? from - start : 0;
     ensureCapacity (length + n);
+    if (own)
+        from = block.getData() + ownOffset;
     std::memcpy (block.getData() + length, from, (std::size_t)n);
     length += n;
     return *this;

@@ -167,8 +167,9 @@ Result ZipFile::extract (std::uint32_t index, OutputStream& output)
     if (!ok || filled != expected)
         return failed();
 
-    if (filled > 0)
-        output.write (static_cast<const void*> (block.getData()), filled);
+    // A refused write is a failure even when the stream's status does not say so.
+    if (filled > 0 && !output.write (static_cast<const void*> (block.getData()), filled) && output.getStatus().success)
+        return failed();
     return output.getStatus();
 }
 } // namespace Vantor

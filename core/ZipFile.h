@@ -55,7 +55,7 @@ public:
 
     /** Writes the whole uncompressed entry with that archive index to the stream: the stream's
         status then, or failure "KO" for an unknown index or data that cannot be extracted (in which
-        case nothing is written). */
+        case nothing is written), and for a write the stream refuses without a failing status. */
     Result extract (std::uint32_t index, OutputStream& output);
 
     const String& getName() const noexcept { return name; }

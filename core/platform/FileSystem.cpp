@@ -35,6 +35,12 @@ bool FileSystem::createSingleDirectory (const std::string& path)
     return ::mkdir (path.c_str(), 0777) == 0;
 }
 
+bool FileSystem::isMissing (const std::string& path)
+{
+    struct stat info;
+    return path.empty() || (::lstat (path.c_str(), &info) != 0 && (errno == ENOENT || errno == ENOTDIR));
+}
+
 bool FileSystem::removeEntry (const std::string& path)
 {
     struct stat info;

@@ -27,6 +27,10 @@ public:
     /** mkdir of one folder; false with errno set on failure. */
     static bool createSingleDirectory (const std::string& path);
 
+    /** True when nothing, not even a dangling link, is at the path; an entry that cannot be looked
+        at (no permission) is not missing. */
+    static bool isMissing (const std::string& path);
+
     /** Removes an empty folder or a file or link (the link itself); true when nothing was there. */
     static bool removeEntry (const std::string& path);
 

@@ -7,10 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <vector>
 
 using Vantor::File;
 using Vantor::String;
@@ -220,6 +223,13 @@ TEST (File, CreatesFoldersAndFiles)
     r = at (tmp / "kept.txt/inner/file").create();
     EXPECT_FALSE (r.success);
     EXPECT_FALSE (text (r.message).empty());
+
+    // A null File (a lookup that found nothing) has no parent to make.
+    for (const auto& made : {File().create(), File().createDirectory(), File ("").createDirectory()})
+    {
+        EXPECT_FALSE (made.success);
+        EXPECT_EQ (text (made.message), "Cannot create parent directory");
+    }
 }
 
 TEST (File, QueriesAndDeletion)
@@ -243,7 +253,9 @@ TEST (File, QueriesAndDeletion)
     auto r = empty.deleteFile();
     EXPECT_TRUE (r.success);
     EXPECT_EQ (text (r.message), "OK");
-    EXPECT_TRUE (missing.deleteFile().success);
+    r = missing.deleteFile();
+    EXPECT_TRUE (r.success);
+    EXPECT_EQ (text (r.message), "OK");
 
     r = folder.deleteFile();
     EXPECT_FALSE (r.success);
@@ -333,4 +345,24 @@ TEST (File, SystemErrorsAndTemporaryData)
     EXPECT_EQ (std::fread (back, 1, sizeof (back), f), sizeof (bytes));
     EXPECT_EQ (std::memcmp (back, bytes, sizeof (bytes)), 0);
     std::fclose (f);
+}
+
+TEST (File, TemporaryDataThatCannotBeWrittenGivesNoFile)
+{
+    // A file size limit makes the bytes that stdio still buffers fail when they go out.
+    const auto previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    ASSERT_EQ (getrlimit (RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 1000;
+    ASSERT_EQ (setrlimit (RLIMIT_FSIZE, &limited), 0);
+
+    const std::vector<unsigned char> bytes (3000, 7);
+    std::FILE* f = File::writeToTemporaryFile (bytes.data(), (std::int64_t)bytes.size());
+
+    setrlimit (RLIMIT_FSIZE, &previous);
+    std::signal (SIGXFSZ, previousHandler);
+    EXPECT_EQ (f, nullptr);
+    if (f != nullptr)
+        std::fclose (f);
 }

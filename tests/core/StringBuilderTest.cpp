@@ -56,3 +56,11 @@ TEST (StringBuilder, ToStringNormalisesLikeOutsideText)
               "A!");
     EXPECT_STREQ (b.toString().toUTF8(), "\x03!");
 }
+
+TEST (StringBuilder, AppendsItsOwnTextAcrossAGrowth)
+{
+    StringBuilder b;
+    b.append (std::string (100, 'a').c_str());
+    b.append (b.getText(), 50); // the buffer it reads from is reallocated by this append
+    EXPECT_EQ (std::string (b.getText()), std::string (150, 'a'));
+}

@@ -206,3 +206,22 @@ TEST (ZipFile, AFailingStreamShowsInTheResult)
     EXPECT_FALSE (result.success);
     EXPECT_STRNE (result.message.toUTF8(), "KO");
 }
+
+TEST (ZipFile, AWriteTheStreamRefusesIsNoSuccess)
+{
+    // A stream may refuse bytes without a failing status (a memory block that cannot grow).
+    struct RefusingStream : Vantor::OutputStream
+    {
+        using OutputStream::write;
+        bool write (const void*, std::int64_t) override { return false; }
+        void flush() override {}
+        std::int64_t getPosition() override { return 0; }
+        bool setPosition (std::int64_t) override { return false; }
+    } out;
+
+    const auto bytes = twoEntryArchive();
+    ZipFile zip (bytes.data(), (std::int64_t)bytes.size());
+    const auto result = zip.extract (1, out);
+    EXPECT_FALSE (result.success);
+    EXPECT_STREQ (result.message.toUTF8(), "KO");
+}

@@ -15,6 +15,13 @@
 
 using Vantor::String;
 
+// glibc keeps the locale path it parses for newlocale when LOCPATH is set and never frees it; the
+// comma-locale tests would otherwise fail under LeakSanitizer for a leak that is not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:__argz_add_sep\n";
+}
+
 namespace
 {
 std::string text (const String& s)
