@@ -1,6 +1,7 @@
 #include "core/JSON.h"
 
 #include "core/StringBuilder.h"
+#include "core/common/HashMap.h"
 #include "core/common/TextEncoding.h"
 
 #include <cmath>
@@ -190,6 +191,24 @@ Result JSON::parseObject (const char*& p, Variant& value, int depth)
     value = Variant (Variant::Type::Object);
     auto& members = value.getMembers();
 
+    // Repeated names are looked up by a linear scan while the object is small; past that an index
+    // keeps a hostile file with millions of members from taking quadratic time.
+    constexpr int linearLookupLimit = 32;
+    HashMap<String, int> positions;
+    bool indexed = false;
+    auto positionOf = [&] (const String& name) {
+        if (!indexed && members.size() <= linearLookupLimit)
+            return NamedVariant::indexOfName (members, name);
+        if (!indexed)
+        {
+            for (int i = 0; i < members.size(); ++i)
+                positions.set (members.getReference (i).name, i);
+            indexed = true;
+        }
+        const auto* entry = positions.findEntry (name);
+        return entry != nullptr ? entry->value : -1;
+    };
+
     for (;;)
     {
         skipWhiteSpace (p);
@@ -244,7 +263,7 @@ Result JSON::parseObject (const char*& p, Variant& value, int depth)
         }
         ++p;
 
-        const int existing = NamedVariant::indexOfName (members, name);
+        const int existing = positionOf (name);
 
         if (existing >= 0)
         {
@@ -259,6 +278,8 @@ Result JSON::parseObject (const char*& p, Variant& value, int depth)
         {
             members.add (NamedVariant (name, Variant::getNull()));
             const int index = members.size() - 1;
+            if (indexed)
+                positions.set (name, index);
             auto result = parseValue (p, members.getReference (index).value, depth);
             if (!result.success)
             {

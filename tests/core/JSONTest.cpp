@@ -143,6 +143,26 @@ TEST (JSON, ReadsTypesAndValues)
     EXPECT_EQ (written (JSON::parse ("[1, x]")), "[ 1 ]");
 }
 
+TEST (JSON, RepeatedNamesInLargeObjectsKeepTheirFirstPosition)
+{
+    // Past a few dozen members the reader looks names up through an index: the rule must not change.
+    std::string text = "{";
+    for (int i = 0; i < 100; ++i)
+        text += "\"k" + std::to_string (i) + "\" : " + std::to_string (i) + ", ";
+    text += "\"k5\" : 500, \"k99\" : 990, \"k100\" : 100, \"k0\" : [ ] }";
+
+    const auto v = JSON::parse (text.c_str());
+    ASSERT_TRUE (v.isObject());
+    const auto& m = v.getMembers();
+    ASSERT_EQ (m.size(), 101);
+    EXPECT_EQ (m.getReference (5).name, String ("k5"));
+    EXPECT_EQ (m.getReference (5).value.getInt(), 500);
+    EXPECT_EQ (m.getReference (99).value.getInt(), 990);
+    EXPECT_EQ (m.getReference (100).name, String ("k100"));
+    EXPECT_TRUE (m.getReference (0).value.isArray());
+    EXPECT_EQ (m.getReference (50).value.getInt(), 50);
+}
+
 TEST (JSON, DeepNestingFailsInsteadOfOverflowingTheStack)
 {
     Variant value;
