@@ -1072,11 +1072,13 @@ TEST (FilterFactorizerWrapperConcurrency, LastPublicationWinsWithSeveralProducer
             lastValue[id] = v;
             if (i % 7 == 0)
                 w->publishCoefficients();
+            if (id == 2 && i % 500 == 250) // ends on 44100
+                w->setSampleRate (i % 1000 == 250 ? 48000.0f : 44100.0f);
         }
         ++producersDone;
     };
     std::thread editor (producer, 0, 0), automation (producer, 1, 0), switches (producer, 2, 1);
-    bool finite = true;
+    bool finite = true, whole = true;
     double midiLast = 0.0;
     std::thread audio (
         [&]
@@ -1090,6 +1092,9 @@ TEST (FilterFactorizerWrapperConcurrency, LastPublicationWinsWithSeveralProducer
                 w->processBlock (block, block, 64);
                 for (double y : block)
                     finite = finite && std::isfinite (y);
+                // Every record of this stage has equal constant terms.
+                const auto& r = w->getCurrentRecord();
+                whole = whole && r.numerator[0] == r.denominator[0];
             };
             while (!stop.load())
             {
@@ -1112,7 +1117,10 @@ TEST (FilterFactorizerWrapperConcurrency, LastPublicationWinsWithSeveralProducer
     audio.join();
 
     EXPECT_TRUE (finite);
+    EXPECT_TRUE (whole);
     const auto& stage = w->getFilter();
+    EXPECT_EQ (stage.getSampleRate(), 44100.0f);
+    EXPECT_EQ (w->getCurrentRecord().sampleRate, 44100.0f);
     const float knob0 = stage.parameterValues[0], knob1 = stage.parameterValues[1];
     EXPECT_TRUE (knob0 == (float)lastValue[0] || knob0 == (float)lastValue[1]);
     EXPECT_TRUE (knob1 == (float)lastValue[2] || knob1 == (float)midiLast);
