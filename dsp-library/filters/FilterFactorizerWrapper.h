@@ -88,8 +88,9 @@ public:
         requestAndService();
     }
 
-    // After the owner changed the stage directly (its fields, then computeCoefficients). Those direct
-    // changes are the owner's to keep on one thread.
+    // After the owner changed the stage directly (its fields, then computeCoefficients). The owner keeps
+    // those changes and every producer call of this wrapper on one thread; the stage is then read and
+    // written on that thread only, and its publication is done when this returns.
     void publishCoefficients()
     {
         publishRequested.store (true, std::memory_order_release);
@@ -870,7 +871,10 @@ private:
     // The audio thread's side of the triple buffer; nothing is taken during a crossfade.
     void takePendingChange() noexcept
     {
-        if (requestPending.load (std::memory_order_relaxed))
+        // Only requests a capped producer left behind: the audio thread must not apply a producer's
+        // request in flight, as that producer goes on to change the stage directly once it returns.
+        if (leftoverRequests.load (std::memory_order_relaxed) &&
+            leftoverRequests.exchange (false, std::memory_order_acq_rel))
             serviceRequests (1);
         if (fading || (latestRecord.load (std::memory_order_relaxed) & newRecordFlag) == 0)
             return;
@@ -969,7 +973,8 @@ private:
     //==============================================================================================
     // Producer side. Each request is stored first, then flagged; whoever holds the stage applies every
     // flagged request and, after letting go, looks again, so a request is never left behind by a
-    // caller that found the stage taken.
+    // caller that found the stage taken. A caller that gives up after its rounds leaves the rest to
+    // the audio thread's next call; a lone producer never does, so it alone touches the stage.
 
     void requestAndService()
     {
@@ -989,6 +994,7 @@ private:
             if (!requestPending.load (std::memory_order_seq_cst))
                 return;
         }
+        leftoverRequests.store (true, std::memory_order_release);
     }
 
     void applyRequests()
@@ -1071,6 +1077,7 @@ private:
     std::atomic<bool> rateDirty{false};
     std::atomic<bool> publishRequested{false};
     std::atomic<bool> requestPending{false};
+    std::atomic<bool> leftoverRequests{false};
     std::atomic<bool> updating{false};
 };
 } // namespace VantorLib

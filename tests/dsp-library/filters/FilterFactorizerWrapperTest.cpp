@@ -1072,11 +1072,13 @@ TEST (FilterFactorizerWrapperConcurrency, LastPublicationWinsWithSeveralProducer
             lastValue[id] = v;
             if (i % 7 == 0)
                 w->publishCoefficients();
+            if (id == 2 && i % 500 == 250) // ends on 44100
+                w->setSampleRate (i % 1000 == 250 ? 48000.0f : 44100.0f);
         }
         ++producersDone;
     };
     std::thread editor (producer, 0, 0), automation (producer, 1, 0), switches (producer, 2, 1);
-    bool finite = true;
+    bool finite = true, whole = true;
     double midiLast = 0.0;
     std::thread audio (
         [&]
@@ -1090,6 +1092,9 @@ TEST (FilterFactorizerWrapperConcurrency, LastPublicationWinsWithSeveralProducer
                 w->processBlock (block, block, 64);
                 for (double y : block)
                     finite = finite && std::isfinite (y);
+                // Every record of this stage has equal constant terms.
+                const auto& r = w->getCurrentRecord();
+                whole = whole && r.numerator[0] == r.denominator[0];
             };
             while (!stop.load())
             {
@@ -1112,7 +1117,10 @@ TEST (FilterFactorizerWrapperConcurrency, LastPublicationWinsWithSeveralProducer
     audio.join();
 
     EXPECT_TRUE (finite);
+    EXPECT_TRUE (whole);
     const auto& stage = w->getFilter();
+    EXPECT_EQ (stage.getSampleRate(), 44100.0f);
+    EXPECT_EQ (w->getCurrentRecord().sampleRate, 44100.0f);
     const float knob0 = stage.parameterValues[0], knob1 = stage.parameterValues[1];
     EXPECT_TRUE (knob0 == (float)lastValue[0] || knob0 == (float)lastValue[1]);
     EXPECT_TRUE (knob1 == (float)lastValue[2] || knob1 == (float)midiLast);
@@ -1126,4 +1134,113 @@ TEST (FilterFactorizerWrapperConcurrency, LastPublicationWinsWithSeveralProducer
         EXPECT_EQ (record.numerator[k], fresh.analogNumerator[k]);
         EXPECT_EQ (record.denominator[k], fresh.analogDenominator[k]);
     }
+}
+
+namespace
+{
+// Counts reads of the stage's rate from any thread but the owner's (the applier of a publication
+// reads it for the record), once the owner's thread is set.
+class WatchedStage : public TestStage<3>
+{
+public:
+    explicit WatchedStage (float rate) : TestStage<3> (rate) {}
+
+    float getSampleRate() const noexcept override
+    {
+        const auto id = owner.load();
+        if (id != std::thread::id() && id != std::this_thread::get_id())
+            ++foreignReads;
+        return TestStage<3>::getSampleRate();
+    }
+
+    std::atomic<std::thread::id> owner{};
+    mutable std::atomic<int> foreignReads{0};
+};
+} // namespace
+
+TEST (FilterFactorizerWrapperConcurrency, DirectChangesOnTheOwnersThreadAreNeverReadByTheAudioThread)
+{
+    // The owner rewrites the stage directly and publishes, over and over, on its own thread while
+    // the audio thread plays. Its next direct change starts as soon as publishCoefficients returns,
+    // so the stage must have been read on the owner's thread by then: only whole records are heard.
+    auto stage = std::make_unique<WatchedStage> (44100.0f);
+    auto& watched = *stage;
+    watched.setPolynomials ({1000.0}, {1000.0, 1.0});
+    Wrapper<3> w (std::move (stage), 1, 0, 0, 1, 1000.0);
+    std::atomic<bool> stop{false};
+    int torn = 0;
+    std::thread audio (
+        [&]
+        {
+            while (!stop.load())
+            {
+                w.processSample (0.1);
+                const auto& r = w.getCurrentRecord();
+                const bool low = r.numerator[0] == 1000.0 && r.denominator[0] == 1000.0 && r.denominator[1] == 1.0;
+                const bool high = r.numerator[0] == 8000.0 && r.denominator[0] == 8000.0 && r.denominator[1] == 0.5;
+                torn += low || high ? 0 : 1;
+            }
+        });
+    std::thread owner (
+        [&]
+        {
+            watched.owner = std::this_thread::get_id();
+            for (int i = 0; i < 50000; ++i)
+            {
+                const bool high = i % 2 == 0;
+                watched.analogNumerator[0] = watched.analogDenominator[0] = high ? 8000.0 : 1000.0;
+                watched.analogDenominator[1] = high ? 0.5 : 1.0;
+                w.publishCoefficients();
+            }
+        });
+    owner.join();
+    stop = true;
+    audio.join();
+    EXPECT_EQ (watched.foreignReads.load(), 0);
+    EXPECT_EQ (torn, 0);
+}
+
+namespace
+{
+// Each recomputation asks for one more change of knob 1 through the wrapper, the way a producer on
+// another thread stores a request while this one is being applied.
+class ChainingStage : public TestStage<3>
+{
+public:
+    ChainingStage() : TestStage<3> (44100.0f, cornerFormula) {}
+
+    void computeCoefficients() override
+    {
+        TestStage<3>::computeCoefficients();
+        if (wrapper != nullptr && chain > 0)
+        {
+            --chain;
+            wrapper->setParameter (1, chain % 2 ? 0.9 : 0.1);
+        }
+    }
+
+    Wrapper<3>* wrapper = nullptr;
+    int chain = 0;
+};
+} // namespace
+
+TEST (FilterFactorizerWrapper, RequestsLeftByABusyProducerAreAppliedByTheNextProcessingCall)
+{
+    auto stage = std::make_unique<ChainingStage>();
+    auto& chaining = *stage;
+    Wrapper<3> w (std::move (stage), 1, 0, 0, 1, 1000.0);
+    chaining.wrapper = &w;
+    chaining.chain = 12;
+    w.setParameter (0, 0.3);
+    EXPECT_GT (chaining.chain, 0); // the caller gave up after its rounds
+    for (int i = 0; i < 20 && chaining.chain > 0; ++i)
+        w.processSample (0.0);
+    EXPECT_EQ (chaining.chain, 0);
+    settle (w);
+    EXPECT_EQ (chaining.parameterValues[1], 0.1f);
+    TestStage<3> fresh (44100.0f, cornerFormula);
+    fresh.setParameter (0, 0.3f, true);
+    fresh.setParameter (1, 0.1f, true);
+    for (int k = 0; k <= 3; ++k)
+        EXPECT_EQ (w.getCurrentRecord().denominator[k], fresh.analogDenominator[k]);
 }
