@@ -14,7 +14,8 @@ void AudioApplication::loadProgramFolders (const File& folder, const String& ext
     loadProgramBanks (folder, extension, defaultBankName, templateProgram);
 }
 
-bool AudioApplication::exportProgramBanksAsFolders (const File&, const String&, const File&, const String&, const Program&)
+bool AudioApplication::exportProgramBanksAsFolders (const File&, const String&, const File&, const String&,
+                                                    const Program&)
 {
     return true;
 }
