@@ -88,3 +88,28 @@ TEST (AudioApplicationEditorTest, TimerDoesNothingWhileHidden)
     EXPECT_EQ (editor.refreshes, refreshesBefore + 1);
 }
 } // namespace
+
+#include "tests/framework/testapp/TestEditor.h"
+
+namespace
+{
+TEST (AudioApplicationEditorTest, TestProductEditorDrawsScaledToItsWidth)
+{
+    FixtureApplication app;
+    TestEditor editor (app);
+    editor.setSize (800, 400);
+    const auto image = editor.createComponentSnapshot (editor.getLocalBounds(), true, 1.0f);
+    EXPECT_EQ (image.getWidth(), 800);
+    EXPECT_EQ (image.getPixelAt (2, 2), juce::Colour (0xff20242a));
+    // Design 400 x 200 at twice the size: the knob sits centred at (2 * 140, 2 * 120).
+    EXPECT_EQ (editor.gainSlider.getBounds().getCentre(), juce::Point<int> (280, 240));
+    EXPECT_EQ (editor.gainSlider.getWidth(), 160);
+    if (const char* shot = std::getenv ("VANTOR_EDITOR_SCREENSHOT"))
+    {
+        juce::File file (juce::String (shot) + "-editor.png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+}
+} // namespace
