@@ -61,6 +61,7 @@ public:
     int getNumParameters() const noexcept { return parameters.size(); }
     // Null for an index outside the list.
     Parameter* getParameter (int index) const noexcept;
+    // These two need 0 <= index < getNumParameters().
     ParameterDescription& getParameterDescription (int index) const;
     const ParameterRange& getParameterRange (int index) const;
     float getParameterDefaultPlainValue (int index) const;

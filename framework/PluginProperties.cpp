@@ -12,12 +12,6 @@ const char* const productName = "CRV Sonmora - Ansel Fenwright";
 const char* const productFolder = "/CRV/Sonmora/Ansel Fenwright";
 } // namespace
 
-PluginProperties& PluginProperties::getInstance()
-{
-    static PluginProperties instance;
-    return instance;
-}
-
 PluginProperties::PluginProperties() : AudioApplicationDescriptor (false)
 {
     setCode (productCode);

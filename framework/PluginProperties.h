@@ -1,17 +1,15 @@
 #pragma once
 
-#include "core/common/Uncopyable.h"
+#include "core/common/Singleton.h"
 #include "framework/AudioApplicationDescriptor.h"
 
 // The product's descriptor: one process-wide instance that also knows the product's folders.
 // Documents hold the banks, the manual and the global MIDI bindings; the application-data folder
 // holds the resource archives. Each folder is built once on first use.
 // Built once (thread-safe), read from any thread afterwards.
-class PluginProperties : public Vantor::AudioApplicationDescriptor, private Vantor::Uncopyable
+class PluginProperties : public Vantor::AudioApplicationDescriptor, public Vantor::Singleton<PluginProperties>
 {
 public:
-    static PluginProperties& getInstance();
-
     ~PluginProperties() override;
 
     // "${documents}/CRV/Sonmora/Ansel Fenwright/Banks"; the override is not consulted.
@@ -23,5 +21,6 @@ public:
     Vantor::String getGlobalMidiBindingsExtension() const;
 
 private:
+    friend class Vantor::Singleton<PluginProperties>;
     PluginProperties();
 };

@@ -82,8 +82,9 @@ public:
 
     // Adds the program members to an object value (members of the same name are replaced).
     void toJSON (Variant& object) const;
-    // Reads a program document; on failure the program keeps what the steps before took (see the
-    // messages in the source).
+    // Reads a program document. Parameter values become values and defaults, brought into 0..1 (a
+    // non-finite value gives the default). A missing "Parameters" array fails after the model and
+    // attributes were taken; an invalid "Metadata" fails after the name and values were taken.
     Result fromJSON (const Variant& document, MissingEntryListener* listener);
 
 private:

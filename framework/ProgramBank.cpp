@@ -13,6 +13,10 @@ namespace
 constexpr int metadataCapacity = 16;
 constexpr float metadataLoadFactor = 0.75f;
 
+// Far above any real bank (hundreds of programs take a few megabytes); a larger file is refused
+// before it is read into memory.
+constexpr std::int64_t maximumFileBytes = 64 * 1024 * 1024;
+
 Result failure (const char* message)
 {
     return Result (false, String (message), 0);
@@ -35,12 +39,6 @@ int clampIndex (int index, int count)
     return index < count ? index : count - 1;
 }
 } // namespace
-
-const ProgramBank::ProgramComparator& ProgramBank::ProgramComparator::getInstance()
-{
-    static const ProgramComparator instance;
-    return instance;
-}
 
 int ProgramBank::ProgramComparator::compare (Program* const& a, Program* const& b) const
 {
@@ -330,6 +328,8 @@ Result ProgramBank::readFromFile (const File& file, Program::MissingEntryListene
     FileInputStream in (file);
     if (!in.getStatus().success)
         return in.getStatus();
+    if (in.getTotalLength() > maximumFileBytes)
+        return failure ("Bank file too large.");
 
     Variant document;
     const Result parsed = JSON::parse (in.readEntireStreamAsString(), document);

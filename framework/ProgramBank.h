@@ -4,7 +4,7 @@
 #include "core/common/AbstractComparator.h"
 #include "core/common/HashMap.h"
 #include "core/common/OwnedPointersSet.h"
-#include "core/common/Uncopyable.h"
+#include "core/common/Singleton.h"
 #include "framework/ApplicationDescriptor.h"
 #include "framework/Program.h"
 
@@ -19,14 +19,14 @@ class ProgramBank
 {
 public:
     // Orders programs by name ignoring case.
-    class ProgramComparator : public AbstractComparator<Program*>, private Uncopyable
+    class ProgramComparator : public AbstractComparator<Program*>, public Singleton<ProgramComparator>
     {
     public:
-        static const ProgramComparator& getInstance();
         int compare (Program* const& a, Program* const& b) const override;
         bool equals (Program* const& a, Program* const& b) const override;
 
     private:
+        friend class Singleton<ProgramComparator>;
         ProgramComparator() = default;
     };
 
@@ -75,11 +75,13 @@ public:
 
     // Adds the bank members to an object value.
     void toJSON (Variant& object) const;
-    // Reads a bank document into this bank (its template and descriptor set); on failure the bank
-    // keeps its name, version and programs.
+    // Reads a bank document into this bank (its template and descriptor set); every program starts
+    // as a copy of the template. On failure the bank keeps its name, version and programs (the
+    // read-only flag and metadata may already be taken). The stored current index is held inside
+    // the bank, -1 when it has no programs.
     Result fromJSON (const Variant& document, Program::MissingEntryListener* listener);
 
-    // The whole file as text, parsed and read with fromJSON.
+    // The whole file as text, parsed and read with fromJSON; files above 64 MiB are refused unread.
     Result readFromFile (const File& file, Program::MissingEntryListener* listener);
     // The bank document as one line of text; the file is replaced atomically, so a failed save
     // leaves the old file whole.

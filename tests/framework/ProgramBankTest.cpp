@@ -239,7 +239,7 @@ TEST_F (ProgramBankTest, DocumentIsWrittenReadAndWrittenAgainIdentically)
                 "\"Programs\" : [  ], \"Default Program\" : -1 }"));
 }
 
-TEST_F (ProgramBankTest, ReaderFailuresKeepTheSpecifiedState)
+TEST_F (ProgramBankTest, ReaderFailuresKeepWhatEarlierStepsTook)
 {
     const std::string application = "\"Application\" : { \"Name\" : \"Test App\" }";
     const struct
@@ -359,6 +359,10 @@ TEST_F (ProgramBankTest, FilesAreWrittenAndReadBack)
     EXPECT_EQ (names (again), "Clean");
 
     EXPECT_FALSE (again.readFromFile (File (String ((folder / "Missing.bank").string().c_str())), nullptr).success);
+
+    std::filesystem::resize_file (folder / "Broken.bank", 64 * 1024 * 1024 + 1);
+    const auto huge = again.readFromFile (File (String ((folder / "Broken.bank").string().c_str())), nullptr);
+    EXPECT_EQ (huge.message, String ("Bank file too large."));
 
     // a save that cannot replace the file reports it and leaves the old file whole
     std::filesystem::create_directories (folder / "Folder.bank" / "inside");

@@ -229,7 +229,7 @@ TEST (Program, NonFiniteValuesAreWrittenAsReadableNumbers)
     EXPECT_TRUE (text.contains ("\"Tempo\" : null"));
 }
 
-TEST (Program, ReaderFailuresKeepTheSpecifiedState)
+TEST (Program, ReaderFailuresKeepWhatEarlierStepsTook)
 {
     const struct
     {
