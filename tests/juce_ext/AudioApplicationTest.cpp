@@ -52,6 +52,7 @@ TEST (AudioApplicationTest, JuceProgramInterfaceShowsOneDefaultProgram)
     EXPECT_EQ (app.getNumPrograms(), 1);
     EXPECT_EQ (app.getCurrentProgram(), 0);
     EXPECT_EQ (app.getProgramName (0), "Default");
+    EXPECT_EQ (app.getName(), "CRV Sonmora - Ansel Fenwright");
     EXPECT_TRUE (app.acceptsMidi());
     EXPECT_FALSE (app.producesMidi());
     EXPECT_EQ (app.getTailLengthSeconds(), 0.0);
