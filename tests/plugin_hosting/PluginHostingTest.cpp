@@ -19,17 +19,21 @@ struct Loaded
 class PluginHostingTest : public ::testing::TestWithParam<const char*>
 {
 protected:
-    void SetUp() override
+    // One JUCE initialisation for the whole process: the plug-ins' own JUCE copies stay loaded
+    // between tests and do not survive the host's windowing being torn down and set up again.
+    static void SetUpTestSuite()
     {
         ASSERT_TRUE (VantorTest::ensureDisplay());
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        initialiser = new juce::ScopedJuceInitialiser_GUI();
     }
 
-    void TearDown() override
+    static void TearDownTestSuite()
     {
-        format.reset();
-        initialiser.reset();
+        delete initialiser;
+        initialiser = nullptr;
     }
+
+    void TearDown() override { format.reset(); }
 
     juce::PluginDescription findDescription()
     {
@@ -99,7 +103,7 @@ protected:
         return last;
     }
 
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    static inline juce::ScopedJuceInitialiser_GUI* initialiser = nullptr;
     std::unique_ptr<juce::AudioPluginFormat> format;
 };
 
