@@ -1,0 +1,51 @@
+#include "framework/PluginProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using Vantor::File;
+using Vantor::String;
+
+namespace
+{
+String documents()
+{
+    return File (String ("${documents}")).getPath();
+}
+} // namespace
+
+TEST (PluginProperties, Identity)
+{
+    const PluginProperties& properties = PluginProperties::getInstance();
+    EXPECT_EQ (&properties, &PluginProperties::getInstance());
+    EXPECT_EQ (properties.getCode(), 0x43524146);
+    EXPECT_EQ (properties.getName(), String ("CRV Sonmora - Ansel Fenwright"));
+    EXPECT_EQ (properties.getDescription(), String ("CRV Sonmora - Ansel Fenwright"));
+    EXPECT_EQ (properties.getVendor(), String ("Corvane"));
+    EXPECT_EQ (properties.getIdentifier(), String ("com.corvane.crvsonmora-anselfenwright"));
+    EXPECT_EQ (properties.getVersionNumber(), 2000);
+    EXPECT_EQ (properties.getVersionString (true), String ("2.0.0.0"));
+    EXPECT_EQ (properties.getTitle(), String ("CRV Sonmora - Ansel Fenwright v2.0.0 x86_64"));
+    EXPECT_EQ (properties.getCompatibleVersion(), String ("2.0.0"));
+    EXPECT_EQ (properties.getNumParameters(), 287);
+    EXPECT_EQ (properties.getNumInputChannels(), 2);
+    EXPECT_EQ (properties.getNumOutputChannels(), 2);
+    EXPECT_FALSE (properties.getExtraFlag());
+}
+
+TEST (PluginProperties, ProductFolders)
+{
+    const PluginProperties& properties = PluginProperties::getInstance();
+    const String product = documents() + "/CRV/Sonmora/Ansel Fenwright";
+
+    EXPECT_EQ (properties.getBanksFolder().getPath(), product + "/Banks");
+    EXPECT_EQ (properties.getUserManualFile().getPath(),
+               product + "/Manual/CRV Sonmora - Ansel Fenwright - User Manual.pdf");
+    EXPECT_EQ (properties.getGlobalMidiBindingsFile().getPath(), product + "/GlobalMidiBindings.rlmb");
+    EXPECT_EQ (properties.getResourcesFolder().getFileName (true), String ("Resources"));
+    EXPECT_EQ (properties.getResourceFileExtension(), String ("rsc"));
+    EXPECT_EQ (properties.getGlobalMidiBindingsExtension(), String ("rlmb"));
+    EXPECT_EQ (&properties.getBanksFolder(), &properties.getBanksFolder());
+}
