@@ -1,0 +1,513 @@
+#include "framework/juce_ext/AudioApplication.h"
+
+#include "core/JSON.h"
+#include "core/common/CharPointer.h"
+#include "core/common/NamedVariant.h"
+
+#include <cstring>
+#include <thread>
+
+#ifndef VANTOR_PRODUCT_NAME
+#define VANTOR_PRODUCT_NAME "Vantor"
+#endif
+
+namespace Vantor::juce_ext
+{
+const char* const AudioApplication::defaultName = "Default";
+const char* const AudioApplication::userBankName = "User Presets 1";
+const char* const AudioApplication::userProgramName = "User Preset 1";
+
+namespace
+{
+Result ok()
+{
+    return Result (true, "OK");
+}
+
+const Variant& lookUp (HashMap<String, Variant>& map, const String& key)
+{
+    if (auto* entry = map.findEntry (key))
+        return entry->value;
+    return Variant::getNull();
+}
+} // namespace
+
+AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse)
+    : AudioApplication (descriptorToUse, BusesProperties()
+                                             .withInput ("Input", juce::AudioChannelSet::stereo(), false)
+                                             .withOutput ("Output", juce::AudioChannelSet::stereo(), false))
+{
+}
+
+AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse, const BusesProperties& buses)
+    : juce::AudioProcessor (buses), descriptor (descriptorToUse), banks (descriptorToUse), undoRedoHandler (*this)
+{
+    // Every field zero (not JUCE's defaults), so that the first tempo a host reports counts as a change.
+    hostPosition.bpm = 0.0;
+    hostPosition.timeSigNumerator = 0;
+    hostPosition.timeSigDenominator = 0;
+    hostPosition.timeInSamples = 0;
+    hostPosition.timeInSeconds = 0.0;
+    hostPosition.editOriginTime = 0.0;
+    hostPosition.ppqPosition = 0.0;
+    hostPosition.ppqPositionOfLastBarStart = 0.0;
+    hostPosition.frameRate = juce::AudioPlayHead::FrameRateType::fps23976; // code 0
+    hostPosition.isPlaying = false;
+    hostPosition.isRecording = false;
+    hostPosition.ppqLoopStart = 0.0;
+    hostPosition.ppqLoopEnd = 0.0;
+    hostPosition.isLooping = false;
+}
+
+AudioApplication::~AudioApplication()
+{
+    liveProgram.store (nullptr);
+    auxiliaryMetadata.clear();
+    sessionMetadata.clear();
+    undoRedoHandler.clearHistory();
+}
+
+const juce::String AudioApplication::getName() const
+{
+    return VANTOR_PRODUCT_NAME;
+}
+
+void AudioApplication::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    prepareSampleRate ((float)sampleRate);
+    prepareBlockSize (maximumBlockSize);
+}
+
+void AudioApplication::releaseResources()
+{
+    releaseProcessing();
+}
+
+void AudioApplication::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    juce::ScopedNoDenormals noDenormals;
+    const int numSamples = buffer.getNumSamples();
+    for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        if (channel < buffer.getNumChannels())
+            buffer.clear (channel, 0, numSamples);
+    processAudio (buffer, midi);
+}
+
+void AudioApplication::getStateInformation (juce::MemoryBlock& destination)
+{
+    willSaveState (destination);
+    Variant state (Variant::Type::Object);
+    if (auto* program = currentProgramOrNull())
+        program->toJSON (state);
+    if (sessionMetadata.size() > 0)
+    {
+        Variant session (Variant::Type::Object);
+        for (auto* entry : sessionMetadata)
+            NamedVariant::set (session.getMembers(), entry->key, entry->value);
+        NamedVariant::set (state.getMembers(), "Session Metadata", session);
+    }
+    const String text = JSON::toString (state);
+    destination.append (text.toUTF8(), (size_t)text.getNumBytes (false));
+    const char terminator = 0;
+    destination.append (&terminator, 1);
+}
+
+void AudioApplication::setStateInformation (const void* data, int sizeInBytes)
+{
+    if (!stateRestoreEnabled)
+        return;
+
+    const auto* bytes = static_cast<const char*> (data);
+    String text;
+    const bool isStateText = data != nullptr && sizeInBytes >= 2 && bytes[0] == '{' && bytes[sizeInBytes - 1] == 0
+                             && bytes[sizeInBytes - 2] == '}' && String::Buffer::isValidUTF8 (data, sizeInBytes, true);
+    if (isStateText)
+    {
+        text = String::fromBytes (bytes, 0, sizeInBytes - 1);
+    }
+    else
+    {
+        CollectionChange change (*this);
+        Program templateProgram = banks.getCurrentBank() != nullptr ? banks.getCurrentBank()->getTemplateProgram()
+                                                                    : ProgramBank (defaultName, descriptor).getTemplateProgram();
+        banks.clear();
+        banks.addBank (ProgramBank (defaultName, templateProgram, descriptor), true);
+        const int version = descriptor != nullptr ? descriptor->getVersionNumber() : 0;
+        Variant document (Variant::Type::Object);
+        Program::createUserCopy (defaultName, templateProgram, defaultName, version).toJSON (document);
+        text = JSON::toString (document);
+    }
+
+    if (text.isEmpty())
+        return;
+    Variant root;
+    if (!JSON::parse (text, root).success || !root.isObject())
+        return;
+
+    const Variant& session = NamedVariant::getValue (root.getMembers(), "Session Metadata");
+    if (session.isObject())
+    {
+        const auto members = session.getMembers();
+        for (int i = 0; i < members.size(); ++i)
+            setSessionMetadata (members.getReference (i).name, members.getReference (i).value);
+    }
+
+    auto* bank = banks.getCurrentBank();
+    if (bank == nullptr)
+        return;
+    Program program (bank->getTemplateProgram());
+    if (!program.fromJSON (root, getMissingEntryListener()).success)
+        return;
+    if (!verifyProgram (program).success)
+        return;
+    loadProgram (program);
+    applyCurrentProgram();
+}
+
+void AudioApplication::parameterValueChanged (int parameterIndex, float newValue)
+{
+    storeValueInCurrentProgram (parameterIndex, newValue);
+    parameterChanged (parameterIndex, newValue);
+}
+
+void AudioApplication::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+{
+    auto* parameter = getParameters()[parameterIndex];
+    if (parameter == nullptr)
+        return;
+    if (gestureIsStarting)
+        undoRedoHandler.gestureStarted (parameterIndex, parameter->getValue());
+    else
+        undoRedoHandler.gestureEnded (parameterIndex, parameter->getValue());
+}
+
+void AudioApplication::storeValueInCurrentProgram (int index, float value) noexcept
+{
+    liveProgramReaders.fetch_add (1);
+    if (auto* program = liveProgram.load())
+        program->setParameterValue (index, value);
+    liveProgramReaders.fetch_sub (1);
+}
+
+Program* AudioApplication::currentProgramOrNull()
+{
+    auto* bank = banks.getCurrentBank();
+    return bank != nullptr ? bank->getCurrentProgram() : nullptr;
+}
+
+void AudioApplication::publishCurrentProgram()
+{
+    if (collectionChangeDepth == 0)
+        liveProgram.store (currentProgramOrNull());
+}
+
+AudioApplication::CollectionChange::CollectionChange (AudioApplication& app) : application (app)
+{
+    if (application.collectionChangeDepth++ > 0)
+        return;
+    application.liveProgram.store (nullptr);
+    while (application.liveProgramReaders.load() > 0)
+        std::this_thread::yield();
+}
+
+AudioApplication::CollectionChange::~CollectionChange()
+{
+    if (--application.collectionChangeDepth == 0)
+        application.publishCurrentProgram();
+}
+
+// ---- selection and application of programs -------------------------------------------------
+
+void AudioApplication::selectProgram (const String& name, bool force)
+{
+    auto* bank = banks.getCurrentBank();
+    if (bank == nullptr)
+        return;
+    const int index = bank->indexOfProgram (name);
+    if (index >= 0)
+        selectProgram (index, force);
+}
+
+void AudioApplication::selectProgram (int index, bool force)
+{
+    auto* bank = banks.getCurrentBank();
+    if (bank == nullptr)
+        return;
+    if (!force && index == bank->getCurrentProgramIndex())
+        return;
+    {
+        CollectionChange change (*this);
+        bank->setCurrentProgramIndex (index);
+    }
+    applyCurrentProgram();
+    currentProgramChanged();
+}
+
+void AudioApplication::selectProgramBank (const String& name, bool applyProgram)
+{
+    const int index = banks.indexOfBank (name);
+    if (index >= 0)
+        selectProgramBank (index, applyProgram);
+}
+
+void AudioApplication::selectProgramBank (int index, bool applyProgram)
+{
+    if (index == banks.getCurrentBankIndex())
+        return;
+    {
+        CollectionChange change (*this);
+        banks.setCurrentBankIndex (index);
+    }
+    if (applyProgram)
+        applyCurrentProgram();
+    currentProgramChanged();
+}
+
+void AudioApplication::setCurrentProgramBankIndex (int index)
+{
+    if (index == banks.getCurrentBankIndex())
+        return;
+    {
+        CollectionChange change (*this);
+        banks.setCurrentBankIndex (index);
+    }
+    applyCurrentProgram();
+}
+
+void AudioApplication::applyCurrentProgram()
+{
+    publishCurrentProgram();
+    auto* program = currentProgramOrNull();
+    if (program == nullptr)
+        return;
+
+    const auto& parameters = getParameters();
+    for (int i = 0; i < program->getNumParameters(); ++i)
+    {
+        const float value = program->getParameterValue (i);
+        if (i < parameters.size())
+            parameters.getUnchecked (i)->setValue (value);
+        parameterChanged (i, value);
+    }
+
+    program->forEachMetadata ([this] (ParametricComponent::Metadata& entry) {
+        if (validateMetadata (entry.name, entry.value).success)
+            metadataChanged (entry.name, entry.value);
+    });
+
+    // Preset MIDI bindings are applied here once the MIDI learn handler exists.
+    undoRedoHandler.clearHistory();
+}
+
+void AudioApplication::loadProgram (Program& program)
+{
+    if (program.getBankName() == String (defaultName))
+        program.setBankName (userBankName);
+    if (program.getName() == String (defaultName))
+        program.setName (userProgramName);
+
+    CollectionChange change (*this);
+    const int bankIndex = banks.indexOfBank (program.getBankName());
+    if (bankIndex >= 0)
+    {
+        banks.setCurrentBankIndex (bankIndex);
+        auto* bank = banks.getBank (bankIndex);
+        const int programIndex = bank->indexOfProgram (program.getName());
+        if (programIndex >= 0)
+        {
+            bank->setCurrentProgramIndex (programIndex);
+            bank->getProgram (programIndex)->assignValuesFrom (program);
+            return;
+        }
+        program.setTemporary (true);
+        program.setReadOnly (false);
+        bank->addProgram (program, true);
+        return;
+    }
+
+    auto* bank = banks.getCurrentBank();
+    if (bank == nullptr)
+        return;
+    program.setTemporary (true);
+    program.setReadOnly (false);
+    while (bank->containsProgram (program.getName()))
+        program.setName (program.getName().concat (" 2"));
+    bank->addProgram (program, true);
+}
+
+// ---- metadata ------------------------------------------------------------------------------
+
+const Variant& AudioApplication::getProgramMetadata (const String& key)
+{
+    auto* program = currentProgramOrNull();
+    return program != nullptr ? program->getMetadataValue (key) : Variant::getNull();
+}
+
+Result AudioApplication::setProgramMetadata (const String& key, const Variant& value)
+{
+    Result result = validateMetadata (key, value);
+    if (result.success)
+    {
+        if (auto* program = currentProgramOrNull())
+            program->setMetadataValue (key, value);
+        metadataChanged (key, value);
+    }
+    return result;
+}
+
+Result AudioApplication::setProgramMetadataWithUndo (const String& key, const Variant& value)
+{
+    const Variant previous = getProgramMetadata (key);
+    Result result = setProgramMetadata (key, value);
+    if (result.success)
+        undoRedoHandler.addAction (UndoRedoHandler::Action (Variant ("Metadata"), Variant (key), previous, value));
+    return result;
+}
+
+const Variant& AudioApplication::getSessionMetadata (const String& key)
+{
+    return lookUp (sessionMetadata, key);
+}
+
+Result AudioApplication::setSessionMetadata (const String& key, const Variant& value)
+{
+    Result result = validateSessionMetadata (key, value);
+    if (result.success)
+    {
+        sessionMetadata.set (key, value);
+        sessionMetadataChanged (key, value);
+    }
+    return result;
+}
+
+const Variant& AudioApplication::getAuxiliaryMetadata (const String& key)
+{
+    return lookUp (auxiliaryMetadata, key);
+}
+
+Result AudioApplication::setAuxiliaryMetadata (const String& key, const Variant& value)
+{
+    Result result = validateAuxiliaryMetadata (key, value);
+    if (result.success)
+    {
+        auxiliaryMetadata.set (key, value);
+        auxiliaryMetadataChanged (key, value);
+    }
+    return result;
+}
+
+void AudioApplication::storeSessionMetadata (const String& key, const Variant& value)
+{
+    sessionMetadata.set (key, value);
+}
+
+void AudioApplication::storeAuxiliaryMetadata (const String& key, const Variant& value)
+{
+    auxiliaryMetadata.set (key, value);
+}
+
+// ---- plain hooks and accessors -------------------------------------------------------------
+
+ProgramBankAggregator& AudioApplication::getProgramBankAggregator()
+{
+    return banks;
+}
+
+Result AudioApplication::verifyProgram (const Program& program)
+{
+    return validateProgram (program);
+}
+
+Result AudioApplication::verifyProgramBank (const ProgramBank& bank)
+{
+    return validateProgramBank (bank);
+}
+
+void AudioApplication::verifyProgramBanks()
+{
+    for (int i = 0; i < banks.getNumBanks(); ++i)
+        verifyProgramBank (*banks.getBank (i));
+}
+
+Program::MissingEntryListener* AudioApplication::getMissingEntryListener()
+{
+    return nullptr;
+}
+
+void AudioApplication::resetState()
+{
+    resetProcessing();
+}
+
+Result AudioApplication::validateMetadata (const String&, const Variant&)
+{
+    return ok();
+}
+
+Result AudioApplication::validateSessionMetadata (const String&, const Variant&)
+{
+    return ok();
+}
+
+Result AudioApplication::validateAuxiliaryMetadata (const String&, const Variant&)
+{
+    return ok();
+}
+
+Result AudioApplication::validateProgram (const Program&)
+{
+    return ok();
+}
+
+Result AudioApplication::validateProgramBank (const ProgramBank&)
+{
+    return ok();
+}
+
+Result AudioApplication::handleEvent (Event& event)
+{
+    return Result (false, String ("Unsupported event").concat (String (event.getName())));
+}
+
+const juce::AudioPlayHead::CurrentPositionInfo& AudioApplication::updateHostPosition()
+{
+    // JUCE 7.0.5 deprecates getCurrentPosition: read getPosition into the record's fields.
+    auto* head = getPlayHead();
+    if (head == nullptr)
+        return hostPosition;
+    const auto position = head->getPosition();
+    if (!position.hasValue())
+        return hostPosition;
+    juce::AudioPlayHead::CurrentPositionInfo info;
+    info.resetToDefault();
+    if (const auto bpm = position->getBpm())
+        info.bpm = *bpm;
+    if (const auto signature = position->getTimeSignature())
+    {
+        info.timeSigNumerator = signature->numerator;
+        info.timeSigDenominator = signature->denominator;
+    }
+    if (const auto samples = position->getTimeInSamples())
+        info.timeInSamples = *samples;
+    if (const auto seconds = position->getTimeInSeconds())
+        info.timeInSeconds = *seconds;
+    if (const auto origin = position->getEditOriginTime())
+        info.editOriginTime = *origin;
+    if (const auto ppq = position->getPpqPosition())
+        info.ppqPosition = *ppq;
+    if (const auto bar = position->getPpqPositionOfLastBarStart())
+        info.ppqPositionOfLastBarStart = *bar;
+    if (const auto rate = position->getFrameRate())
+        info.frameRate = *rate;
+    info.isPlaying = position->getIsPlaying();
+    info.isRecording = position->getIsRecording();
+    info.isLooping = position->getIsLooping();
+    if (const auto loop = position->getLoopPoints())
+    {
+        info.ppqLoopStart = loop->ppqStart;
+        info.ppqLoopEnd = loop->ppqEnd;
+    }
+    hostPosition = info;
+    return hostPosition;
+}
+} // namespace Vantor::juce_ext

@@ -1,0 +1,183 @@
+#pragma once
+
+#include "core/common/HashMap.h"
+#include "core/common/Result.h"
+#include "core/common/String.h"
+#include "core/common/Variant.h"
+#include "framework/AbstractUndoRedoHandler.h"
+#include "framework/ApplicationDescriptor.h"
+#include "framework/Event.h"
+#include "framework/Program.h"
+#include "framework/ProgramBankAggregator.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <atomic>
+#include <mutex>
+
+namespace Vantor::juce_ext
+{
+// Base of every audio product: the bank collection with its current program, the undo history,
+// session values, the host position, one host parameter per program parameter, block processing
+// with a denormal guard and a default state format. Most virtual operations are hooks.
+// Real time: processBlock allocates nothing and takes no lock; parameterValueChanged may run on any
+// thread (it reaches the current program through an atomic pointer that structural changes of the
+// collection withdraw first, so it never touches a bank that is being moved or freed).
+class AudioApplication : public juce::AudioProcessor, public juce::AudioProcessorParameter::Listener
+{
+public:
+    // The application's history: parameter gestures and metadata changes. Its operations may be
+    // called from the message thread and a host thread at once; a mutex guards the history and the
+    // pending gestures (never taken on the audio thread: gestures do not start there).
+    class UndoRedoHandler : public AbstractUndoRedoHandler
+    {
+    public:
+        explicit UndoRedoHandler (AudioApplication& application);
+        ~UndoRedoHandler() override;
+
+        void addAction (const Action& action) override;
+        bool canUndo() override;
+        bool canRedo() override;
+        bool undo() override;
+        bool redo() override;
+        void clearHistory() override;
+        void undoAction (const Action& action) override;
+        void redoAction (const Action& action) override;
+
+        void gestureStarted (int parameterIndex, float currentValue);
+        void gestureEnded (int parameterIndex, float currentValue);
+        int getNumPendingGestures();
+
+    private:
+        void apply (const Action& action, const Variant& value);
+
+        AudioApplication& application;
+        HashMap<int, Action> pendingGestures{16, 0.75f};
+        std::recursive_mutex lock;
+    };
+
+    explicit AudioApplication (const ApplicationDescriptor* descriptor);
+    // The same with the product's own buses.
+    AudioApplication (const ApplicationDescriptor* descriptor, const BusesProperties& buses);
+    ~AudioApplication() override;
+
+    // juce::AudioProcessor
+    const juce::String getName() const override;
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
+    void releaseResources() override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return "Default"; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    // juce::AudioProcessorParameter::Listener
+    void parameterValueChanged (int parameterIndex, float newValue) override;
+    void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    virtual const ApplicationDescriptor* getDescriptor() const = 0;
+    virtual void selectProgram (const String& name, bool force);
+    virtual void selectProgram (int index, bool force);
+    virtual void selectProgramBank (const String& name, bool applyProgram);
+    virtual void selectProgramBank (int index, bool applyProgram);
+    virtual const Variant& getProgramMetadata (const String& key);
+    virtual Result setProgramMetadataWithUndo (const String& key, const Variant& value);
+    virtual const Variant& getSessionMetadata (const String& key);
+    virtual Result setSessionMetadata (const String& key, const Variant& value);
+    virtual const Variant& getAuxiliaryMetadata (const String& key);
+    virtual Result setAuxiliaryMetadata (const String& key, const Variant& value);
+    virtual ProgramBankAggregator& getProgramBankAggregator();
+    virtual Result verifyProgram (const Program& program);
+    virtual Result verifyProgramBank (const ProgramBank& bank);
+    virtual Program::MissingEntryListener* getMissingEntryListener();
+    virtual void resetState();
+    virtual void createHostParameters (const Program& program);
+    virtual void loadProgramBanks (const File& folder, const String& extension, const String& defaultBankName,
+                                   const Program& templateProgram);
+    virtual void loadProgramFolders (const File& folder, const String& extension, const String& defaultBankName,
+                                     const Program& templateProgram);
+    virtual bool exportProgramBanksAsFolders (const File& bankFolder, const String& bankExtension,
+                                              const File& destinationFolder, const String& programExtension,
+                                              const Program& templateProgram);
+    virtual void storeSessionMetadata (const String& key, const Variant& value);
+    virtual void storeAuxiliaryMetadata (const String& key, const Variant& value);
+    virtual Result setProgramMetadata (const String& key, const Variant& value);
+    virtual void verifyProgramBanks();
+    virtual void applyCurrentProgram();
+    virtual void loadProgram (Program& program);
+    // Asks the play head (when there is one) for the current position.
+    virtual const juce::AudioPlayHead::CurrentPositionInfo& updateHostPosition();
+    virtual void parameterChanged (int index, float value) {}
+    virtual Result validateMetadata (const String& key, const Variant& value);
+    virtual Result validateSessionMetadata (const String& key, const Variant& value);
+    virtual Result validateAuxiliaryMetadata (const String& key, const Variant& value);
+    virtual void metadataChanged (const String& key, const Variant& value) {}
+    virtual void sessionMetadataChanged (const String& key, const Variant& value) {}
+    virtual void auxiliaryMetadataChanged (const String& key, const Variant& value) {}
+    virtual void willSaveState (juce::MemoryBlock& destination) {}
+    virtual void currentProgramChanged() {}
+    virtual void resetProcessing() {}
+    virtual void prepareSampleRate (float sampleRate) {}
+    virtual void prepareBlockSize (int maximumBlockSize) {}
+    virtual void releaseProcessing() {}
+    virtual void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+    virtual Result validateProgram (const Program& program);
+    virtual Result validateProgramBank (const ProgramBank& bank);
+    // Always a failure: the base knows no event.
+    virtual Result handleEvent (Event& event);
+
+    // Makes bank index current and applies its current program when the index differs.
+    void setCurrentProgramBankIndex (int index);
+    UndoRedoHandler& getUndoRedoHandler() noexcept { return undoRedoHandler; }
+    juce::AudioPlayHead::CurrentPositionInfo& getHostPosition() noexcept { return hostPosition; }
+    const HashMap<String, Variant>& getSessionMetadataMap() const noexcept { return sessionMetadata; }
+    void setStateRestoreEnabled (bool enabled) noexcept { stateRestoreEnabled = enabled; }
+    bool isStateRestoreEnabled() const noexcept { return stateRestoreEnabled; }
+
+    // Withdraws the current program from the listener threads for the scope's lifetime and waits
+    // until none of them still uses it; on exit the collection's current program is published again.
+    // Hold one around every change that can add, remove, replace or move banks or programs.
+    class CollectionChange
+    {
+    public:
+        explicit CollectionChange (AudioApplication& application);
+        ~CollectionChange();
+        CollectionChange (const CollectionChange&) = delete;
+        CollectionChange& operator= (const CollectionChange&) = delete;
+
+    private:
+        AudioApplication& application;
+    };
+
+    // Publishes the collection's current program to the listener threads (message thread).
+    void publishCurrentProgram();
+
+    static const char* const defaultName;
+    static const char* const userBankName;
+    static const char* const userProgramName;
+
+protected:
+    const ApplicationDescriptor* descriptor;
+    juce::AudioPlayHead::CurrentPositionInfo hostPosition;
+
+private:
+    Program* currentProgramOrNull();
+    void storeValueInCurrentProgram (int index, float value) noexcept;
+
+    ProgramBankAggregator banks;
+    UndoRedoHandler undoRedoHandler;
+    HashMap<String, Variant> sessionMetadata{16, 0.75f};
+    HashMap<String, Variant> auxiliaryMetadata{16, 0.75f};
+    bool stateRestoreEnabled = true;
+
+    std::atomic<Program*> liveProgram{nullptr};
+    std::atomic<int> liveProgramReaders{0};
+    int collectionChangeDepth = 0;
+};
+} // namespace Vantor::juce_ext

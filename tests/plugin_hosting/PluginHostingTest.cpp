@@ -1,0 +1,207 @@
+// Loads the built test application as a host would: through JUCE's plug-in formats.
+
+#include "tests/support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace
+{
+struct Loaded
+{
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::String error;
+};
+
+class PluginHostingTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (VantorTest::ensureDisplay());
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    void TearDown() override
+    {
+        format.reset();
+        initialiser.reset();
+    }
+
+    juce::PluginDescription findDescription()
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        const juce::String kind (GetParam());
+        if (kind == "VST3")
+        {
+            format = std::make_unique<juce::VST3PluginFormat>();
+            // <name>.vst3/Contents/<architecture>/<name>.so
+            const juce::File bundle = juce::File (VANTOR_TESTAPP_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+            EXPECT_EQ (bundle.getFileExtension(), ".vst3");
+            format->findAllTypesForFile (found, bundle.getFullPathName());
+        }
+        else
+        {
+            // The format instance that scanned the bundle's folder is the one that can instantiate it.
+            format = std::make_unique<juce::LV2PluginFormat>();
+            const juce::File bundle (VANTOR_TESTAPP_LV2_BUNDLE);
+            const auto uris = format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()),
+                                                            false, false);
+            EXPECT_TRUE (uris.contains (VANTOR_TESTAPP_LV2_URI)) << uris.joinIntoString (", ");
+            format->findAllTypesForFile (found, VANTOR_TESTAPP_LV2_URI);
+        }
+        if (found.isEmpty())
+            return {};
+        return *found[0];
+    }
+
+    Loaded load (const juce::PluginDescription& description)
+    {
+        Loaded loaded;
+        if (format == nullptr)
+            findDescription();
+        loaded.instance = format->createInstanceFromDescription (description, 44100.0, 512, loaded.error);
+        return loaded;
+    }
+
+    // LV2 hosts list parameters by their URIs, not in the plug-in's order: look them up by name.
+    static juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& name)
+    {
+        juce::AudioProcessorParameter* found = nullptr;
+        for (auto* p : plugin.getParameters())
+            if (p->getName (64) == name)
+                found = p;
+        return found;
+    }
+
+    static float outputOfOnes (juce::AudioPluginInstance& plugin)
+    {
+        if (plugin.getTotalNumOutputChannels() == 0)
+        {
+            ADD_FAILURE() << "no output channels";
+            return 0.0f;
+        }
+        juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()),
+                                         512);
+        juce::MidiBuffer midi;
+        float last = 0.0f;
+        for (int block = 0; block < 4; ++block)
+        {
+            for (int c = 0; c < buffer.getNumChannels(); ++c)
+                juce::FloatVectorOperations::fill (buffer.getWritePointer (c), 1.0f, buffer.getNumSamples());
+            plugin.processBlock (buffer, midi);
+            last = buffer.getSample (0, 511);
+        }
+        return last;
+    }
+
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+    std::unique_ptr<juce::AudioPluginFormat> format;
+};
+
+TEST_P (PluginHostingTest, LoadsAndReportsItsParameters)
+{
+    const auto description = findDescription();
+    ASSERT_TRUE (description.fileOrIdentifier.isNotEmpty());
+    EXPECT_EQ (description.name, "Vantor Framework Test");
+    auto loaded = load (description);
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+
+    auto& plugin = *loaded.instance;
+    const char* names[] = {"Gain", "Bypass", "Mode", "Tilt"};
+    if (juce::String (GetParam()) == "VST3")
+    {
+        // One host parameter per program parameter, in program order.
+        const auto& parameters = plugin.getParameters();
+        ASSERT_GE (parameters.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ (parameters[i]->getName (64), names[i]) << i;
+    }
+    for (const char* name : names)
+        EXPECT_NE (parameter (plugin, name), nullptr) << name;
+    // The program "Clean" is current: gain 0.25, mode Clean.
+    ASSERT_NE (parameter (plugin, "Gain"), nullptr);
+    EXPECT_NEAR (parameter (plugin, "Gain")->getValue(), 0.25f, 1.0e-6f);
+    EXPECT_EQ (parameter (plugin, "Mode")->getCurrentValueAsText(), "Clean");
+}
+
+TEST_P (PluginHostingTest, ProcessesAudioWithItsGain)
+{
+    auto loaded = load (findDescription());
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+    plugin.enableAllBuses();
+    plugin.prepareToPlay (44100.0, 512);
+    EXPECT_NEAR (outputOfOnes (plugin), 0.25f, 1.0e-6f);
+
+    parameter (plugin, "Gain")->setValueNotifyingHost (0.5f);
+    EXPECT_NEAR (outputOfOnes (plugin), 0.5f, 1.0e-6f);
+    plugin.releaseResources();
+}
+
+TEST_P (PluginHostingTest, RoundTripsItsState)
+{
+    const auto description = findDescription();
+    auto first = load (description);
+    ASSERT_NE (first.instance, nullptr) << first.error;
+    first.instance->enableAllBuses();
+    ASSERT_NE (first.instance, nullptr) << first.error;
+    first.instance->prepareToPlay (44100.0, 512);
+    parameter (*first.instance, "Gain")->setValueNotifyingHost (0.625f);
+    parameter (*first.instance, "Tilt")->setValueNotifyingHost (0.125f);
+    outputOfOnes (*first.instance);
+    juce::MemoryBlock state;
+    first.instance->getStateInformation (state);
+    ASSERT_GT (state.getSize(), 0u);
+
+    auto second = load (description);
+    ASSERT_NE (second.instance, nullptr) << second.error;
+    second.instance->enableAllBuses();
+    second.instance->prepareToPlay (44100.0, 512);
+    EXPECT_NEAR (parameter (*second.instance, "Gain")->getValue(), 0.25f, 1.0e-6f);
+    second.instance->setStateInformation (state.getData(), (int)state.getSize());
+    outputOfOnes (*second.instance);
+    if (juce::String (GetParam()) == "VST3")
+    {
+        // JUCE's LV2 host does not read parameter values back after a state restore: there the
+        // restored state shows in the audio below.
+        EXPECT_NEAR (parameter (*second.instance, "Gain")->getValue(), 0.625f, 1.0e-6f);
+        EXPECT_NEAR (parameter (*second.instance, "Tilt")->getValue(), 0.125f, 1.0e-6f);
+    }
+    EXPECT_NEAR (outputOfOnes (*second.instance), 0.625f, 1.0e-6f);
+}
+
+TEST_P (PluginHostingTest, OpensItsEditor)
+{
+    auto loaded = load (findDescription());
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (loaded.instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    VantorTest::installLenientXErrorHandler();
+    // Plain window flags: with no window manager running, the atoms of the special window types
+    // do not exist on the server.
+    editor->addToDesktop (0);
+    editor->setVisible (true);
+    VantorTest::installLenientXErrorHandler();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    EXPECT_TRUE (editor->isShowing());
+    // The host's window holds the plug-in's 400 x 200 editor.
+    EXPECT_GE (editor->getWidth(), 400);
+    EXPECT_GE (editor->getHeight(), 200);
+    if (const char* shot = std::getenv ("VANTOR_EDITOR_SCREENSHOT"))
+    {
+        const auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+        juce::File file (juce::String (shot) + "-" + GetParam() + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        juce::PNGImageFormat().writeImageToStream (image, out);
+    }
+    editor->removeFromDesktop();
+    editor.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginHostingTest, ::testing::Values ("VST3", "LV2"),
+                          [] (const auto& info) { return std::string (info.param); });
+} // namespace
