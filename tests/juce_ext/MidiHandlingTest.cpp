@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -93,6 +94,7 @@ public:
     void performSpecialAction (int target, const Variant& data) override
     {
         actions.push_back (target);
+        ++actionCount;
         onMessageThread.push_back (juce::MessageManager::getInstance()->isThisTheMessageThread());
         AudioApplication::performSpecialAction (target, data);
     }
@@ -103,6 +105,7 @@ public:
 
     std::vector<int> actions;
     std::vector<bool> onMessageThread;
+    std::atomic<int> actionCount{0};
 };
 
 juce::MidiMessage cc (int number, int value, int channel = 1)
@@ -270,6 +273,25 @@ TEST_F (MidiHandling, SpecialActionsRunOnTheMessageThread)
     process ({pc (0)}); // back over "DEFAULT" to the last
     app->handlePendingMidiMessages();
     EXPECT_EQ (app->currentProgram(), 3);
+}
+
+TEST_F (MidiHandling, TheMessageLoopAppliesWhatBlockProcessingPosted)
+{
+    learn (1, MidiBinding::presetNext, cc (64, 127));
+    auto* messageManager = juce::MessageManager::getInstance();
+    std::thread audioThread (
+        [&]
+        {
+            process ({cc (64, 127)});
+            for (int waited = 0; app->actionCount.load() == 0 && waited < 5000; ++waited)
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            messageManager->stopDispatchLoop();
+        });
+    messageManager->runDispatchLoop(); // the application's timer drains the posted action
+    audioThread.join();
+    EXPECT_EQ (app->actions, std::vector<int>{MidiBinding::presetNext});
+    EXPECT_EQ (app->onMessageThread, std::vector<bool>{true});
+    EXPECT_EQ (app->currentProgram(), 2);
 }
 
 TEST_F (MidiHandling, ChosenPresetReappliesAndDiscardsChanges)
