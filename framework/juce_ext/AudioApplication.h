@@ -246,5 +246,7 @@ private:
     std::unique_ptr<MidiMessagePump> midiMessagePump;
     // The table handleMidiMessage is reading, so that the actions it posts refer to it (MIDI thread).
     MidiLearnHandler::TableReader* activeTableReader = nullptr;
+    // Calls posted through the message manager run only while this lives (both on the message thread).
+    std::shared_ptr<int> lifetime = std::make_shared<int> (0);
 };
 } // namespace Vantor::juce_ext

@@ -131,25 +131,35 @@ void AudioApplication::handleMidiMessage (const juce::MidiMessage& message)
 
 void AudioApplication::performSpecialActionAsync (const MidiBinding& binding)
 {
-    if (activeTableReader != nullptr && activeTableReader->postSpecialAction (binding))
+    if (activeTableReader != nullptr && activeTableReader->getTable().indexOf (binding) >= 0)
+    {
+        activeTableReader->postSpecialAction (binding); // a full queue drops it: no allocation here
         return;
-    if (activeTableReader != nullptr)
-        return; // the queue is full: the action is dropped rather than allocating on the MIDI thread
-    // A binding from elsewhere (not the MIDI thread's table): post copies.
-    juce::MessageManager::callAsync ([this, target = binding.target, data = binding.data]
-                                     { performSpecialAction (target, data); });
+    }
+    // A binding from elsewhere than the table being read: post copies.
+    juce::MessageManager::callAsync (
+        [this, alive = std::weak_ptr<int> (lifetime), target = binding.target, data = binding.data]
+        {
+            if (alive.lock() != nullptr)
+                performSpecialAction (target, data);
+        });
 }
 
 void AudioApplication::handleTapBinding (const MidiBinding& binding)
 {
     const std::int64_t now = TapTempoDetector::currentTimeMillis();
-    if (activeTableReader != nullptr)
+    if (activeTableReader != nullptr && activeTableReader->getTable().indexOf (binding) >= 0)
     {
         activeTableReader->postTap (binding, now);
         return;
     }
-    juce::MessageManager::callAsync ([this, now, minimum = binding.minimum, maximum = binding.maximum,
-                                      target = binding.target] { applyTap (now, minimum, maximum, target); });
+    juce::MessageManager::callAsync (
+        [this, alive = std::weak_ptr<int> (lifetime), now, minimum = binding.minimum, maximum = binding.maximum,
+         target = binding.target]
+        {
+            if (alive.lock() != nullptr)
+                applyTap (now, minimum, maximum, target);
+        });
 }
 
 void AudioApplication::applyTap (std::int64_t timeMs, float minimum, float maximum, int target)

@@ -294,6 +294,20 @@ TEST_F (MidiHandling, TheMessageLoopAppliesWhatBlockProcessingPosted)
     EXPECT_EQ (app->currentProgram(), 2);
 }
 
+TEST_F (MidiHandling, BindingsFromElsewhereArePostedAsCopies)
+{
+    MidiBinding next;
+    next.target = MidiBinding::presetNext;
+    app->performSpecialActionAsync (next);
+    auto second = std::make_unique<MidiApplication> (globalFile);
+    second->performSpecialActionAsync (next);
+    second.reset(); // its posted call must not run
+    juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
+    juce::MessageManager::getInstance()->runDispatchLoop();
+    EXPECT_EQ (app->actions, std::vector<int>{MidiBinding::presetNext});
+    EXPECT_EQ (app->currentProgram(), 2);
+}
+
 TEST_F (MidiHandling, ChosenPresetReappliesAndDiscardsChanges)
 {
     const Variant lead = JSON::parse (String ("{ \"Bank\" : \"Factory\", \"Preset\" : \"lead\" }"));
