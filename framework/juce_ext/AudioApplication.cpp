@@ -119,8 +119,8 @@ void AudioApplication::setStateInformation (const void* data, int sizeInBytes)
 
     const auto* bytes = static_cast<const char*> (data);
     String text;
-    const bool isStateText = data != nullptr && sizeInBytes >= 2 && bytes[0] == '{' && bytes[sizeInBytes - 1] == 0
-                             && bytes[sizeInBytes - 2] == '}' && String::Buffer::isValidUTF8 (data, sizeInBytes, true);
+    const bool isStateText = data != nullptr && sizeInBytes >= 2 && bytes[0] == '{' && bytes[sizeInBytes - 1] == 0 &&
+                             bytes[sizeInBytes - 2] == '}' && String::Buffer::isValidUTF8 (data, sizeInBytes, true);
     if (isStateText)
     {
         text = String::fromBytes (bytes, 0, sizeInBytes - 1);
@@ -128,8 +128,9 @@ void AudioApplication::setStateInformation (const void* data, int sizeInBytes)
     else
     {
         CollectionChange change (*this);
-        Program templateProgram = banks.getCurrentBank() != nullptr ? banks.getCurrentBank()->getTemplateProgram()
-                                                                    : ProgramBank (defaultName, descriptor).getTemplateProgram();
+        Program templateProgram = banks.getCurrentBank() != nullptr
+                                      ? banks.getCurrentBank()->getTemplateProgram()
+                                      : ProgramBank (defaultName, descriptor).getTemplateProgram();
         banks.clear();
         banks.addBank (ProgramBank (defaultName, templateProgram, descriptor), true);
         const int version = descriptor != nullptr ? descriptor->getVersionNumber() : 0;
@@ -290,10 +291,12 @@ void AudioApplication::applyCurrentProgram()
         parameterChanged (i, value);
     }
 
-    program->forEachMetadata ([this] (ParametricComponent::Metadata& entry) {
-        if (validateMetadata (entry.name, entry.value).success)
-            metadataChanged (entry.name, entry.value);
-    });
+    program->forEachMetadata (
+        [this] (ParametricComponent::Metadata& entry)
+        {
+            if (validateMetadata (entry.name, entry.value).success)
+                metadataChanged (entry.name, entry.value);
+        });
 
     if (midiLearnHandler != nullptr && program->hasMetadata (midiLearnHandler->getPresetBindingsKey()))
     {

@@ -91,7 +91,8 @@ juce::AudioProcessorParameter* AudioApplicationEditor::parameterAt (int index) c
 void AudioApplicationEditor::attachButtonToParameter (juce::Button* button, int parameterIndex, int zOrder)
 {
     addAndMakeVisible (button, zOrder);
-    button->onClick = [this, button, parameterIndex] {
+    button->onClick = [this, button, parameterIndex]
+    {
         if (auto* parameter = parameterAt (parameterIndex))
         {
             parameter->beginChangeGesture();
@@ -111,11 +112,13 @@ void AudioApplicationEditor::attachSliderToParameter (juce::Slider* slider, int 
     if (parameter != nullptr)
         slider->setDoubleClickReturnValue (true, minimum + parameter->getDefaultValue() * (maximum - minimum));
     addAndMakeVisible (slider, zOrder);
-    slider->onDragStart = [this, parameterIndex] {
+    slider->onDragStart = [this, parameterIndex]
+    {
         if (auto* p = parameterAt (parameterIndex))
             p->beginChangeGesture();
     };
-    slider->onValueChange = [this, slider, parameterIndex] {
+    slider->onValueChange = [this, slider, parameterIndex]
+    {
         auto* p = parameterAt (parameterIndex);
         if (p == nullptr)
             return;
@@ -124,7 +127,8 @@ void AudioApplicationEditor::attachSliderToParameter (juce::Slider* slider, int 
         const float v = ((float)slider->getValue() - low) / (high - low);
         p->setValueNotifyingHost (juce::jlimit (0.0f, 1.0f, v));
     };
-    slider->onDragEnd = [this, parameterIndex] {
+    slider->onDragEnd = [this, parameterIndex]
+    {
         if (auto* p = parameterAt (parameterIndex))
             p->endChangeGesture();
     };

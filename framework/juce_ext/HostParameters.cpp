@@ -11,8 +11,10 @@ juce::String toJuce (const String& text)
     return juce::String::fromUTF8 (text.toUTF8() != nullptr ? text.toUTF8() : "");
 }
 
-std::unique_ptr<juce::RangedAudioParameter> makeFloatParameter (const juce::ParameterID& id, const juce::String& hostName,
-                                                                const ParameterDescription& description, float startValue)
+std::unique_ptr<juce::RangedAudioParameter> makeFloatParameter (const juce::ParameterID& id,
+                                                                const juce::String& hostName,
+                                                                const ParameterDescription& description,
+                                                                float startValue)
 {
     const ParameterRange range = description.range;
     juce::NormalisableRange<float> normalisable (
@@ -21,7 +23,8 @@ std::unique_ptr<juce::RangedAudioParameter> makeFloatParameter (const juce::Para
 
     // The parameter keeps its own copy of the description: banks may move or free theirs.
     auto source = std::make_shared<const ParameterDescription> (description);
-    auto toText = [source] (float value, int maximumLength) {
+    auto toText = [source] (float value, int maximumLength)
+    {
         const String text = source->valueToText ? source->valueToText (value, maximumLength)
                                                 : source->makeValueText (value, maximumLength);
         return toJuce (text);
@@ -36,8 +39,10 @@ std::unique_ptr<juce::RangedAudioParameter> makeFloatParameter (const juce::Para
     return std::make_unique<juce::AudioParameterFloat> (id, hostName, normalisable, startValue, attributes);
 }
 
-std::unique_ptr<juce::RangedAudioParameter> makeChoiceParameter (const juce::ParameterID& id, const juce::String& hostName,
-                                                                 const ParameterDescription& description, float startValue)
+std::unique_ptr<juce::RangedAudioParameter> makeChoiceParameter (const juce::ParameterID& id,
+                                                                 const juce::String& hostName,
+                                                                 const ParameterDescription& description,
+                                                                 float startValue)
 {
     juce::StringArray choices;
     for (int i = 0; i < description.valueNames.size(); ++i)
@@ -70,8 +75,9 @@ void AudioApplication::createHostParameters (const Program& program)
         {
             // The start value is plain for a float parameter: a current program's normalised value
             // goes through the range first.
-            const float start = current != nullptr ? description.range.convertFrom0to1WithTaper (current->getParameterValue (i))
-                                                   : program.getParameterDefaultPlainValue (i);
+            const float start = current != nullptr
+                                    ? description.range.convertFrom0to1WithTaper (current->getParameterValue (i))
+                                    : program.getParameterDefaultPlainValue (i);
             parameter = makeFloatParameter (id, hostName, description, start);
         }
         else

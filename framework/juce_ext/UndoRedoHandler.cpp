@@ -65,7 +65,8 @@ void Handler::apply (const Action& action, const Variant& value)
         const int index = action.getKey().isNumber() ? action.getKey().getInt() : -1;
         const auto& parameters = application.getParameters();
         if (index >= 0 && index < parameters.size())
-            parameters.getUnchecked (index)->setValueNotifyingHost ((float)(value.isInt() ? value.getInt() : value.getDouble()));
+            parameters.getUnchecked (index)->setValueNotifyingHost (
+                (float)(value.isInt() ? value.getInt() : value.getDouble()));
     }
     if (kind.isString() && kind.getString() == String ("Metadata") && action.getKey().isString())
         application.setProgramMetadata (action.getKey().getString(), value);
@@ -74,8 +75,8 @@ void Handler::apply (const Action& action, const Variant& value)
 void Handler::gestureStarted (int parameterIndex, float currentValue)
 {
     std::lock_guard<std::recursive_mutex> guard (lock);
-    pendingGestures.set (parameterIndex,
-                         Action (Variant ("Parameter"), Variant (parameterIndex), Variant ((double)currentValue), Variant (0.0)));
+    pendingGestures.set (parameterIndex, Action (Variant ("Parameter"), Variant (parameterIndex),
+                                                 Variant ((double)currentValue), Variant (0.0)));
 }
 
 void Handler::gestureEnded (int parameterIndex, float currentValue)

@@ -38,7 +38,8 @@ protected:
         {
             format = std::make_unique<juce::VST3PluginFormat>();
             // <name>.vst3/Contents/<architecture>/<name>.so
-            const juce::File bundle = juce::File (VANTOR_TESTAPP_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+            const juce::File bundle =
+                juce::File (VANTOR_TESTAPP_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
             EXPECT_EQ (bundle.getFileExtension(), ".vst3");
             format->findAllTypesForFile (found, bundle.getFullPathName());
         }
@@ -47,8 +48,8 @@ protected:
             // The format instance that scanned the bundle's folder is the one that can instantiate it.
             format = std::make_unique<juce::LV2PluginFormat>();
             const juce::File bundle (VANTOR_TESTAPP_LV2_BUNDLE);
-            const auto uris = format->searchPathsForPlugins (juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()),
-                                                            false, false);
+            const auto uris = format->searchPathsForPlugins (
+                juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
             EXPECT_TRUE (uris.contains (VANTOR_TESTAPP_LV2_URI)) << uris.joinIntoString (", ");
             format->findAllTypesForFile (found, VANTOR_TESTAPP_LV2_URI);
         }
@@ -83,8 +84,8 @@ protected:
             ADD_FAILURE() << "no output channels";
             return 0.0f;
         }
-        juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()),
-                                         512);
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 512);
         juce::MidiBuffer midi;
         float last = 0.0f;
         for (int block = 0; block < 4; ++block)

@@ -3,9 +3,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -24,7 +24,7 @@ inline void internWindowManagerAtoms()
     void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
     if (x11 == nullptr)
         return;
-    using OpenDisplay = void* (*) (const char*);
+    using OpenDisplay = void* (*)(const char*);
     using InternAtom = unsigned long (*) (void*, const char*, int);
     using Flush = int (*) (void*);
     auto openDisplay = reinterpret_cast<OpenDisplay> (dlsym (x11, "XOpenDisplay"));
@@ -35,13 +35,34 @@ inline void internWindowManagerAtoms()
     void* display = openDisplay (nullptr); // kept open on purpose
     if (display == nullptr)
         return;
-    const char* names[] = {"WM_PROTOCOLS", "WM_TAKE_FOCUS", "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "WM_STATE",
-                           "_NET_WM_PING", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_NORMAL",
-                           "_NET_WM_WINDOW_TYPE_COMBO", "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN",
-                           "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE", "_NET_WM_STATE_FULLSCREEN",
-                           "_NET_FRAME_EXTENTS", "_NET_WORKAREA", "_NET_WM_ALLOWED_ACTIONS", "_MOTIF_WM_HINTS",
-                           "_NET_WM_ICON", "_NET_WM_PID", "_NET_WM_NAME", "_NET_ACTIVE_WINDOW", "_XEMBED",
-                           "_XEMBED_INFO", "XdndAware", "UTF8_STRING", "CLIPBOARD", "TARGETS"};
+    const char* names[] = {"WM_PROTOCOLS",
+                           "WM_TAKE_FOCUS",
+                           "WM_DELETE_WINDOW",
+                           "WM_CHANGE_STATE",
+                           "WM_STATE",
+                           "_NET_WM_PING",
+                           "_NET_WM_WINDOW_TYPE",
+                           "_NET_WM_WINDOW_TYPE_NORMAL",
+                           "_NET_WM_WINDOW_TYPE_COMBO",
+                           "_NET_WM_STATE",
+                           "_NET_WM_STATE_HIDDEN",
+                           "_NET_WM_STATE_SKIP_TASKBAR",
+                           "_NET_WM_STATE_ABOVE",
+                           "_NET_WM_STATE_FULLSCREEN",
+                           "_NET_FRAME_EXTENTS",
+                           "_NET_WORKAREA",
+                           "_NET_WM_ALLOWED_ACTIONS",
+                           "_MOTIF_WM_HINTS",
+                           "_NET_WM_ICON",
+                           "_NET_WM_PID",
+                           "_NET_WM_NAME",
+                           "_NET_ACTIVE_WINDOW",
+                           "_XEMBED",
+                           "_XEMBED_INFO",
+                           "XdndAware",
+                           "UTF8_STRING",
+                           "CLIPBOARD",
+                           "TARGETS"};
     for (const char* name : names)
         internAtom (display, name, 0);
     flush (display);
@@ -99,13 +120,15 @@ inline bool ensureDisplay()
         return false;
     setenv ("DISPLAY", (":" + number).c_str(), 1);
     internWindowManagerAtoms();
-    std::atexit ([] {
-        if (server > 0)
+    std::atexit (
+        []
         {
-            kill (server, SIGTERM);
-            waitpid (server, nullptr, 0);
-        }
-    });
+            if (server > 0)
+            {
+                kill (server, SIGTERM);
+                waitpid (server, nullptr, 0);
+            }
+        });
     return true;
 }
 } // namespace VantorTest

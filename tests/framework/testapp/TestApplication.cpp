@@ -9,7 +9,8 @@ using Vantor::String;
 Vantor::AudioApplicationDescriptor& TestApplication::getTestDescriptor()
 {
     static Vantor::AudioApplicationDescriptor descriptor;
-    static const bool configured = [] {
+    static const bool configured = []
+    {
         descriptor.setName ("Framework Test");
         descriptor.setVendor ("Vantor");
         descriptor.setVersionNumber (1);
@@ -38,8 +39,8 @@ Program TestApplication::makeTemplateProgram()
 
 TestApplication::TestApplication()
     : AudioApplication (&getTestDescriptor(), BusesProperties()
-                                                   .withInput ("Input", juce::AudioChannelSet::stereo(), true)
-                                                   .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
+                                                  .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                                  .withOutput ("Output", juce::AudioChannelSet::stereo(), true))
 {
     const Program templateProgram = makeTemplateProgram();
     ProgramBank bank ("Factory", templateProgram, descriptor);
@@ -67,8 +68,8 @@ TestApplication::~TestApplication() = default;
 bool TestApplication::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     const auto out = layouts.getMainOutputChannelSet();
-    return (out == juce::AudioChannelSet::stereo() || out == juce::AudioChannelSet::mono())
-           && layouts.getMainInputChannelSet().size() <= out.size();
+    return (out == juce::AudioChannelSet::stereo() || out == juce::AudioChannelSet::mono()) &&
+           layouts.getMainInputChannelSet().size() <= out.size();
 }
 
 void TestApplication::parameterChanged (int index, float value)

@@ -1,0 +1,100 @@
+#include "tests/juce_ext/FixtureApplication.h"
+
+using Vantor::Program;
+using Vantor::ProgramBank;
+using Vantor::String;
+using Vantor::Variant;
+using VantorTest::FixtureApplication;
+
+namespace
+{
+Program programFrom (const char* name, const char* bankName, float gain)
+{
+    Program program = Program::createUserCopy (name, FixtureApplication::makeTemplate(), bankName, 3);
+    program.setParameterValue (0, gain);
+    return program;
+}
+
+TEST (ProgramManagementTest, SelectProgramAppliesOnlyOnChangeOrForce)
+{
+    FixtureApplication app;
+    app.selectProgram (0, false);
+    EXPECT_TRUE (app.log.empty());
+    app.selectProgram (0, true);
+    EXPECT_EQ (app.count ("programChanged"), 1);
+    EXPECT_EQ (app.count ("parameter 0"), 1);
+    app.clearLog();
+    app.selectProgram ("clean 2", false);
+    EXPECT_EQ (app.currentProgram().getName(), String ("Clean 2"));
+    EXPECT_EQ (app.count ("metadata Colour"), 1);
+    app.clearLog();
+    app.selectProgram ("Missing", true);
+    EXPECT_TRUE (app.log.empty());
+}
+
+TEST (ProgramManagementTest, SelectBankWithoutApplyingStillAnnouncesTheChange)
+{
+    FixtureApplication app;
+    {
+        FixtureApplication::CollectionChange change (app);
+        app.getProgramBankAggregator().addBank (
+            ProgramBank ("Second", FixtureApplication::makeTemplate(), app.getDescriptor()), false);
+    }
+    app.selectProgramBank ("second", false);
+    EXPECT_EQ (app.getProgramBankAggregator().getCurrentBankIndex(), 1);
+    EXPECT_EQ (app.count ("programChanged"), 1);
+    EXPECT_EQ (app.count ("parameter 0"), 0);
+    app.selectProgramBank (1, true);
+    EXPECT_EQ (app.count ("programChanged"), 1);
+}
+
+TEST (ProgramManagementTest, ProgramFromAnUnknownBankJoinsTheCurrentBankUnderAFreeName)
+{
+    FixtureApplication app;
+    Program program = programFrom ("Clean", "Elsewhere", 0.125f);
+    app.loadProgram (program);
+    app.applyCurrentProgram();
+    auto* bank = app.getProgramBankAggregator().getCurrentBank();
+    EXPECT_EQ (bank->getNumPrograms(), 3);
+    EXPECT_EQ (app.currentProgram().getName(), String ("Clean 2 2"));
+    EXPECT_TRUE (app.currentProgram().isTemporary());
+    EXPECT_FLOAT_EQ (app.getParameters()[0]->getValue(), 0.125f);
+}
+
+TEST (ProgramManagementTest, DefaultProgramFromDefaultBankTakesTheUserNames)
+{
+    FixtureApplication app;
+    ProgramBank user ("User Presets 1", FixtureApplication::makeTemplate(), app.getDescriptor());
+    user.addProgram (Program::createUserCopy ("User Preset 1", FixtureApplication::makeTemplate()), false);
+    {
+        FixtureApplication::CollectionChange change (app);
+        app.getProgramBankAggregator().addBank (user, false);
+    }
+    Program program = programFrom ("Default", "Default", 0.375f);
+    app.loadProgram (program);
+    auto* bank = app.getProgramBankAggregator().getCurrentBank();
+    EXPECT_EQ (bank->getName(), String ("User Presets 1"));
+    EXPECT_EQ (bank->getNumPrograms(), 2);
+    EXPECT_EQ (app.currentProgram().getName(), String ("User Preset 1"));
+    EXPECT_FLOAT_EQ (app.currentProgram().getParameterValue (0), 0.375f);
+    EXPECT_FALSE (app.currentProgram().isTemporary());
+}
+
+TEST (ProgramManagementTest, MetadataChangesAreValidatedAndUndoable)
+{
+    FixtureApplication app;
+    auto& undo = app.getUndoRedoHandler();
+    EXPECT_FALSE (app.setProgramMetadataWithUndo ("Colour", Variant ("Refused")).success);
+    EXPECT_EQ (undo.getNumActions(), 0);
+    EXPECT_EQ (app.getProgramMetadata ("Colour"), Variant ("Blue"));
+
+    EXPECT_TRUE (app.setProgramMetadataWithUndo ("Colour", Variant ("Red")).success);
+    EXPECT_EQ (app.getProgramMetadata ("Colour"), Variant ("Red"));
+    EXPECT_TRUE (app.currentProgram().isModified());
+    ASSERT_TRUE (undo.undo());
+    EXPECT_EQ (app.getProgramMetadata ("Colour"), Variant ("Blue"));
+    ASSERT_TRUE (undo.redo());
+    EXPECT_EQ (app.getProgramMetadata ("Colour"), Variant ("Red"));
+    EXPECT_EQ (undo.getNumActions(), 1);
+}
+} // namespace
