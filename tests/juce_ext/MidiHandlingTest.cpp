@@ -23,8 +23,26 @@ using Vantor::String;
 using Vantor::Variant;
 using VantorTest::TemporaryFolder;
 
+namespace juce
+{
+// The message loop's own step (one message, or false when none is waiting).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace
 {
+// Runs the message loop on this (the message) thread until done() holds or about 5 s passed.
+template<typename Predicate>
+void runMessageLoopUntil (Predicate done)
+{
+    for (int idle = 0; !done() && idle < 5000;)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            ++idle;
+        }
+}
+
 enum
 {
     gain,
@@ -120,7 +138,7 @@ juce::MidiMessage pc (int number, int channel = 1)
 
 struct MidiHandling : ::testing::Test
 {
-    juce::ScopedJuceInitialiser_GUI juce; // the test thread is the message thread
+    // The test binary's JUCE environment makes the test thread the message thread.
     TemporaryFolder folder;
     File globalFile{String ((folder / "GlobalMidiBindings.rlmb").c_str())};
     std::unique_ptr<MidiApplication> app = std::make_unique<MidiApplication> (globalFile);
@@ -278,17 +296,9 @@ TEST_F (MidiHandling, SpecialActionsRunOnTheMessageThread)
 TEST_F (MidiHandling, TheMessageLoopAppliesWhatBlockProcessingPosted)
 {
     learn (1, MidiBinding::presetNext, cc (64, 127));
-    auto* messageManager = juce::MessageManager::getInstance();
-    std::thread audioThread (
-        [&]
-        {
-            process ({cc (64, 127)});
-            for (int waited = 0; app->actionCount.load() == 0 && waited < 5000; ++waited)
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
-            messageManager->stopDispatchLoop();
-        });
-    messageManager->runDispatchLoop(); // the application's timer drains the posted action
+    std::thread audioThread ([&] { process ({cc (64, 127)}); });
     audioThread.join();
+    runMessageLoopUntil ([&] { return app->actionCount.load() > 0; }); // the application's timer drains it
     EXPECT_EQ (app->actions, std::vector<int>{MidiBinding::presetNext});
     EXPECT_EQ (app->onMessageThread, std::vector<bool>{true});
     EXPECT_EQ (app->currentProgram(), 2);
@@ -302,8 +312,9 @@ TEST_F (MidiHandling, BindingsFromElsewhereArePostedAsCopies)
     auto second = std::make_unique<MidiApplication> (globalFile);
     second->performSpecialActionAsync (next);
     second.reset(); // its posted call must not run
-    juce::MessageManager::callAsync ([] { juce::MessageManager::getInstance()->stopDispatchLoop(); });
-    juce::MessageManager::getInstance()->runDispatchLoop();
+    std::atomic<bool> ran{false};
+    juce::MessageManager::callAsync ([&] { ran = true; }); // runs after the calls posted before it
+    runMessageLoopUntil ([&] { return ran.load(); });
     EXPECT_EQ (app->actions, std::vector<int>{MidiBinding::presetNext});
     EXPECT_EQ (app->currentProgram(), 2);
 }
