@@ -171,9 +171,11 @@ public:
     // MIDI thread: applies the bindings of one CC or PC message. Allocates nothing and takes no lock
     // of its own (host parameters are set through juce's setValueNotifyingHost).
     virtual void handleMidiMessage (const juce::MidiMessage& message);
-    // MIDI thread: hands the action of a binding to the message thread.
+    // MIDI thread: hands the action of a binding to the message thread without allocating (a binding
+    // that is not from the table being read is posted as a copy through the message manager).
     virtual void performSpecialActionAsync (const MidiBinding& binding);
-    // Message thread: the preset steps and the chosen preset; tuner and tap tempo are the product's.
+    // Message thread: the preset steps and the chosen preset. Tuner and tap tempo are the product's:
+    // it overrides this (calling this version first), so that its reaction runs on the message thread.
     virtual void performSpecialAction (int target, const Variant& data);
     // MIDI thread: reads the clock and hands the tap to the message thread.
     virtual void handleTapBinding (const MidiBinding& binding);
