@@ -68,6 +68,10 @@ void AudioApplication::applyMidiBindings (const juce::MidiBuffer& midi)
         return;
     for (const auto event : midi)
     {
+        // Only CC and PC messages matter; a long message (SysEx) would allocate as a MidiMessage.
+        const int status = event.numBytes > 0 && event.numBytes <= 3 ? (event.data[0] & 0xf0) : 0;
+        if (status != 0xb0 && status != 0xc0)
+            continue;
         const juce::MidiMessage message = event.getMessage();
         if (midiLearnHandler->isLearning())
             learnMidiMessage (message, true);

@@ -380,7 +380,9 @@ TEST_F (MidiHandling, BlockProcessingAllocatesNothing)
     app->midiLearnRequested (tap);
     process ({cc (30, 1)});
     app->handlePendingMidiMessages();
-    fill ({cc (20, 100), pc (2), cc (64, 127), cc (30, 127), cc (99, 5)});
+    std::vector<std::uint8_t> sysex (300, 0x11);
+    fill ({cc (20, 100), pc (2), cc (64, 127), cc (30, 127), cc (99, 5),
+           juce::MidiMessage::createSysExMessage (sysex.data(), static_cast<int> (sysex.size()))});
     EXPECT_NO_ALLOCATION (app->processBlock (audio, midi));
 
     MidiLearnRequest request;
