@@ -4,6 +4,7 @@
 #include "core/common/NamedVariant.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <thread>
 #include <xmmintrin.h>
 
 using Vantor::JSON;
@@ -52,6 +53,7 @@ TEST (AudioApplicationTest, JuceProgramInterfaceShowsOneDefaultProgram)
     EXPECT_EQ (app.getNumPrograms(), 1);
     EXPECT_EQ (app.getCurrentProgram(), 0);
     EXPECT_EQ (app.getProgramName (0), "Default");
+    EXPECT_EQ (app.getName(), "CRV Sonmora - Ansel Fenwright");
     EXPECT_TRUE (app.acceptsMidi());
     EXPECT_FALSE (app.producesMidi());
     EXPECT_EQ (app.getTailLengthSeconds(), 0.0);
@@ -185,6 +187,20 @@ TEST (AudioApplicationTest, ChoiceStartsAtTheSliceOfItsValue)
     app.currentProgram().setParameterValue (2, 0.5f);
     app.createHostParameters (FixtureApplication::makeTemplate());
     EXPECT_EQ (dynamic_cast<juce::AudioParameterChoice*> (app.getParameters()[2])->getIndex(), 2);
+}
+
+TEST (AudioApplicationTest, ParameterChangesDuringACollectionChangeTouchNoProgram)
+{
+    FixtureApplication app;
+    Program* before = &app.currentProgram();
+    {
+        FixtureApplication::CollectionChange change (app);
+        std::thread ([&] { app.parameterValueChanged (0, 0.9f); }).join();
+        EXPECT_FLOAT_EQ (before->getParameterValue (0), 0.5f);
+        EXPECT_EQ (app.count ("parameter 0"), 1); // the product still hears it
+    }
+    std::thread ([&] { app.parameterValueChanged (0, 0.9f); }).join();
+    EXPECT_FLOAT_EQ (app.currentProgram().getParameterValue (0), 0.9f);
 }
 
 TEST (AudioApplicationTest, ParameterChangesFromAnotherThreadWhileBanksChangeStayInBounds)

@@ -89,19 +89,20 @@ public:
     }
 
     // Parameters may change on other threads (the concurrency test).
-    void parameterChanged (int index, float value) override
-    {
-        std::lock_guard<std::mutex> guard (logLock);
-        log.push_back ("parameter " + std::to_string (index));
-    }
-    void currentProgramChanged() override { log.push_back ("programChanged"); }
+    void parameterChanged (int index, float value) override { record ("parameter " + std::to_string (index)); }
+    void currentProgramChanged() override { record ("programChanged"); }
     void metadataChanged (const Vantor::String& key, const Vantor::Variant&) override
     {
-        log.push_back (std::string ("metadata ") + key.toUTF8());
+        record (std::string ("metadata ") + key.toUTF8());
     }
     void sessionMetadataChanged (const Vantor::String& key, const Vantor::Variant&) override
     {
-        log.push_back (std::string ("session ") + key.toUTF8());
+        record (std::string ("session ") + key.toUTF8());
+    }
+    void record (const std::string& entry)
+    {
+        std::lock_guard<std::mutex> guard (logLock);
+        log.push_back (entry);
     }
     Vantor::Result validateMetadata (const Vantor::String& key, const Vantor::Variant& value) override
     {
@@ -117,8 +118,16 @@ public:
     }
 
     Vantor::Program& currentProgram() { return *getProgramBankAggregator().getCurrentBank()->getCurrentProgram(); }
-    int count (const std::string& entry) const { return (int)std::count (log.begin(), log.end(), entry); }
-    void clearLog() { log.clear(); }
+    int count (const std::string& entry)
+    {
+        std::lock_guard<std::mutex> guard (logLock);
+        return (int)std::count (log.begin(), log.end(), entry);
+    }
+    void clearLog()
+    {
+        std::lock_guard<std::mutex> guard (logLock);
+        log.clear();
+    }
 
     std::vector<std::string> log;
     std::mutex logLock;

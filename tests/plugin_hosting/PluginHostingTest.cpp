@@ -1,5 +1,6 @@
 // Loads the built test application as a host would: through JUCE's plug-in formats.
 
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,18 @@ TEST_P (PluginHostingTest, ProcessesAudioWithItsGain)
     plugin.enableAllBuses();
     plugin.prepareToPlay (44100.0, 512);
     EXPECT_NEAR (outputOfOnes (plugin), 0.25f, 1.0e-6f);
+
+    // Warmed up, a block allocates nothing on the calling (audio) thread, host and wrapper included.
+    // Not checked through VST3: JUCE 7.0.5's VST3 client wrapper copies a channel mapping (a
+    // std::vector) for every input bus on every block (juce_VST3Common.h, setUpInputChannels).
+    if (juce::String (GetParam()) == "LV2")
+    {
+        juce::AudioBuffer<float> buffer (
+            juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 512);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        EXPECT_NO_ALLOCATION (plugin.processBlock (buffer, midi));
+    }
 
     parameter (plugin, "Gain")->setValueNotifyingHost (0.5f);
     EXPECT_NEAR (outputOfOnes (plugin), 0.5f, 1.0e-6f);
