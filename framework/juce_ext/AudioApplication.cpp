@@ -298,7 +298,14 @@ void AudioApplication::applyCurrentProgram()
                 metadataChanged (entry.name, entry.value);
         });
 
-    // Preset MIDI bindings are applied here once the MIDI learn handler exists.
+    if (midiLearnHandler != nullptr && program->hasMetadata (midiLearnHandler->getPresetBindingsKey()))
+    {
+        const Variant& bindings = program->getMetadataValue (midiLearnHandler->getPresetBindingsKey());
+        if (bindings.isNull())
+            midiLearnHandler->clearPresetBindings();
+        else
+            midiLearnHandler->loadPresetBindings (bindings); // an invalid value keeps the bindings
+    }
     undoRedoHandler.clearHistory();
 }
 

@@ -7,13 +7,18 @@
 #include "framework/AbstractUndoRedoHandler.h"
 #include "framework/ApplicationDescriptor.h"
 #include "framework/Event.h"
+#include "framework/MidiBindingChangeListener.h"
+#include "framework/MidiLearnHandler.h"
+#include "framework/MidiLearnListener.h"
 #include "framework/Program.h"
 #include "framework/ProgramBankAggregator.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Vantor::juce_ext
 {
@@ -23,7 +28,10 @@ namespace Vantor::juce_ext
 // Real time: processBlock allocates nothing and takes no lock; parameterValueChanged may run on any
 // thread (it reaches the current program through an atomic pointer that structural changes of the
 // collection withdraw first, so it never touches a bank that is being moved or freed).
-class AudioApplication : public juce::AudioProcessor, public juce::AudioProcessorParameter::Listener
+class AudioApplication : public juce::AudioProcessor,
+                         public juce::AudioProcessorParameter::Listener,
+                         public MidiLearnListener,
+                         public MidiBindingChangeListener
 {
 public:
     // The application's history: parameter gestures and metadata changes. Its operations may be
@@ -140,6 +148,48 @@ public:
     void setStateRestoreEnabled (bool enabled) noexcept { stateRestoreEnabled = enabled; }
     bool isStateRestoreEnabled() const noexcept { return stateRestoreEnabled; }
 
+    //==============================================================================
+    // MIDI bindings. The handler's tables belong to the message thread; the MIDI thread (block
+    // processing) reads published copies and posts learns, special actions and taps, which a timer
+    // applies on the message thread (handlePendingMidiMessages).
+
+    // Takes ownership; a different handler replaces (and deletes) the current one. Message thread.
+    virtual void setMidiLearnHandler (std::unique_ptr<MidiLearnHandler> handler);
+    MidiLearnHandler* getMidiLearnHandler() const noexcept { return midiLearnHandler.get(); }
+    // MidiLearnListener: scope 0 or 1 arms a learn of the request's binding.
+    void midiLearnRequested (MidiLearnRequest& request) override;
+    // Arms a learn that replaces a listed binding (the MIDI settings pop-up's re-learn).
+    void startMidiLearn (int scope, int target, float minimum, float maximum, const Variant& data, bool tap,
+                         std::optional<MidiLearnMessage> replaced);
+    void cancelMidiLearn();
+    bool isMidiLearning() const noexcept;
+    // MIDI thread, from the product's block processing: each message goes to the armed learn, or
+    // else applies its bindings.
+    void applyMidiBindings (const juce::MidiBuffer& midi);
+    // MIDI thread: a CC or PC message goes to the armed learn; false when it was not taken.
+    bool learnMidiMessage (const juce::MidiMessage& message, bool stopAfterLearning) noexcept;
+    // MIDI thread: applies the bindings of one CC or PC message. Allocates nothing and takes no lock
+    // of its own (host parameters are set through juce's setValueNotifyingHost).
+    virtual void handleMidiMessage (const juce::MidiMessage& message);
+    // MIDI thread: hands the action of a binding to the message thread without allocating (a binding
+    // that is not from the table being read is posted as a copy through the message manager).
+    virtual void performSpecialActionAsync (const MidiBinding& binding);
+    // Message thread: the preset steps and the chosen preset. Tuner and tap tempo are the product's:
+    // it overrides this (calling this version first), so that its reaction runs on the message thread.
+    virtual void performSpecialAction (int target, const Variant& data);
+    // MIDI thread: reads the clock and hands the tap to the message thread.
+    virtual void handleTapBinding (const MidiBinding& binding);
+    // Message thread: one tap of the process-wide detector; a new interval sets the target.
+    virtual void applyTap (std::int64_t timeMs, float minimum, float maximum, int target);
+    // Message thread: applies what the MIDI thread posted. A timer calls it every few milliseconds.
+    void handlePendingMidiMessages();
+
+    // MidiBindingChangeListener
+    void presetBindingChanged (MidiBindingChangeBroadcaster* broadcaster, const MidiBinding& binding,
+                               int kind) override;
+    void globalBindingChanged (MidiBindingChangeBroadcaster* broadcaster, const MidiBinding& binding,
+                               int kind) override;
+
     // Withdraws the current program from the listener threads for the scope's lifetime and waits
     // until none of them still uses it; on exit the collection's current program is published again.
     // Hold one around every change that can add, remove, replace or move banks or programs.
@@ -167,7 +217,21 @@ protected:
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
 
 private:
+    // Applies what the MIDI thread posted, on the message thread, without the MIDI thread waking it.
+    class MidiMessagePump : public juce::Timer
+    {
+    public:
+        explicit MidiMessagePump (AudioApplication& a) : application (a) {}
+        void timerCallback() override { application.handlePendingMidiMessages(); }
+
+    private:
+        AudioApplication& application;
+    };
+
     Program* currentProgramOrNull();
+    juce::AudioProcessorParameter* hostParameterAt (int index) const noexcept;
+    // The value of a parameter in the current program (the MIDI thread's view); 0 without one.
+    float currentProgramValue (int index) noexcept;
     void storeValueInCurrentProgram (int index, float value) noexcept;
 
     ProgramBankAggregator banks;
@@ -179,5 +243,12 @@ private:
     std::atomic<Program*> liveProgram{nullptr};
     std::atomic<int> liveProgramReaders{0};
     int collectionChangeDepth = 0;
+
+    std::unique_ptr<MidiLearnHandler> midiLearnHandler;
+    std::unique_ptr<MidiMessagePump> midiMessagePump;
+    // The table handleMidiMessage is reading, so that the actions it posts refer to it (MIDI thread).
+    MidiLearnHandler::TableReader* activeTableReader = nullptr;
+    // Calls posted through the message manager run only while this lives (both on the message thread).
+    std::shared_ptr<int> lifetime = std::make_shared<int> (0);
 };
 } // namespace Vantor::juce_ext
