@@ -274,19 +274,30 @@ std::int64_t File::getSize() const
     return path.isEmpty() ? 0 : FileSystem::getSize (std::string (bytesOf (path)));
 }
 
-Result File::create() const
+namespace
 {
-    if (exists())
-        return Result (true, "File already exists");
-
-    // A null path equals nothing, not even itself, so it is caught here or it would recurse forever.
-    const File parent = getParentDirectory();
-    if (path.isNull() || parent == *this)
+// A null path equals nothing, not even itself, so it is caught here or it would recurse forever.
+Result createParentDirectory (const File& file)
+{
+    const File parent = file.getParentDirectory();
+    if (file.getPath().isNull() || parent == file)
         return Result (false, "Cannot create parent directory");
 
     const Result made = parent.createDirectory();
     if (!made.success)
         return Result (false, made.message, made.code);
+    return made;
+}
+} // namespace
+
+Result File::create() const
+{
+    if (exists())
+        return Result (true, "File already exists");
+
+    const Result made = createParentDirectory (*this);
+    if (!made.success)
+        return made;
 
     const FileOutputStream stream (*this, 8);
     return stream.getStatus();
@@ -297,14 +308,9 @@ Result File::createDirectory() const
     if (existsAsDirectory())
         return Result (true, "Directory already exists");
 
-    // A null path equals nothing, not even itself, so it is caught here or it would recurse forever.
-    const File parent = getParentDirectory();
-    if (path.isNull() || parent == *this)
-        return Result (false, "Cannot create parent directory");
-
-    const Result made = parent.createDirectory();
+    const Result made = createParentDirectory (*this);
     if (!made.success)
-        return Result (false, made.message, made.code);
+        return made;
 
     return createSingleDirectory();
 }
