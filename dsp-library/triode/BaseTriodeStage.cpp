@@ -1,5 +1,6 @@
 #include "dsp-library/triode/BaseTriodeStage.h"
 
+#include "dsp-library/devices/NewtonIteration.h"
 #include "dsp-library/triode/SmallLinearSystem.h"
 
 #include <cmath>
@@ -96,11 +97,12 @@ void BaseTriodeStage::solveLoadedOperatingPoint (double input, OperatingPoint& p
 void BaseTriodeStage::solve (double u, OperatingPoint& p, bool loaded) const noexcept
 {
     // Unknowns (vG, vK, vP); rows: plate, grid, cathode balance.
-    double vG = p.gridVoltage, vK = p.cathodeVoltage, vP = p.plateVoltage;
+    double v[3] = {p.gridVoltage, p.cathodeVoltage, p.plateVoltage};
     const double gPL = loaded ? plateLoadConductance : 0.0;
     const double gKL = loaded ? cathodeLoadConductance : 0.0;
     for (int iteration = 0; iteration < 100; ++iteration)
     {
+        const double vG = v[0], vK = v[1], vP = v[2];
         double ig, igG, igK, igP, ip, ipG, ipK, ipP;
         tube->gridLaw->currentAndDerivatives (vG, vK, vP, ig, igG, igK, igP);
         tube->plateLaw->currentAndDerivatives (vG, vK, vP, ip, ipG, ipK, ipP);
@@ -120,19 +122,11 @@ void BaseTriodeStage::solve (double u, OperatingPoint& p, bool loaded) const noe
             {-ipG - igG, cathodeConductance + gKL - ipK - igK, -ipP - igP},
         };
         double d[3];
-        if (!SmallLinearSystem::solve3 (j, f, d))
-            break;
-        const double nG = vG - d[0], nK = vK - d[1], nP = vP - d[2];
-        if (!std::isfinite (nG) || !std::isfinite (nK) || !std::isfinite (nP))
-            break;
-        vG = nG;
-        vK = nK;
-        vP = nP;
-        if (std::abs (d[0]) <= 1e-6 && std::abs (d[1]) <= 1e-6 && std::abs (d[2]) <= 1e-6)
+        if (!SmallLinearSystem::solve3 (j, f, d) || NewtonIteration::update (v, d) != NewtonIteration::Step::moved)
             break;
     }
-    p.gridVoltage = vG;
-    p.cathodeVoltage = vK;
-    p.plateVoltage = vP;
+    p.gridVoltage = v[0];
+    p.cathodeVoltage = v[1];
+    p.plateVoltage = v[2];
 }
 } // namespace VantorLib
