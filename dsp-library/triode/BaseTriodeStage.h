@@ -3,6 +3,7 @@
 #include "dsp-library/devices/CouplingHighPass.h"
 #include "dsp-library/devices/TriodeTubeModel.h"
 #include "dsp-library/triode/OperatingPoint.h"
+#include "dsp-library/triode/TriodeStageCircuit.h"
 
 #include <cmath>
 
@@ -13,10 +14,8 @@ namespace VantorLib
 // small-signal figures used to chain stages. Construction solves and allocates; setSampleRate
 // and reset are wait-free; the owner serialises all calls (one audio thread per stage).
 //
-// Circuit values: supplyVoltage, sourceResistance, plateResistance, cathodeResistance,
-// plateLoadResistance, cathodeLoadResistance, extraGridPlateCapacitance, couplingCapacitance,
-// reserved (SI units).
-class BaseTriodeStage
+// Circuit values: those of TriodeStageCircuit.
+class BaseTriodeStage : protected TriodeStageCircuit
 {
 public:
     BaseTriodeStage (const BaseTriodeStage&) = delete;
@@ -62,15 +61,6 @@ protected:
     double outputOf (double v) noexcept { return couplingHighPass.processSample (v) * outputScale; }
 
     double sampleRate = 0.0, samplePeriod = 0.0;
-    double supplyVoltage = 0.0;
-    double sourceResistance = 0.0, sourceConductance = 0.0;
-    double plateResistance = 0.0, plateConductance = 0.0;
-    double cathodeResistance = 0.0, cathodeConductance = 0.0;
-    double plateLoadResistance = 0.0, plateLoadConductance = 0.0;
-    double cathodeLoadResistance = 0.0, cathodeLoadConductance = 0.0;
-    double extraGridPlateCapacitance = 0.0, extraGridPlateCapacitanceReciprocal = 0.0;
-    double couplingCapacitance = 0.0, couplingCapacitanceReciprocal = 0.0;
-    double reserved = 0.0, reservedReciprocal = 0.0;
     double inputCapacitance = 0.0, inputCapacitanceReciprocal = 0.0;
     double gain = 0.0;
     double outputResistance = 0.0;

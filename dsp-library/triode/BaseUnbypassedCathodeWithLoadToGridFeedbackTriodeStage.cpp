@@ -11,34 +11,15 @@ BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::BaseUnbypassedCathodeWit
 {
     couplingHighPass.init (1.0, 44100.0);
 
-    supplyVoltage = circuit[0];
-    sourceResistance = circuit[1];
-    sourceConductance = 1.0 / circuit[1];
-    plateResistance = circuit[2];
-    plateConductance = 1.0 / circuit[2];
-    cathodeResistance = circuit[3];
-    cathodeConductance = 1.0 / circuit[3];
-    plateLoadResistance = circuit[4];
-    plateLoadConductance = 1.0 / circuit[4];
-    cathodeLoadResistance = circuit[5];
-    cathodeLoadConductance = 1.0 / circuit[5];
-    extraGridPlateCapacitance = circuit[6];
-    extraGridPlateCapacitanceReciprocal = 1.0 / circuit[6];
-    couplingCapacitance = circuit[7];
-    couplingCapacitanceReciprocal = 1.0 / circuit[7];
-    reserved = circuit[8];
-    reservedReciprocal = 1.0 / circuit[8];
+    setCircuitValues (circuit);
     feedbackResistance = circuit[9];
     feedbackConductance = 1.0 / circuit[9];
 
     BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::setSampleRate (rate);
 
-    restPoint.gridVoltage = 0.0;
-    restPoint.plateVoltage = 0.5 * supplyVoltage;
-    restPoint.cathodeVoltage = (supplyVoltage - 0.5 * supplyVoltage) / plateResistance * cathodeResistance;
+    setRestStart (restPoint);
     solveOperatingPoint (0.0, restPoint);
-    restPoint.plateCurrent = (supplyVoltage - restPoint.plateVoltage) / plateResistance;
-    restPoint.gridCurrent = restPoint.cathodeVoltage / cathodeResistance - restPoint.plateCurrent;
+    setRestCurrents (restPoint);
     state = restPoint;
 
     couplingHighPass.setCutoffFrequency (10.0);
@@ -71,17 +52,14 @@ void BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::solveOperatingPoint
                                                                                   OperatingPoint& p) const noexcept
 {
     solve (input, p, false);
-    p.plateCurrent = (supplyVoltage - p.plateVoltage) / plateResistance;
-    p.gridCurrent = (input - p.gridVoltage) / sourceResistance;
+    setCurrents (input, p);
 }
 
 void BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::solveLoadedOperatingPoint (
     double input, OperatingPoint& p) const noexcept
 {
     solve (input, p, true);
-    p.plateCurrent = (supplyVoltage - p.plateVoltage) / plateResistance -
-                     (p.plateVoltage - restPoint.plateVoltage) / plateLoadResistance;
-    p.gridCurrent = (input - p.gridVoltage) / sourceResistance;
+    setLoadedCurrents (input, p, restPoint);
 }
 
 void BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::solve (double u, OperatingPoint& p,

@@ -3,6 +3,7 @@
 #include "dsp-library/devices/CouplingHighPass.h"
 #include "dsp-library/devices/TriodeTubeModel.h"
 #include "dsp-library/triode/OperatingPoint.h"
+#include "dsp-library/triode/TriodeStageCircuit.h"
 
 #include <cmath>
 
@@ -14,7 +15,7 @@ namespace VantorLib
 // setSampleRate and reset are wait-free; the owner serialises all calls.
 //
 // Circuit values: those of BaseTriodeStage, then feedbackResistance.
-class BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage
+class BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage : protected TriodeStageCircuit
 {
 public:
     BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage (
@@ -56,16 +57,7 @@ protected:
     double outputOf (double v) noexcept { return couplingHighPass.processSample (v) * outputScale; }
 
     double sampleRate = 0.0, samplePeriod = 0.0;
-    double supplyVoltage = 0.0;
-    double sourceResistance = 0.0, sourceConductance = 0.0;
-    double plateResistance = 0.0, plateConductance = 0.0;
-    double cathodeResistance = 0.0, cathodeConductance = 0.0;
     double feedbackResistance = 0.0, feedbackConductance = 0.0;
-    double plateLoadResistance = 0.0, plateLoadConductance = 0.0;
-    double cathodeLoadResistance = 0.0, cathodeLoadConductance = 0.0;
-    double extraGridPlateCapacitance = 0.0, extraGridPlateCapacitanceReciprocal = 0.0;
-    double couplingCapacitance = 0.0, couplingCapacitanceReciprocal = 0.0;
-    double reserved = 0.0, reservedReciprocal = 0.0;
     double inputCapacitance = 0.0, inputCapacitanceReciprocal = 0.0;
     double gain = 0.0;
     double outputScale = 1.0;
