@@ -8,14 +8,8 @@
 namespace VantorLib
 {
 BaseTriodeStage::BaseTriodeStage (const TriodeTubeModel* tubeModel, const double* circuit, double rate)
-    : tube (tubeModel)
+    : BaseCommonCathodeTriodeStage (tubeModel, circuit, rate)
 {
-    couplingHighPass.init (1.0, 44100.0);
-
-    setCircuitValues (circuit);
-
-    BaseTriodeStage::setSampleRate (rate);
-
     setRestStart (restPoint);
     solveOperatingPoint (0.0, restPoint);
     setRestCurrents (restPoint);
@@ -36,28 +30,6 @@ BaseTriodeStage::BaseTriodeStage (const TriodeTubeModel* tubeModel, const double
 
     couplingHighPass.setCutoffFrequency (10.0);
     couplingHighPass.setState (restPoint.plateVoltage, 0.0, true);
-}
-
-void BaseTriodeStage::setSampleRate (double newSampleRate) noexcept
-{
-    sampleRate = newSampleRate;
-    samplePeriod = 1.0 / newSampleRate;
-    couplingHighPass.setSampleRate (newSampleRate);
-}
-
-void BaseTriodeStage::reset() noexcept
-{
-    couplingHighPass.reset();
-    state = restPoint;
-    onReset();
-}
-
-double BaseTriodeStage::computeInputCapacitance()
-{
-    const double c = tube->cGP + extraGridPlateCapacitance;
-    inputCapacitance = (gain + 1.0) * c + tube->cGK;
-    inputCapacitanceReciprocal = 1.0 / inputCapacitance;
-    return c;
 }
 
 void BaseTriodeStage::solveOperatingPoint (double input, OperatingPoint& p) const noexcept

@@ -7,15 +7,10 @@ namespace VantorLib
 {
 BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage (
     const TriodeTubeModel* tubeModel, const double* circuit, double rate)
-    : tube (tubeModel)
+    : BaseCommonCathodeTriodeStage (tubeModel, circuit, rate)
 {
-    couplingHighPass.init (1.0, 44100.0);
-
-    setCircuitValues (circuit);
     feedbackResistance = circuit[9];
     feedbackConductance = 1.0 / circuit[9];
-
-    BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::setSampleRate (rate);
 
     setRestStart (restPoint);
     solveOperatingPoint (0.0, restPoint);
@@ -24,28 +19,6 @@ BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::BaseUnbypassedCathodeWit
 
     couplingHighPass.setCutoffFrequency (10.0);
     couplingHighPass.setState (restPoint.plateVoltage, 0.0, true);
-}
-
-void BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::setSampleRate (double newSampleRate) noexcept
-{
-    sampleRate = newSampleRate;
-    samplePeriod = 1.0 / newSampleRate;
-    couplingHighPass.setSampleRate (newSampleRate);
-}
-
-void BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::reset() noexcept
-{
-    couplingHighPass.reset();
-    state = restPoint;
-    onReset();
-}
-
-double BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::computeInputCapacitance()
-{
-    const double c = tube->cGP + extraGridPlateCapacitance;
-    inputCapacitance = (gain + 1.0) * c + tube->cGK;
-    inputCapacitanceReciprocal = 1.0 / inputCapacitance;
-    return c;
 }
 
 void BaseUnbypassedCathodeWithLoadToGridFeedbackTriodeStage::solveOperatingPoint (double input,
