@@ -12,16 +12,7 @@ DynamicTriodeStage::DynamicTriodeStage (const TriodeTubeModel* tubeModel, const 
 {
     sampleRate = rate;
     samplePeriod = 1.0 / rate;
-    supplyVoltage = circuit[0];
-    sourceResistance = circuit[1];
-    sourceConductance = 1.0 / circuit[1];
-    plateResistance = circuit[2];
-    plateConductance = 1.0 / circuit[2];
-    cathodeResistance = circuit[3];
-    cathodeConductance = 1.0 / circuit[3];
-    plateLoadResistance = circuit[4];
-    plateLoadConductance = 1.0 / circuit[4];
-    couplingCapacitance = circuit[7];
+    setCircuitValues (circuit);
     cathodeCapacitance = circuit[9];
     gridPlateCapacitance = tube->cGP;
     parallelResistance = plateResistance * tube->rp / (plateResistance + tube->rp);
