@@ -51,12 +51,13 @@ inline bool kneeIsIdentity (float kneeX, float kneeY) noexcept
     return kneeX == 0.0f || kneeX == 1.0f || kneeY == 0.0f || kneeY == 1.0f;
 }
 
-// The order in which a knee line's segments are rounded; each owner keeps its own.
+// The order in which a knee line's segments are rounded; each owner keeps its own, as its results
+// are pinned bit for bit (the order of the final addition does not matter, the rest does).
 enum class KneeRounding
 {
-    productFirst,  // x * y / k below, y + (x - k) * (y - 1) / (k - 1) above
-    quotientFirst, // x / k * y below, (x - k) * (y - 1) / (k - 1) + y above
-    slopeFirst,    // x / k * y below, (y - 1) / (k - 1) * (x - k) + y above
+    productFirst,  // x * y / k below, (x - k) * (y - 1) / (k - 1) + y above: the library's taper
+    quotientFirst, // x / k * y below, (x - k) * (y - 1) / (k - 1) + y above: the library's inverse taper
+    slopeFirst,    // x / k * y below, (y - 1) / (k - 1) * (x - k) + y above: the framework's range
 };
 
 // Two straight segments through (0, 0), (k, y) and (1, 1); the identity for a knee on an end.

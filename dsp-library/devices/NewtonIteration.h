@@ -18,7 +18,7 @@ public:
     };
 
     // v -= d, guarded as above.
-    template <int N>
+    template<int N>
     static Step update (double (&v)[N], const double (&d)[N], double tolerance = 1e-6) noexcept
     {
         double next[N];
