@@ -2,6 +2,8 @@
 // same run, and the construction cost with and without the curve sweeps.
 #include "dsp-library/devices/ParametricPushPullPentodeCoupledStages.h"
 
+#include "bench/TanhReference.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,31 +19,6 @@ constexpr double rate = 176400.0;
 constexpr int blockSize = 512;
 const PentodeStageCircuit half{525, 510, 4700, 1500, 2200, 1, 1e50, 1e50, 0, 0, 0};
 const PushPullPentodeCircuit circuit{half, half};
-
-std::vector<double> testSignal()
-{
-    std::vector<double> in (blockSize);
-    for (int n = 0; n < blockSize; ++n)
-        in[n] = 40.0 * std::sin (2.0 * M_PI * 220.0 * n / rate);
-    return in;
-}
-
-// Seconds per sample of y = tanh(x) over the same block.
-double tanhSecondsPerSample (const std::vector<double>& in)
-{
-    std::vector<double> out (in.size());
-    const int reps = 4000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < reps; ++r)
-    {
-        for (size_t n = 0; n < in.size(); ++n)
-            out[n] = std::tanh (in[n] * 0.025);
-        benchmark::DoNotOptimize (out.data());
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / (reps * static_cast<double> (in.size()));
-}
 
 std::unique_ptr<ParametricPushPullPentodeCoupledStages>
 modelPowerStage (const std::vector<PentodeCurveTables>& pushTables, const std::vector<PentodeCurveTables>& pullTables)
@@ -84,10 +61,10 @@ const Tables& tables()
 
 static void BM_PowerStageProcessBlock (benchmark::State& state)
 {
-    const auto in = testSignal();
+    const auto in = TanhReference::testSignal (40.0, rate, blockSize);
     std::vector<double> out (in.size());
     auto stage = modelPowerStage (tables().push, tables().pull);
-    const double reference = tanhSecondsPerSample (in);
+    const double reference = TanhReference::secondsPerSample (in);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
@@ -95,18 +72,13 @@ static void BM_PowerStageProcessBlock (benchmark::State& state)
         benchmark::DoNotOptimize (out.data());
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double perSample = elapsed.count() / (static_cast<double> (state.iterations()) * blockSize);
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns_per_sample"] = perSample * 1e9;
-    state.counters["tanh_ns_per_sample"] = reference * 1e9;
-    state.counters["ratio_vs_tanh"] = perSample / reference;
-    state.counters["percent_of_realtime_at_176k4"] = 100.0 * perSample * rate;
+    TanhReference::report (state, elapsed.count(), reference, blockSize, rate, "percent_of_realtime_at_176k4");
 }
 BENCHMARK (BM_PowerStageProcessBlock);
 
 static void BM_TanhReference (benchmark::State& state)
 {
-    const auto in = testSignal();
+    const auto in = TanhReference::testSignal (40.0, rate, blockSize);
     std::vector<double> out (in.size());
     for (auto _ : state)
     {

@@ -11,6 +11,8 @@
 #include "dsp-library/triode/UnbypassedCathodeTriodeStage.h"
 #include "dsp-library/triode/UnbypassedCathodeWithLoadToGridFeedbackTriodeStage.h"
 
+#include "bench/TanhReference.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -36,31 +38,6 @@ const double highGainInput[20] = {367, 470000, 120000, 680,    1e7,  1e12,  0, 0
                                   367, 120000, 0,      120000, 1e12, 45000, 0, 0, 0, 0};
 const double leadA[10] = {340, 83000, 210000, 1820, 500000, 1e12, 0, 1e-6, 0, 1e-6};
 const double leadARest[4] = {-2.1610607560241108e-19, 169.52678119765918, 1.4774345629585617, -1.346950705048084e-09};
-
-std::vector<double> testSignal (double amplitude)
-{
-    std::vector<double> in (blockSize);
-    for (int n = 0; n < blockSize; ++n)
-        in[n] = amplitude * std::sin (2.0 * M_PI * 220.0 * n / rate);
-    return in;
-}
-
-// Seconds per sample of y = tanh(x) over the same block.
-double tanhSecondsPerSample (const std::vector<double>& in)
-{
-    std::vector<double> out (in.size());
-    const int reps = 4000;
-    const auto start = std::chrono::steady_clock::now();
-    for (int r = 0; r < reps; ++r)
-    {
-        for (size_t n = 0; n < in.size(); ++n)
-            out[n] = std::tanh (in[n] * 0.025);
-        benchmark::DoNotOptimize (out.data());
-        benchmark::ClobberMemory();
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / (reps * static_cast<double> (in.size()));
-}
 
 std::unique_ptr<FullyBypassedCathodeTriodeStage> fully()
 {
@@ -101,10 +78,10 @@ std::unique_ptr<DynamicTriodeStage> dynamic()
 template<typename Make>
 void processBlock (benchmark::State& state, Make make, double amplitude)
 {
-    const auto in = testSignal (amplitude);
+    const auto in = TanhReference::testSignal (amplitude, rate, blockSize);
     std::vector<double> out (in.size());
     auto stage = make();
-    const double reference = tanhSecondsPerSample (in);
+    const double reference = TanhReference::secondsPerSample (in);
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
@@ -114,12 +91,7 @@ void processBlock (benchmark::State& state, Make make, double amplitude)
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    const double perSample = elapsed.count() / (static_cast<double> (state.iterations()) * blockSize);
-    state.SetItemsProcessed (state.iterations() * blockSize);
-    state.counters["ns_per_sample"] = perSample * 1e9;
-    state.counters["tanh_ns_per_sample"] = reference * 1e9;
-    state.counters["ratio_vs_tanh"] = perSample / reference;
-    state.counters["percent_of_realtime_at_176k4"] = 100.0 * perSample * rate;
+    TanhReference::report (state, elapsed.count(), reference, blockSize, rate, "percent_of_realtime_at_176k4");
 }
 
 template<typename Make>

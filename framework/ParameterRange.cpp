@@ -1,42 +1,29 @@
 #include "framework/ParameterRange.h"
 
+#include "core/common/ParameterCurves.h"
+
 #include <cmath>
 
 namespace Vantor
 {
 namespace
 {
-// Slow start, fast finish; the inverse of powerFast with the same s.
-float powerSlow (float x, float s) noexcept
-{
-    return x / (s - (s - 1.0f) * x);
-}
-
-// Fast start, slow finish.
-float powerFast (float x, float s) noexcept
-{
-    return s * x / ((s - 1.0f) * x + 1.0f);
-}
-
-float kneeAbscissa (float shape) noexcept
-{
-    return shape < 1.0f ? shape : 0.5f;
-}
+namespace curves = ParameterCurves;
 
 // Centre of the step that x falls into, of round(shape) equal steps (ties to even). A shape that
-// rounds below one step is taken as one step, so the result stays finite.
+// rounds below one step is taken as one step, so the result stays finite; x at or beyond the end
+// falls into the last step.
 float steppedTaper (float x, float shape) noexcept
 {
     float steps = std::nearbyint (shape);
     if (!(steps >= 1.0f))
         steps = 1.0f;
 
-    const float width = 1.0f / steps;
     float step = std::trunc (steps * x);
     if (!(step < steps))
         step = steps - 1.0f;
 
-    return step * width + width * 0.5f;
+    return curves::stepCentre (step, 1.0f / steps);
 }
 } // namespace
 
@@ -65,40 +52,22 @@ bool ParameterRange::operator== (const ParameterRange& other) const noexcept
 
 float ParameterRange::taperSCurve (float x, float s) noexcept
 {
-    if (x < 0.5f)
-        return 0.5f * powerSlow (2.0f * x, s);
-
-    return 0.5f + 0.5f * powerFast (2.0f * x - 1.0f, s);
+    return curves::sCurve (x, s);
 }
 
 float ParameterRange::taperInverseSCurve (float x, float s) noexcept
 {
-    if (x < 0.5f)
-        return 0.5f * powerFast (2.0f * x, s);
-
-    return 0.5f + 0.5f * powerSlow (2.0f * x - 1.0f, s);
+    return curves::inverseSCurve (x, s);
 }
 
 float ParameterRange::taperPiecewiseLinear (float x, float a, float b) noexcept
 {
-    if (a == 0.0f || a == 1.0f || b == 0.0f || b == 1.0f)
-        return x;
-
-    if (x <= a)
-        return x / a * b;
-
-    return (b - 1.0f) / (a - 1.0f) * (x - a) + b;
+    return curves::kneeLine (x, a, b, curves::KneeRounding::slopeFirst);
 }
 
 float ParameterRange::taperPiecewiseLinearInverse (float x, float a, float b) noexcept
 {
-    if (a == 0.0f || a == 1.0f || b == 0.0f || b == 1.0f)
-        return x;
-
-    if (x <= b)
-        return x * a / b;
-
-    return ((a - 1.0f) * x + b - a) / (b - 1.0f);
+    return curves::inverseKneeLine (x, a, b);
 }
 
 float ParameterRange::applyTaper (float x, int curve, float shape, float shape2) noexcept
@@ -106,17 +75,17 @@ float ParameterRange::applyTaper (float x, int curve, float shape, float shape2)
     switch (curve)
     {
     case 1:
-        return powerSlow (x, shape);
+        return curves::slowStart (x, shape);
     case 2:
-        return powerFast (x, shape);
+        return curves::fastStart (x, shape);
     case 3:
         return taperSCurve (x, shape);
     case 4:
         return taperInverseSCurve (x, shape);
     case 5:
-        return taperPiecewiseLinear (x, kneeAbscissa (shape), shape2);
+        return taperPiecewiseLinear (x, curves::kneeAbscissa (shape), shape2);
     case 6:
-        return taperPiecewiseLinearInverse (x, kneeAbscissa (shape), shape2);
+        return taperPiecewiseLinearInverse (x, curves::kneeAbscissa (shape), shape2);
     case 7:
         return steppedTaper (x, shape);
     default:
@@ -129,17 +98,17 @@ float ParameterRange::applyInverseTaper (float x, int curve, float shape, float 
     switch (curve)
     {
     case 1:
-        return powerFast (x, shape);
+        return curves::fastStart (x, shape);
     case 2:
-        return powerSlow (x, shape);
+        return curves::slowStart (x, shape);
     case 3:
         return taperInverseSCurve (x, shape);
     case 4:
         return taperSCurve (x, shape);
     case 5:
-        return taperPiecewiseLinearInverse (x, kneeAbscissa (shape), shape2);
+        return taperPiecewiseLinearInverse (x, curves::kneeAbscissa (shape), shape2);
     case 6:
-        return taperPiecewiseLinear (x, kneeAbscissa (shape), shape2);
+        return taperPiecewiseLinear (x, curves::kneeAbscissa (shape), shape2);
     default:
         return x;
     }

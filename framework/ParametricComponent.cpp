@@ -90,12 +90,7 @@ ParametricComponent::Metadata* ParametricComponent::findMetadata (const String& 
 
 void ParametricComponent::putMetadata (const String& key, const Variant& defaultValue)
 {
-    Metadata entry;
-    entry.name = key;
-    entry.value = defaultValue;
-    entry.defaultValue = defaultValue;
-    entry.flags = 0;
-    metadata.set (key, entry);
+    metadata.set (key, Metadata (key, defaultValue));
 }
 
 void ParametricComponent::setParameterValue (const String& name, float value)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/ComponentMetadata.h"
 #include "core/common/HashMap.h"
 #include "core/common/OwnedPointersSet.h"
 #include "core/common/String.h"
@@ -23,13 +24,7 @@ class ParametricComponent
 public:
     struct Parameter;
 
-    struct Metadata
-    {
-        String name;
-        Variant value;
-        Variant defaultValue;
-        std::uint64_t flags = 0;
-    };
+    using Metadata = ComponentMetadata;
 
     using MetadataMap = HashMap<String, Metadata>;
 

@@ -1,44 +1,31 @@
 #include "dsp-library/components/InverseParameterTaper.h"
 
+#include "core/common/ParameterCurves.h"
+
 namespace VantorLib
 {
-namespace
-{
-float fastStart (float x, float a) noexcept
-{
-    return a * x / ((a - 1.0f) * x + 1.0f);
-}
-float slowStart (float x, float a) noexcept
-{
-    return x / (a - (a - 1.0f) * x);
-}
-} // namespace
-
 float invertParameterTaper (float x, std::int32_t curve, float a, float v) noexcept
 {
+    namespace curves = Vantor::ParameterCurves;
+
     switch (curve)
     {
     case 1:
-        return fastStart (x, a);
+        return curves::fastStart (x, a);
     case 2:
-        return slowStart (x, a);
+        return curves::slowStart (x, a);
     case 3:
-        if (x >= 0.5f)
-            return (slowStart (2.0f * x - 1.0f, a) + 1.0f) / 2.0f;
-        return fastStart (2.0f * x, a) / 2.0f;
+        return curves::inverseSCurve (x, a);
     case 4:
-        if (x >= 0.5f)
-            return (fastStart (2.0f * x - 1.0f, a) + 1.0f) / 2.0f;
-        return slowStart (2.0f * x, a) / 2.0f;
+        return curves::sCurve (x, a);
     case 5:
     case 6:
     {
+        // Tested as a >= 1 (not as the taper's a < 1), so a NaN shape gives a NaN knee here.
         const float p = a >= 1.0f ? 0.5f : a;
-        if (p == 0.0f || p == 1.0f || v == 0.0f || v == 1.0f)
-            return x;
         if (curve == 5)
-            return v >= x ? x * p / v : ((p - 1.0f) * x + v - p) / (v - 1.0f);
-        return x <= p ? x / p * v : (x - p) * (v - 1.0f) / (p - 1.0f) + v;
+            return curves::inverseKneeLine (x, p, v);
+        return curves::kneeLine (x, p, v, curves::KneeRounding::quotientFirst);
     }
     default:
         return x;

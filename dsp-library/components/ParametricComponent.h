@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/common/ComponentMetadata.h"
 #include "dsp-library/components/ParameterDescription.h"
 #include "dsp-library/components/ParameterRange.h"
 #include "dsp-library/core/CoreTypes.h"
@@ -33,16 +34,7 @@ class ParametricComponent
 public:
     using Parameter = ParametricComponentParameter;
 
-    struct Metadata
-    {
-        Metadata() = default;
-        Metadata (const String& name, const Variant& value) : name (name), value (value), defaultValue (value) {}
-
-        String name;
-        Variant value;
-        Variant defaultValue;
-        std::uint64_t flags = 0;
-    };
+    using Metadata = Vantor::ComponentMetadata;
 
     using MetadataMap = HashMap<String, Metadata>;
 

@@ -1,5 +1,7 @@
 #include "dsp-library/devices/BasePentodeStage.h"
 
+#include "dsp-library/devices/NewtonIteration.h"
+
 #include <cmath>
 #include <utility>
 
@@ -98,7 +100,8 @@ bool BasePentodeStage::solve (double drive, PentodeOperatingPoint& p, bool loade
     const double extraP = loaded ? invAcPlateLoad : 0.0;
 
     double v[4] = {p.vG, p.vK, p.vS, p.vP};
-    for (int step = 0; step < maxIterations; ++step)
+    NewtonIteration::Step step = NewtonIteration::Step::moved;
+    for (int iteration = 0; iteration < maxIterations; ++iteration)
     {
         const double vG = v[0], vK = v[1], vS = v[2], vP = v[3];
         double iG, gG, gK, gS, gP;
@@ -128,31 +131,14 @@ bool BasePentodeStage::solve (double drive, PentodeOperatingPoint& p, bool loade
         double delta[4];
         solve4 (j, f, delta);
 
-        double next[4];
-        bool finite = true, converged = true;
-        for (int k = 0; k < 4; ++k)
-        {
-            next[k] = v[k] - delta[k];
-            finite = finite && std::isfinite (next[k]);
-            converged = converged && std::abs (delta[k]) <= tolerance;
-        }
-        if (!finite)
-        {
-            p.vG = v[0];
-            p.vK = v[1];
-            p.vS = v[2];
-            p.vP = v[3];
-            return false;
-        }
-        for (int k = 0; k < 4; ++k)
-            v[k] = next[k];
-        if (converged)
+        step = NewtonIteration::update (v, delta, tolerance);
+        if (step != NewtonIteration::Step::moved)
             break;
     }
     p.vG = v[0];
     p.vK = v[1];
     p.vS = v[2];
     p.vP = v[3];
-    return true;
+    return step != NewtonIteration::Step::stopped;
 }
 } // namespace VantorLib

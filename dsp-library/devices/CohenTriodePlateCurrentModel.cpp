@@ -1,5 +1,7 @@
 #include "dsp-library/devices/CohenTriodePlateCurrentModel.h"
 
+#include "dsp-library/devices/KorenPlateCurrentFormula.h"
+
 #include <cmath>
 
 namespace VantorLib
@@ -26,20 +28,12 @@ CohenTerms cohenTerms (const double* p, double vG, double vK, double vP) noexcep
 
 double CohenTriodePlateCurrentModel::current (double vG, double vK, double vP) const noexcept
 {
-    const auto t = cohenTerms (parameters, vG, vK, vP);
-    if (!(t.e1 > 0.0))
-        return 0.0;
-    return 2.0 * std::pow (t.e1, parameters[1]) / parameters[2];
+    return KorenPlateCurrentFormula::current (parameters, cohenTerms (parameters, vG, vK, vP));
 }
 
 double CohenTriodePlateCurrentModel::currentDerivativeGrid (double vG, double vK, double vP) const noexcept
 {
-    const auto t = cohenTerms (parameters, vG, vK, vP);
-    if (!(t.e1 > 0.0))
-        return 0.0;
-    const double ex = parameters[1], kp = parameters[3];
-    const double sigma = t.e / (1.0 + t.e);
-    return 2.0 * ex * kp * std::pow (t.y / kp, ex) * std::pow (t.l, ex - 1.0) * sigma / (parameters[2] * t.s);
+    return KorenPlateCurrentFormula::derivativeGrid (parameters, cohenTerms (parameters, vG, vK, vP));
 }
 
 double CohenTriodePlateCurrentModel::currentDerivativePlate (double vG, double vK, double vP) const noexcept

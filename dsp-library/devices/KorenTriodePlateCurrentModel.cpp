@@ -1,5 +1,7 @@
 #include "dsp-library/devices/KorenTriodePlateCurrentModel.h"
 
+#include "dsp-library/devices/KorenPlateCurrentFormula.h"
+
 #include <cmath>
 
 namespace VantorLib
@@ -43,20 +45,12 @@ double KorenTriodePlateCurrentModel::guardedExp (double x) noexcept
 
 double KorenTriodePlateCurrentModel::current (double vG, double vK, double vP) const noexcept
 {
-    const auto t = plainTerms (parameters, vG, vK, vP);
-    if (!(t.e1 > 0.0))
-        return 0.0;
-    return 2.0 * std::pow (t.e1, parameters[1]) / parameters[2];
+    return KorenPlateCurrentFormula::current (parameters, plainTerms (parameters, vG, vK, vP));
 }
 
 double KorenTriodePlateCurrentModel::currentDerivativeGrid (double vG, double vK, double vP) const noexcept
 {
-    const auto t = plainTerms (parameters, vG, vK, vP);
-    if (!(t.e1 > 0.0))
-        return 0.0;
-    const double ex = parameters[1], kp = parameters[3];
-    const double sigma = t.e / (1.0 + t.e);
-    return 2.0 * ex * kp * std::pow (t.y / kp, ex) * std::pow (t.l, ex - 1.0) * sigma / (parameters[2] * t.s);
+    return KorenPlateCurrentFormula::derivativeGrid (parameters, plainTerms (parameters, vG, vK, vP));
 }
 
 double KorenTriodePlateCurrentModel::currentDerivativePlate (double vG, double vK, double vP) const noexcept

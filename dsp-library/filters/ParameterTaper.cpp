@@ -1,5 +1,7 @@
 #include "dsp-library/filters/ParameterTaper.h"
 
+#include "core/common/ParameterCurves.h"
+
 #include <cmath>
 #include <limits>
 
@@ -7,15 +9,6 @@ namespace VantorLib
 {
 namespace
 {
-float slowStart (float x, float a) noexcept
-{
-    return x / (a - (a - 1.0f) * x);
-}
-float fastStart (float x, float a) noexcept
-{
-    return a * x / ((a - 1.0f) * x + 1.0f);
-}
-
 // Truncation towards zero that pins values beyond int (and NaN, as 0) instead of converting them with
 // undefined behaviour.
 int truncateSaturating (float v) noexcept
@@ -30,33 +23,26 @@ int truncateSaturating (float v) noexcept
 
 float applyParameterTaper (float x, int kind, float a, float b) noexcept
 {
+    namespace curves = Vantor::ParameterCurves;
+
     switch (kind)
     {
     case 1:
-        return slowStart (x, a);
+        return curves::slowStart (x, a);
     case 2:
-        return fastStart (x, a);
+        return curves::fastStart (x, a);
     case 3:
-        if (x < 0.5f)
-            return slowStart (2.0f * x, a) / 2.0f;
-        return (1.0f + fastStart (2.0f * x - 1.0f, a)) / 2.0f;
+        return curves::sCurve (x, a);
     case 4:
-        if (x < 0.5f)
-            return fastStart (2.0f * x, a) / 2.0f;
-        return (1.0f + slowStart (2.0f * x - 1.0f, a)) / 2.0f;
+        return curves::inverseSCurve (x, a);
     case 5:
+        return curves::kneeLine (x, curves::kneeAbscissa (a), b, curves::KneeRounding::productFirst);
     case 6:
-    {
-        const float k = a < 1.0f ? a : 0.5f;
-        if (b == 0.0f || b == 1.0f || k == 0.0f)
-            return x;
-        if (kind == 5)
-            return x <= k ? x * b / k : b + (x - k) * (b - 1.0f) / (k - 1.0f);
-        return x <= b ? x * k / b : ((k - 1.0f) * x + b - k) / (b - 1.0f);
-    }
+        return curves::inverseKneeLine (x, curves::kneeAbscissa (a), b);
     case 7:
     {
-        // Round half to even (the default rounding mode), as the step count must be an integer.
+        // Round half to even (the default rounding mode), as the step count must be an integer. Beyond
+        // the last step the index is lowered only once.
         const int n = truncateSaturating (std::nearbyint (a));
         const float steps = static_cast<float> (n);
         const float position = x * steps;
@@ -65,8 +51,7 @@ float applyParameterTaper (float x, int kind, float a, float b) noexcept
         int i = truncateSaturating (position);
         if (i >= n && i > std::numeric_limits<int>::min())
             --i;
-        const float width = 1.0f / steps;
-        return width * 0.5f + static_cast<float> (i) * width;
+        return curves::stepCentre (static_cast<float> (i), 1.0f / steps);
     }
     default:
         return x;

@@ -1,5 +1,6 @@
 #include "dsp-library/triode/BaseCathodeFollowerCoupledStage.h"
 
+#include "dsp-library/devices/NewtonIteration.h"
 #include "dsp-library/triode/SmallLinearSystem.h"
 
 namespace VantorLib
@@ -35,22 +36,14 @@ BaseCathodeFollowerCoupledStage::evaluateLaws (double vG1, double vK1, double vP
     return c;
 }
 
-bool BaseCathodeFollowerCoupledStage::step (double v[4], double j[4][4], double f[4], bool& converged) noexcept
+bool BaseCathodeFollowerCoupledStage::step (double (&v)[4], double j[4][4], double f[4], bool& converged) noexcept
 {
-    double d[4], next[4];
+    double d[4];
     if (!SmallLinearSystem::solve4 (j, f, d))
         return false;
-    for (int k = 0; k < 4; ++k)
-    {
-        next[k] = v[k] - d[k];
-        if (!std::isfinite (next[k]))
-            return false;
-    }
-    for (int k = 0; k < 4; ++k)
-        v[k] = next[k];
-    converged =
-        std::abs (d[0]) <= 1e-6 && std::abs (d[1]) <= 1e-6 && std::abs (d[2]) <= 1e-6 && std::abs (d[3]) <= 1e-6;
-    return true;
+    const NewtonIteration::Step s = NewtonIteration::update (v, d);
+    converged = s == NewtonIteration::Step::converged;
+    return s != NewtonIteration::Step::stopped;
 }
 
 void BaseCathodeFollowerCoupledStage::solveOperatingPoint (double input, CoupledOperatingPoint& p) const noexcept

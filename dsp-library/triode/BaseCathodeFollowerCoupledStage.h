@@ -28,7 +28,7 @@ protected:
 
     // One Newton step v -= d with the finiteness guard; returns false when the iteration must
     // end without moving, and sets converged when every |d| is within 1e-6 V.
-    static bool step (double v[4], double j[4][4], double f[4], bool& converged) noexcept;
+    static bool step (double (&v)[4], double j[4][4], double f[4], bool& converged) noexcept;
 
 private:
     void solve (double input, CoupledOperatingPoint& p, bool loaded) const noexcept;

@@ -1,5 +1,6 @@
 #include "dsp-library/triode/BaseCathodyneStage.h"
 
+#include "dsp-library/devices/NewtonIteration.h"
 #include "dsp-library/triode/SmallLinearSystem.h"
 
 namespace VantorLib
@@ -105,20 +106,7 @@ void BaseCathodyneStage::solve (double u, CathodyneOperatingPoint& p, bool loade
             {-ipG, -ipK, 0.0, -plateConductance - gPL - ipP},
         };
         double d[4];
-        if (!SmallLinearSystem::solve4 (j, f, d))
-            break;
-        double next[4];
-        bool finite = true;
-        for (int k = 0; k < 4; ++k)
-        {
-            next[k] = v[k] - d[k];
-            finite = finite && std::isfinite (next[k]);
-        }
-        if (!finite)
-            break;
-        for (int k = 0; k < 4; ++k)
-            v[k] = next[k];
-        if (std::abs (d[0]) <= 1e-6 && std::abs (d[1]) <= 1e-6 && std::abs (d[2]) <= 1e-6 && std::abs (d[3]) <= 1e-6)
+        if (!SmallLinearSystem::solve4 (j, f, d) || NewtonIteration::update (v, d) != NewtonIteration::Step::moved)
             break;
     }
     p.gridVoltage = v[0];

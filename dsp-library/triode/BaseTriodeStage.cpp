@@ -1,5 +1,6 @@
 #include "dsp-library/triode/BaseTriodeStage.h"
 
+#include "dsp-library/devices/NewtonIteration.h"
 #include "dsp-library/triode/SmallLinearSystem.h"
 
 #include <cmath>
@@ -7,36 +8,11 @@
 namespace VantorLib
 {
 BaseTriodeStage::BaseTriodeStage (const TriodeTubeModel* tubeModel, const double* circuit, double rate)
-    : tube (tubeModel)
+    : BaseCommonCathodeTriodeStage (tubeModel, circuit, rate)
 {
-    couplingHighPass.init (1.0, 44100.0);
-
-    supplyVoltage = circuit[0];
-    sourceResistance = circuit[1];
-    sourceConductance = 1.0 / circuit[1];
-    plateResistance = circuit[2];
-    plateConductance = 1.0 / circuit[2];
-    cathodeResistance = circuit[3];
-    cathodeConductance = 1.0 / circuit[3];
-    plateLoadResistance = circuit[4];
-    plateLoadConductance = 1.0 / circuit[4];
-    cathodeLoadResistance = circuit[5];
-    cathodeLoadConductance = 1.0 / circuit[5];
-    extraGridPlateCapacitance = circuit[6];
-    extraGridPlateCapacitanceReciprocal = 1.0 / circuit[6];
-    couplingCapacitance = circuit[7];
-    couplingCapacitanceReciprocal = 1.0 / circuit[7];
-    reserved = circuit[8];
-    reservedReciprocal = 1.0 / circuit[8];
-
-    BaseTriodeStage::setSampleRate (rate);
-
-    restPoint.gridVoltage = 0.0;
-    restPoint.plateVoltage = 0.5 * supplyVoltage;
-    restPoint.cathodeVoltage = (supplyVoltage - 0.5 * supplyVoltage) / plateResistance * cathodeResistance;
+    setRestStart (restPoint);
     solveOperatingPoint (0.0, restPoint);
-    restPoint.plateCurrent = (supplyVoltage - restPoint.plateVoltage) / plateResistance;
-    restPoint.gridCurrent = restPoint.cathodeVoltage / cathodeResistance - restPoint.plateCurrent;
+    setRestCurrents (restPoint);
     state = restPoint;
 
     loadedCutoffPoint.gridVoltage = -1e6;
@@ -56,51 +32,27 @@ BaseTriodeStage::BaseTriodeStage (const TriodeTubeModel* tubeModel, const double
     couplingHighPass.setState (restPoint.plateVoltage, 0.0, true);
 }
 
-void BaseTriodeStage::setSampleRate (double newSampleRate) noexcept
-{
-    sampleRate = newSampleRate;
-    samplePeriod = 1.0 / newSampleRate;
-    couplingHighPass.setSampleRate (newSampleRate);
-}
-
-void BaseTriodeStage::reset() noexcept
-{
-    couplingHighPass.reset();
-    state = restPoint;
-    onReset();
-}
-
-double BaseTriodeStage::computeInputCapacitance()
-{
-    const double c = tube->cGP + extraGridPlateCapacitance;
-    inputCapacitance = (gain + 1.0) * c + tube->cGK;
-    inputCapacitanceReciprocal = 1.0 / inputCapacitance;
-    return c;
-}
-
 void BaseTriodeStage::solveOperatingPoint (double input, OperatingPoint& p) const noexcept
 {
     solve (input, p, false);
-    p.plateCurrent = (supplyVoltage - p.plateVoltage) / plateResistance;
-    p.gridCurrent = (input - p.gridVoltage) / sourceResistance;
+    setCurrents (input, p);
 }
 
 void BaseTriodeStage::solveLoadedOperatingPoint (double input, OperatingPoint& p) const noexcept
 {
     solve (input, p, true);
-    p.plateCurrent = (supplyVoltage - p.plateVoltage) / plateResistance -
-                     (p.plateVoltage - restPoint.plateVoltage) / plateLoadResistance;
-    p.gridCurrent = (input - p.gridVoltage) / sourceResistance;
+    setLoadedCurrents (input, p, restPoint);
 }
 
 void BaseTriodeStage::solve (double u, OperatingPoint& p, bool loaded) const noexcept
 {
     // Unknowns (vG, vK, vP); rows: plate, grid, cathode balance.
-    double vG = p.gridVoltage, vK = p.cathodeVoltage, vP = p.plateVoltage;
+    double v[3] = {p.gridVoltage, p.cathodeVoltage, p.plateVoltage};
     const double gPL = loaded ? plateLoadConductance : 0.0;
     const double gKL = loaded ? cathodeLoadConductance : 0.0;
     for (int iteration = 0; iteration < 100; ++iteration)
     {
+        const double vG = v[0], vK = v[1], vP = v[2];
         double ig, igG, igK, igP, ip, ipG, ipK, ipP;
         tube->gridLaw->currentAndDerivatives (vG, vK, vP, ig, igG, igK, igP);
         tube->plateLaw->currentAndDerivatives (vG, vK, vP, ip, ipG, ipK, ipP);
@@ -120,19 +72,11 @@ void BaseTriodeStage::solve (double u, OperatingPoint& p, bool loaded) const noe
             {-ipG - igG, cathodeConductance + gKL - ipK - igK, -ipP - igP},
         };
         double d[3];
-        if (!SmallLinearSystem::solve3 (j, f, d))
-            break;
-        const double nG = vG - d[0], nK = vK - d[1], nP = vP - d[2];
-        if (!std::isfinite (nG) || !std::isfinite (nK) || !std::isfinite (nP))
-            break;
-        vG = nG;
-        vK = nK;
-        vP = nP;
-        if (std::abs (d[0]) <= 1e-6 && std::abs (d[1]) <= 1e-6 && std::abs (d[2]) <= 1e-6)
+        if (!SmallLinearSystem::solve3 (j, f, d) || NewtonIteration::update (v, d) != NewtonIteration::Step::moved)
             break;
     }
-    p.gridVoltage = vG;
-    p.cathodeVoltage = vK;
-    p.plateVoltage = vP;
+    p.gridVoltage = v[0];
+    p.cathodeVoltage = v[1];
+    p.plateVoltage = v[2];
 }
 } // namespace VantorLib

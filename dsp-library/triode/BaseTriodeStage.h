@@ -1,8 +1,6 @@
 #pragma once
 
-#include "dsp-library/devices/CouplingHighPass.h"
-#include "dsp-library/devices/TriodeTubeModel.h"
-#include "dsp-library/triode/OperatingPoint.h"
+#include "dsp-library/triode/BaseCommonCathodeTriodeStage.h"
 
 #include <cmath>
 
@@ -13,41 +11,18 @@ namespace VantorLib
 // small-signal figures used to chain stages. Construction solves and allocates; setSampleRate
 // and reset are wait-free; the owner serialises all calls (one audio thread per stage).
 //
-// Circuit values: supplyVoltage, sourceResistance, plateResistance, cathodeResistance,
-// plateLoadResistance, cathodeLoadResistance, extraGridPlateCapacitance, couplingCapacitance,
-// reserved (SI units).
-class BaseTriodeStage
+// Circuit values: those of TriodeStageCircuit.
+class BaseTriodeStage : public BaseCommonCathodeTriodeStage
 {
 public:
-    BaseTriodeStage (const BaseTriodeStage&) = delete;
-    BaseTriodeStage& operator= (const BaseTriodeStage&) = delete;
-
-    virtual void setSampleRate (double newSampleRate) noexcept;
-    virtual double getOutputResistance() const noexcept { return outputResistance; }
-    virtual double getInputCapacitance() const noexcept { return inputCapacitance; }
-    virtual const OperatingPoint* getOperatingPoint() const noexcept { return &state; }
-    virtual const OperatingPoint* getState() const noexcept { return &state; }
-    virtual const OperatingPoint* getRestOperatingPoint() const noexcept { return &restPoint; }
-    virtual void reset() noexcept;
-    virtual ~BaseTriodeStage() = default;
+    double getOutputResistance() const noexcept override { return outputResistance; }
 
     const OperatingPoint& getLoadedCutoffPoint() const noexcept { return loadedCutoffPoint; }
     double getLoadedSlope() const noexcept { return loadedSlope; }
     double getLoadedCutoffPlateCathodeVoltage() const noexcept { return loadedCutoffPlateCathodeVoltage; }
-    double getGain() const noexcept { return gain; }
-    double getOutputScale() const noexcept { return outputScale; }
-    double getSampleRate() const noexcept { return sampleRate; }
-    const CouplingHighPass& getCouplingHighPass() const noexcept { return couplingHighPass; }
 
 protected:
     BaseTriodeStage (const TriodeTubeModel* tube, const double* circuit, double sampleRate);
-
-    virtual void computeGain() = 0;
-    // The Miller input capacitance, shared by every stage of the family; returns the total
-    // grid-plate capacitance.
-    virtual double computeInputCapacitance();
-    virtual void computeOutputResistance() = 0;
-    virtual void onReset() {}
 
     // Newton on the three node balances, unloaded (the DC rest point) and with the loads hung
     // on capacitors that hold their rest voltages. p holds the start values and gets the result.
@@ -56,29 +31,9 @@ protected:
     void solveOperatingPoint (double input, OperatingPoint& p) const noexcept;
     void solveLoadedOperatingPoint (double input, OperatingPoint& p) const noexcept;
 
-    double mu() const noexcept { return tube->plateLaw->getParameters()[0]; }
-
-    // The high-pass reads a non-finite node voltage as its previous input, so it never sticks.
-    double outputOf (double v) noexcept { return couplingHighPass.processSample (v) * outputScale; }
-
-    double sampleRate = 0.0, samplePeriod = 0.0;
-    double supplyVoltage = 0.0;
-    double sourceResistance = 0.0, sourceConductance = 0.0;
-    double plateResistance = 0.0, plateConductance = 0.0;
-    double cathodeResistance = 0.0, cathodeConductance = 0.0;
-    double plateLoadResistance = 0.0, plateLoadConductance = 0.0;
-    double cathodeLoadResistance = 0.0, cathodeLoadConductance = 0.0;
-    double extraGridPlateCapacitance = 0.0, extraGridPlateCapacitanceReciprocal = 0.0;
-    double couplingCapacitance = 0.0, couplingCapacitanceReciprocal = 0.0;
-    double reserved = 0.0, reservedReciprocal = 0.0;
-    double inputCapacitance = 0.0, inputCapacitanceReciprocal = 0.0;
-    double gain = 0.0;
     double outputResistance = 0.0;
-    double outputScale = 1.0;
-    const TriodeTubeModel* tube;
-    OperatingPoint restPoint, loadedCutoffPoint, sweepLowPoint, sweepHighPoint, state;
+    OperatingPoint loadedCutoffPoint;
     double loadedSlope = 0.0, loadedSlopeReciprocal = 0.0, loadedCutoffPlateCathodeVoltage = 0.0;
-    CouplingHighPass couplingHighPass;
 
 private:
     void solve (double input, OperatingPoint& p, bool loaded) const noexcept;

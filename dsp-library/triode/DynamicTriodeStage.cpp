@@ -1,5 +1,6 @@
 #include "dsp-library/triode/DynamicTriodeStage.h"
 
+#include "dsp-library/devices/NewtonIteration.h"
 #include "dsp-library/triode/SmallLinearSystem.h"
 
 #include <cmath>
@@ -11,16 +12,7 @@ DynamicTriodeStage::DynamicTriodeStage (const TriodeTubeModel* tubeModel, const 
 {
     sampleRate = rate;
     samplePeriod = 1.0 / rate;
-    supplyVoltage = circuit[0];
-    sourceResistance = circuit[1];
-    sourceConductance = 1.0 / circuit[1];
-    plateResistance = circuit[2];
-    plateConductance = 1.0 / circuit[2];
-    cathodeResistance = circuit[3];
-    cathodeConductance = 1.0 / circuit[3];
-    plateLoadResistance = circuit[4];
-    plateLoadConductance = 1.0 / circuit[4];
-    couplingCapacitance = circuit[7];
+    setCircuitValues (circuit);
     cathodeCapacitance = circuit[9];
     gridPlateCapacitance = tube->cGP;
     parallelResistance = plateResistance * tube->rp / (plateResistance + tube->rp);
@@ -94,16 +86,16 @@ double DynamicTriodeStage::processSample (double x) noexcept
             brokeDown = true;
             break;
         }
-        const double dL = (fL - gC * d[1]) / aLL;
-        const NodeVoltages next{v.grid - d[0], v.plate - d[1], v.cathode - d[2], v.load - dL};
-        if (!std::isfinite (next.grid) || !std::isfinite (next.plate) || !std::isfinite (next.cathode) ||
-            !std::isfinite (next.load))
+        double nodes[4] = {v.grid, v.plate, v.cathode, v.load};
+        const double step[4] = {d[0], d[1], d[2], (fL - gC * d[1]) / aLL};
+        const NewtonIteration::Step s = NewtonIteration::update (nodes, step);
+        if (s == NewtonIteration::Step::stopped)
         {
             brokeDown = true;
             break;
         }
-        v = next;
-        if (std::abs (d[0]) <= 1e-6 && std::abs (d[1]) <= 1e-6 && std::abs (d[2]) <= 1e-6 && std::abs (dL) <= 1e-6)
+        v = {nodes[0], nodes[1], nodes[2], nodes[3]};
+        if (s == NewtonIteration::Step::converged)
             break;
     }
     lastIterations = iteration;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp-library/devices/TriodeTubeModel.h"
+#include "dsp-library/triode/TriodeStageCircuit.h"
 
 namespace VantorLib
 {
@@ -9,9 +10,10 @@ namespace VantorLib
 // trapezoidal companions (so no separate coupling high-pass). Nothing allocates after
 // construction; every operation is wait-free; the owner serialises all calls.
 //
-// Circuit values (10): reads supplyVoltage (0), sourceResistance (1), plateResistance (2),
-// cathodeResistance (3), plateLoadResistance (4), couplingCapacitance (7), cathodeCapacitance (9).
-class DynamicTriodeStage
+// Circuit values (10): those of TriodeStageCircuit, of which it uses supplyVoltage (0),
+// sourceResistance (1), plateResistance (2), cathodeResistance (3), plateLoadResistance (4) and
+// couplingCapacitance (7), then cathodeCapacitance (9).
+class DynamicTriodeStage : private TriodeStageCircuit
 {
 public:
     // Node voltages in the order grid, plate, cathode, load.
@@ -44,12 +46,7 @@ public:
 private:
     const TriodeTubeModel* tube;
     double sampleRate = 0.0, samplePeriod = 0.0;
-    double supplyVoltage = 0.0;
-    double sourceResistance = 0.0, sourceConductance = 0.0;
-    double plateResistance = 0.0, plateConductance = 0.0;
-    double cathodeResistance = 0.0, cathodeConductance = 0.0;
-    double plateLoadResistance = 0.0, plateLoadConductance = 0.0;
-    double cathodeCapacitance = 0.0, couplingCapacitance = 0.0, gridPlateCapacitance = 0.0;
+    double cathodeCapacitance = 0.0, gridPlateCapacitance = 0.0;
     double parallelResistance = 0.0;
     double outputScale = 1.0;
     NodeVoltages previous{}, beforePrevious{};
