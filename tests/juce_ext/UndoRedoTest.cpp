@@ -165,4 +165,22 @@ TEST (UndoRedoTest, SelectingAProgramClearsTheHistory)
     EXPECT_FALSE (undo.canUndo());
     EXPECT_FALSE (undo.canRedo());
 }
+
+TEST (UndoRedoTest, SelectingABankWithoutApplyingItsProgramClearsTheHistory)
+{
+    // Otherwise an undo would write the old program's values into the new bank's program.
+    FixtureApplication app;
+    {
+        FixtureApplication::CollectionChange change (app);
+        app.getProgramBankAggregator().addBank (
+            Vantor::ProgramBank ("Second", FixtureApplication::makeTemplate(), app.getDescriptor()), false);
+    }
+    drag (*app.getParameters()[0], 0.9f);
+    app.selectProgramBank (1, false);
+    app.currentProgram().setParameterValue (0, 0.3f);
+    auto& undo = app.getUndoRedoHandler();
+    EXPECT_FALSE (undo.canUndo());
+    EXPECT_FALSE (undo.undo());
+    EXPECT_FLOAT_EQ (app.currentProgram().getParameterValue (0), 0.3f);
+}
 } // namespace
