@@ -24,21 +24,37 @@ bool AbstractUndoRedoHandler::canRedo()
 
 bool AbstractUndoRedoHandler::undo()
 {
-    if (!canUndo())
+    Action action;
+    if (!stepBack (action))
         return false;
-    const Action action = history.get (currentIndex);
-    --currentIndex;
     undoAction (action);
     return true;
 }
 
 bool AbstractUndoRedoHandler::redo()
 {
+    Action action;
+    if (!stepForward (action))
+        return false;
+    redoAction (action);
+    return true;
+}
+
+bool AbstractUndoRedoHandler::stepBack (Action& action)
+{
+    if (!canUndo())
+        return false;
+    action = history.get (currentIndex);
+    --currentIndex;
+    return true;
+}
+
+bool AbstractUndoRedoHandler::stepForward (Action& action)
+{
     if (!canRedo())
         return false;
     ++currentIndex;
-    const Action action = history.get (currentIndex);
-    redoAction (action);
+    action = history.get (currentIndex);
     return true;
 }
 

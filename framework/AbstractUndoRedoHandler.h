@@ -56,6 +56,13 @@ public:
     // The action at index (0 = oldest); the index must be below getNumActions.
     const Action& getAction (int index) const;
 
+protected:
+    // The cursor moves of undo and redo without the action's callback: a copy of the action to
+    // undo (or redo) goes to `action`; false, with nothing changed, when there is none. A subclass
+    // that guards the history with a lock runs the callback after releasing it.
+    bool stepBack (Action& action);
+    bool stepForward (Action& action);
+
 private:
     LinkedList<Action> history;
     int currentIndex = -1;

@@ -151,14 +151,15 @@ public:
 protected:
     GenericParameter (const String& name, T value) : name (name), value (value), defaultValue (value) {}
 
-    // A float read by standard stream extraction in the classic locale; 0 when none can be read.
+    // A float read by standard stream extraction in the classic locale: 0 when none can be read, the
+    // largest float of the sign for a number beyond the float range (the extraction's own results).
     static T parseFloat (const String& text)
     {
         std::istringstream in{std::string (text.toUTF8())};
         in.imbue (std::locale::classic());
         float v = 0.0f;
         in >> v;
-        return (T)(in.fail() ? 0.0f : v);
+        return (T)v;
     }
 
     // Trimmed, lower case, and with a trailing unit (and the blanks before it) removed.

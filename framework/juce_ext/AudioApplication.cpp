@@ -261,6 +261,8 @@ void AudioApplication::selectProgramBank (int index, bool applyProgram)
     }
     if (applyProgram)
         applyCurrentProgram();
+    else
+        undoRedoHandler.clearHistory(); // the history belongs to the program that was current
     currentProgramChanged();
 }
 

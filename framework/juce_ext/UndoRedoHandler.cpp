@@ -29,16 +29,30 @@ bool Handler::canRedo()
     return AbstractUndoRedoHandler::canRedo();
 }
 
+// The action runs after the lock is released: setting a host parameter takes JUCE's listener lock of
+// that parameter, which a host thread holds while its gesture reaches gestureStarted/gestureEnded.
 bool Handler::undo()
 {
-    std::lock_guard<std::recursive_mutex> guard (lock);
-    return AbstractUndoRedoHandler::undo();
+    Action action;
+    {
+        std::lock_guard<std::recursive_mutex> guard (lock);
+        if (!stepBack (action))
+            return false;
+    }
+    undoAction (action);
+    return true;
 }
 
 bool Handler::redo()
 {
-    std::lock_guard<std::recursive_mutex> guard (lock);
-    return AbstractUndoRedoHandler::redo();
+    Action action;
+    {
+        std::lock_guard<std::recursive_mutex> guard (lock);
+        if (!stepForward (action))
+            return false;
+    }
+    redoAction (action);
+    return true;
 }
 
 void Handler::clearHistory()

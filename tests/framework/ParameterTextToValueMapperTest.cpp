@@ -80,6 +80,20 @@ TEST (ParameterTextToValueMapperTest, NumbersReadWithOrWithoutTheUnit)
     EXPECT_EQ (plain, -4.5f);
 }
 
+TEST (ParameterTextToValueMapperTest, NumbersBeyondTheFloatRangeReadAsTheLargestFloat)
+{
+    // Stream extraction gives the largest float of the sign for them: beyond the ends, not zero.
+    ParameterTextToValueMapper mapper (-12.0f, 12.0f, 0, 1, "dB");
+    float value = 0.25f;
+    ASSERT_TRUE (mapper.getValueForText ("1e39 dB", value));
+    EXPECT_EQ (value, 1.0f);
+    ASSERT_TRUE (mapper.getValueForText ("-1e39", value));
+    EXPECT_EQ (value, 0.0f);
+    float plain = 3.0f;
+    EXPECT_FALSE (mapper.parsePlainValue ("1e39", plain));
+    EXPECT_EQ (plain, 3.0f);
+}
+
 TEST (ParameterTextToValueMapperTest, MixedSlicesWithoutUnitHaveNoTrailingBlank)
 {
     PointersArray<ParameterRangeSlice<float>> parts;

@@ -4,6 +4,7 @@
 #include "core/common/NamedVariant.h"
 #include "tests/support/AllocationCounter.h"
 
+#include <random>
 #include <thread>
 #include <xmmintrin.h>
 
@@ -139,6 +140,94 @@ TEST (AudioApplicationTest, DataThatIsNotStateTextResetsToTheDefaultBank)
     EXPECT_EQ (banks.getCurrentBank()->getName(), String ("Default"));
     EXPECT_EQ (target.currentProgram().getName(), String ("User Preset 1"));
     EXPECT_TRUE (target.currentProgram().isTemporary());
+}
+
+// After any restore the application has a current program, every host parameter a value in 0..1,
+// the listener threads reach the current program, and the state it writes is state text.
+void expectWhole (FixtureApplication& app, const std::string& what)
+{
+    auto* bank = app.getProgramBankAggregator().getCurrentBank();
+    ASSERT_NE (bank, nullptr) << what;
+    ASSERT_NE (bank->getCurrentProgram(), nullptr) << what;
+    for (auto* parameter : app.getParameters())
+    {
+        const float value = parameter->getValue();
+        EXPECT_TRUE (value >= 0.0f && value <= 1.0f) << what;
+    }
+    std::thread ([&] { app.parameterValueChanged (1, 0.125f); }).join();
+    EXPECT_EQ (app.currentProgram().getParameterValue (1), 0.125f) << what;
+    juce::MemoryBlock state;
+    app.getStateInformation (state);
+    const std::string text = stateText (state);
+    ASSERT_GE (text.size(), 3u) << what;
+    EXPECT_EQ (text.front(), '{') << what;
+    EXPECT_EQ (text.substr (text.size() - 2), std::string ("}\0", 2)) << what;
+}
+
+TEST (AudioApplicationTest, HostileStateBlobsNeverBreakTheApplication)
+{
+    using namespace std::string_literals;
+    FixtureApplication source;
+    source.storeSessionMetadata ("Level", Variant (4));
+    juce::MemoryBlock saved;
+    source.getStateInformation (saved);
+    const std::string good = stateText (saved);
+    const std::string deep = "{\"a\":"s + std::string (5000, '[') + std::string (5000, ']') + "}\0"s;
+
+    const std::string blobs[] = {
+        ""s,
+        "{"s,
+        "{\0"s,
+        "}\0"s,
+        "{}"s,
+        "{}\0"s,
+        "{\0}\0"s,
+        "{\xff\xfe}\0"s,
+        "{\"Name\":\"\xc3\"}\0"s,
+        "{\"Name\":5,\"Parameters\":[]}\0"s,
+        "{\"Name\":\"\",\"Parameters\":[]}\0"s,
+        "{\"Name\":\"Default\",\"Attributes\":{\"Read Only\":true,\"Bank\":\"Default\"},\"Parameters\":[]}\0"s,
+        "{\"Name\":\"Clean\",\"Attributes\":{\"Bank\":\"factory\",\"Version\":1e300},"
+        "\"Parameters\":[{\"gain\":1e30},{\"tone\":-5},{\"mic\":\"x\"},5,[],{}],\"Metadata\":{\"Colour\":[1,{}]}}\0"s,
+        "{\"Name\":\"X\",\"Parameters\":{},\"Session Metadata\":{\"Level\":-1,\"k\":{\"a\":[null]}}}\0"s,
+        "{\"Session Metadata\":[1,2]}\0"s,
+        deep,
+        good.substr (0, good.size() / 2) + "}\0"s,
+        good,
+    };
+    FixtureApplication app;
+    expectWhole (app, "before");
+    app.setStateInformation (nullptr, 0);
+    expectWhole (app, "null");
+    app.setStateInformation (nullptr, 64);
+    expectWhole (app, "null with a size");
+    app.setStateInformation (good.data(), -5);
+    expectWhole (app, "negative size");
+    for (const std::string& blob : blobs)
+    {
+        app.setStateInformation (blob.data(), (int)blob.size());
+        expectWhole (app, blob.substr (0, 80));
+    }
+    EXPECT_EQ (app.getSessionMetadata ("Level"), Variant (4));
+    EXPECT_FLOAT_EQ (app.currentProgram().getParameterValue (0), 0.5f);
+
+    // Bytes of a real state changed at random, and the state cut short and closed again.
+    std::mt19937 random (7);
+    for (int round = 0; round < 300; ++round)
+    {
+        std::string blob = good;
+        const int changes = 1 + (int)(random() % 8);
+        for (int c = 0; c < changes; ++c)
+            blob[1 + random() % (blob.size() - 3)] = (char)(random() % 256);
+        app.setStateInformation (blob.data(), (int)blob.size());
+        expectWhole (app, "changed bytes, round " + std::to_string (round));
+    }
+    for (std::size_t cut = 1; cut < good.size(); cut += 3)
+    {
+        const std::string blob = good.substr (0, cut) + "}\0"s;
+        app.setStateInformation (blob.data(), (int)blob.size());
+        expectWhole (app, "cut at " + std::to_string (cut));
+    }
 }
 
 TEST (AudioApplicationTest, RestoreIsIgnoredWhileDisabled)

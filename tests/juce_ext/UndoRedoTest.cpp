@@ -1,5 +1,9 @@
 #include "tests/juce_ext/FixtureApplication.h"
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 using Vantor::AbstractUndoRedoHandler;
 using Vantor::Variant;
 using VantorTest::FixtureApplication;
@@ -85,6 +89,71 @@ TEST (UndoRedoTest, GesturesRecordInTheOrderTheyEnd)
     EXPECT_EQ (undo.getNumPendingGestures(), 0);
 }
 
+// Stands in for a host thread inside its gesture: JUCE calls the newest listener first, under the
+// parameter's listener lock, so this holds that lock until the undo has set the value (and is on its
+// way to the same lock); then the application records the gesture start.
+struct StallingListener : juce::AudioProcessorParameter::Listener
+{
+    explicit StallingListener (juce::AudioProcessorParameter& p) : parameter (p) {}
+    void parameterValueChanged (int, float) override {}
+    void parameterGestureChanged (int, bool starting) override
+    {
+        if (!starting)
+            return;
+        entered.store (true);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (2);
+        while (parameter.getValue() != target && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+    }
+
+    juce::AudioProcessorParameter& parameter;
+    float target = 0.5f;
+    std::atomic<bool> entered{false};
+};
+
+TEST (UndoRedoTest, UndoOnTheMessageThreadAndAGestureOnAHostThreadDoNotDeadlock)
+{
+    // Leaked when the threads deadlock, so that nothing they wait on is destroyed.
+    auto* app = new FixtureApplication();
+    auto& gain = *app->getParameters()[0];
+    drag (gain, 0.9f);
+    auto* stall = new StallingListener (gain);
+    gain.addListener (stall);
+
+    std::atomic<int> finished{0};
+    std::thread host (
+        [&]
+        {
+            gain.beginChangeGesture();
+            ++finished;
+        });
+    while (!stall->entered.load())
+        std::this_thread::yield();
+    std::thread message (
+        [&]
+        {
+            app->getUndoRedoHandler().undo();
+            ++finished;
+        });
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds (5);
+    while (finished.load() < 2 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    if (finished.load() < 2)
+    {
+        host.detach();
+        message.detach();
+        FAIL() << "undo and a gesture from another thread deadlocked";
+    }
+    host.join();
+    message.join();
+    EXPECT_FLOAT_EQ (app->currentProgram().getParameterValue (0), 0.5f);
+    EXPECT_EQ (app->getUndoRedoHandler().getNumPendingGestures(), 1);
+    gain.removeListener (stall);
+    delete stall;
+    delete app;
+}
+
 TEST (UndoRedoTest, SelectingAProgramClearsTheHistory)
 {
     FixtureApplication app;
@@ -95,5 +164,23 @@ TEST (UndoRedoTest, SelectingAProgramClearsTheHistory)
     app.selectProgram (1, false);
     EXPECT_FALSE (undo.canUndo());
     EXPECT_FALSE (undo.canRedo());
+}
+
+TEST (UndoRedoTest, SelectingABankWithoutApplyingItsProgramClearsTheHistory)
+{
+    // Otherwise an undo would write the old program's values into the new bank's program.
+    FixtureApplication app;
+    {
+        FixtureApplication::CollectionChange change (app);
+        app.getProgramBankAggregator().addBank (
+            Vantor::ProgramBank ("Second", FixtureApplication::makeTemplate(), app.getDescriptor()), false);
+    }
+    drag (*app.getParameters()[0], 0.9f);
+    app.selectProgramBank (1, false);
+    app.currentProgram().setParameterValue (0, 0.3f);
+    auto& undo = app.getUndoRedoHandler();
+    EXPECT_FALSE (undo.canUndo());
+    EXPECT_FALSE (undo.undo());
+    EXPECT_FLOAT_EQ (app.currentProgram().getParameterValue (0), 0.3f);
 }
 } // namespace
