@@ -6,6 +6,7 @@
 #include "core/common/NamedVariant.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vantor
 {
@@ -49,9 +50,14 @@ void removeTarget (MidiLearnHandler::BindingSet& set, int target)
             set.removeAt (i);
 }
 
+// A double beyond float's range is held at the largest float: the cast alone would be undefined, in
+// practice an infinity that the JSON writer turns into null, so the binding would not load again.
 float numberAsFloat (const Variant& v)
 {
-    return v.isInt() ? static_cast<float> (v.getInt()) : static_cast<float> (v.getDouble());
+    if (v.isInt())
+        return static_cast<float> (v.getInt());
+    constexpr double largest = std::numeric_limits<float>::max();
+    return static_cast<float> (std::clamp (v.getDouble(), -largest, largest));
 }
 } // namespace
 
