@@ -6,6 +6,7 @@
 #include "core/common/NamedVariant.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Vantor
 {
@@ -49,9 +50,14 @@ void removeTarget (MidiLearnHandler::BindingSet& set, int target)
             set.removeAt (i);
 }
 
+// A double beyond float's range is held at the largest float: the cast alone would be undefined, in
+// practice an infinity that the JSON writer turns into null, so the binding would not load again.
 float numberAsFloat (const Variant& v)
 {
-    return v.isInt() ? static_cast<float> (v.getInt()) : static_cast<float> (v.getDouble());
+    if (v.isInt())
+        return static_cast<float> (v.getInt());
+    constexpr double largest = std::numeric_limits<float>::max();
+    return static_cast<float> (std::clamp (v.getDouble(), -largest, largest));
 }
 } // namespace
 
@@ -88,18 +94,22 @@ void MidiLearnHandler::startLearning (const MidiBinding& binding, std::optional<
         replacedBinding.number = replaced->number;
     }
 
-    const std::uint32_t serial = (learnState.load() >> 1) + 1;
-    learnState.store ((serial << 1) | 1u);
+    const std::uint32_t serial = (learnState.load() >> learnSerialShift) + 1;
+    learnState.store ((serial << learnSerialShift) | learnArmed);
 }
 
 void MidiLearnHandler::cancelLearning() noexcept
 {
-    learnState.fetch_and (~1u);
+    // One step, so that a MIDI thread re-arming after a full queue sees the change and keeps off.
+    std::uint32_t state = learnState.load();
+    while (!learnState.compare_exchange_weak (state, (state & ~learnArmed) | learnCancelled))
+    {
+    }
 }
 
 bool MidiLearnHandler::isLearning() const noexcept
 {
-    return (learnState.load() & 1u) != 0;
+    return (learnState.load() & learnArmed) != 0;
 }
 
 const MidiBinding* MidiLearnHandler::learn (const MidiLearnMessage& message, bool stopAfterLearning)
@@ -660,9 +670,9 @@ bool MidiLearnHandler::learnFromMidiThread (const MidiLearnMessage& message, boo
     std::uint32_t state = learnState.load();
     for (;;)
     {
-        if ((state & 1u) == 0)
+        if ((state & learnArmed) == 0)
             return false;
-        if (!stopAfterLearning || learnState.compare_exchange_weak (state, state & ~1u))
+        if (!stopAfterLearning || learnState.compare_exchange_weak (state, state & ~learnArmed))
             break;
     }
 
@@ -670,13 +680,13 @@ bool MidiLearnHandler::learnFromMidiThread (const MidiLearnMessage& message, boo
     m.kind = PendingMessage::learnMessage;
     m.message = message;
     m.stopAfterLearning = stopAfterLearning;
-    m.learnSerial = state >> 1;
+    m.learnSerial = state >> learnSerialShift;
     if (push (m))
         return true;
 
-    if (stopAfterLearning) // not taken: stay armed unless a new learn started meanwhile
+    if (stopAfterLearning) // not taken: stay armed unless a new learn started or a cancel came meanwhile
     {
-        std::uint32_t disarmed = state & ~1u;
+        std::uint32_t disarmed = state & ~learnArmed;
         learnState.compare_exchange_strong (disarmed, state);
     }
     return false;
@@ -710,7 +720,7 @@ void MidiLearnHandler::handlePendingMessages (PendingActionReceiver* receiver)
 
         if (m.kind == PendingMessage::learnMessage)
         {
-            if (m.learnSerial == (learnState.load() >> 1))
+            if (m.learnSerial == (learnState.load() >> learnSerialShift))
                 applyLearn (m.message);
             continue;
         }

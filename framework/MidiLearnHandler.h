@@ -177,8 +177,11 @@ private:
     Program program;
     File globalBindingsFile;
     String presetBindingsKey;
-    // Bit 0: armed; the rest counts startLearning calls, so a message queued for an earlier learn
-    // is not applied to a later one.
+    // Bit 0: armed; bit 1: cancelled since the last start; the rest counts startLearning calls, so a
+    // message queued for an earlier learn is not applied to a later one.
+    static constexpr std::uint32_t learnArmed = 1u;
+    static constexpr std::uint32_t learnCancelled = 2u;
+    static constexpr int learnSerialShift = 2;
     std::atomic<std::uint32_t> learnState{0};
     MidiBinding learnBinding;
     MidiBinding replacedBinding;

@@ -112,6 +112,8 @@ void AudioApplication::handleMidiMessage (const juce::MidiMessage& message)
         return;
 
     MidiLearnHandler::TableReader reader (*midiLearnHandler);
+    // A call made from inside another (an override acting on a binding) hands the outer one back.
+    MidiLearnHandler::TableReader* const outerReader = activeTableReader;
     activeTableReader = &reader;
     const auto& table = reader.getTable();
     const auto bindings =
@@ -130,7 +132,7 @@ void AudioApplication::handleMidiMessage (const juce::MidiMessage& message)
             parameter->setValueNotifyingHost (value);
         }
     }
-    activeTableReader = nullptr;
+    activeTableReader = outerReader;
 }
 
 void AudioApplication::performSpecialActionAsync (const MidiBinding& binding)

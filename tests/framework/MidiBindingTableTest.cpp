@@ -144,6 +144,55 @@ TEST_F (Tables, AFullQueueRefusesInsteadOfBlocking)
     EXPECT_EQ (posted.actions.size(), static_cast<std::size_t> (MidiLearnHandler::queueCapacity));
 }
 
+// A learnt message that finds the queue full re-arms the learn it disarmed; a cancel made meanwhile
+// must still hold.
+TEST_F (Tables, CancelHoldsAgainstAMidiThreadThatFindsTheQueueFull)
+{
+    learn (1, MidiBinding::presetNext, 0, 10);
+    {
+        MidiLearnHandler::TableReader reader (handler);
+        const MidiBinding& b = reader.getTable().getControllerBindings (10).first[0];
+        while (reader.postSpecialAction (b))
+        {
+        }
+    }
+
+    std::atomic<bool> stop{false}, pause{false};
+    std::atomic<long> calls{0};
+    std::thread midi (
+        [&]
+        {
+            while (!stop.load())
+            {
+                if (!pause.load())
+                    handler.learnFromMidiThread ({0, 4}, true);
+                ++calls;
+            }
+        });
+    MidiBinding b;
+    b.scope = 1;
+    b.target = 3;
+    int stillLearning = 0;
+    for (int i = 0; i < 2000; ++i)
+    {
+        handler.startLearning (b);
+        for (const long seen = calls.load(); calls.load() < seen + 2;)
+        {
+        }
+        handler.cancelLearning();
+        pause = true;
+        for (const long seen = calls.load(); calls.load() < seen + 2;) // the call under way has ended
+        {
+        }
+        stillLearning += handler.isLearning() ? 1 : 0;
+        pause = false;
+    }
+    stop = true;
+    midi.join();
+    EXPECT_EQ (stillLearning, 0);
+    handler.handlePendingMessages (nullptr);
+}
+
 // The MIDI thread reads while the message thread keeps changing the bindings (run under a sanitizer
 // to see a use after free).
 TEST_F (Tables, ReadersSeeWholeTablesWhileTheyChange)

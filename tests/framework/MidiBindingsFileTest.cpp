@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 
 using Vantor::File;
@@ -213,6 +215,7 @@ TEST_P (BindingElements, AreReadOrSkipped)
             EXPECT_EQ (entry->key, GetParam().number);
             EXPECT_FLOAT_EQ (b.minimum, GetParam().minimum);
             EXPECT_FLOAT_EQ (b.maximum, GetParam().maximum);
+            EXPECT_TRUE (std::isfinite (b.minimum) && std::isfinite (b.maximum)); // FLOAT_EQ takes inf for max
         }
     EXPECT_EQ (count, GetParam().number < 0 ? 0 : 1);
 }
@@ -237,6 +240,10 @@ INSTANTIATE_TEST_SUITE_P (
         ElementCase{"RangeLimited", BINDING ("7", "\"Gain\", \"Min\" : 2, \"Max\" : -1"), 7, 1.0f, 0.0f},
         ElementCase{"TapKeepsMilliseconds",
                     BINDING ("7", "\"Delay Time\", \"Min\" : 100, \"Max\" : 2000, \"Tap\" : true"), 7, 100.0f, 2000.0f},
+        // Beyond float: the largest float, which is written back as a number (an infinity would be null).
+        ElementCase{"TapBeyondFloatKeepsTheLargestFloat",
+                    BINDING ("7", "\"Delay Time\", \"Min\" : -1e39, \"Max\" : 1e39, \"Tap\" : true"), 7,
+                    -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()},
         ElementCase{"SecondForTheSameTargetRefused",
                     BINDING ("20", "\"Gain\", \"Min\" : 0.5, \"Max\" : 1") ", " BINDING (
                         "20", "\"Gain\", \"Min\" : 0, \"Max\" : 1"),

@@ -393,4 +393,40 @@ TEST_F (MidiHandling, BlockProcessingAllocatesNothing)
     EXPECT_NO_ALLOCATION (app->processBlock (audio, midi)); // learning
     app->handlePendingMidiMessages();
 }
+
+// A product that handles a further message of its own while acting on a binding.
+class RelayingApplication : public MidiApplication
+{
+public:
+    using MidiApplication::MidiApplication;
+    void performSpecialActionAsync (const MidiBinding& binding) override
+    {
+        handleMidiMessage (cc (99, 0));
+        MidiApplication::performSpecialActionAsync (binding);
+    }
+};
+
+TEST_F (MidiHandling, AReentrantCallLeavesTheOuterBindingsPostedWithoutAllocating)
+{
+    RelayingApplication relay (globalFile);
+    relay.prepareToPlay (48000.0, 64);
+    for (const auto& [target, tap] : {std::pair<int, bool>{MidiBinding::presetNext, false}, {delay, true}})
+    {
+        MidiLearnRequest request;
+        request.scope = 0;
+        request.target = target;
+        request.maximum = 1000.0f;
+        request.tap = tap;
+        relay.midiLearnRequested (request);
+        fill ({cc (30, 1)});
+        relay.processBlock (audio, midi);
+        relay.handlePendingMidiMessages();
+    }
+    ASSERT_NE (relay.getMidiLearnHandler()->findBinding (0, 0, delay, 30), nullptr);
+
+    fill ({cc (30, 127)}); // the special action first, then the tap
+    EXPECT_NO_ALLOCATION (relay.processBlock (audio, midi));
+    relay.handlePendingMidiMessages();
+    EXPECT_EQ (relay.actions, std::vector<int>{MidiBinding::presetNext});
+}
 } // namespace
