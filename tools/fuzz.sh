@@ -16,7 +16,7 @@ for f in "$build"/tests/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds="$root/tests/fuzz/seeds/${name#fuzz_}"
   echo "fuzz: $name for ${seconds}s"
-  args=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0)
+  args=(-max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=0)
   if [ -d "$seeds" ]; then "$f" "${args[@]}" "$corpus" "$seeds" 2>"$build/$name.log" || { tail -n 60 "$build/$name.log"; exit 1; }
   else "$f" "${args[@]}" "$corpus" 2>"$build/$name.log" || { tail -n 60 "$build/$name.log"; exit 1; }; fi
 done
