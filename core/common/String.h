@@ -3,6 +3,7 @@
 #include "core/common/CharPointer.h"
 #include "core/common/TextEncoding.h"
 
+#include <concepts>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -11,6 +12,11 @@
 #include <sstream>
 #include <string>
 #include <utility>
+
+namespace juce
+{
+class String;
+}
 
 namespace Vantor
 {
@@ -75,6 +81,16 @@ public:
     // Takes a reference to a newly made buffer object and counts its characters.
     explicit String (Buffer* newBuffer) { adoptBuffer (newBuffer); }
 
+    // From the framework's string (anything with toRawUTF8), re-encoded like a zero-terminated text.
+    // A template, so this header needs no framework headers.
+    template <typename FrameworkString>
+        requires requires (const FrameworkString& s) {
+            { s.toRawUTF8() } -> std::convertible_to<const char*>;
+        }
+    String (const FrameworkString& text) : String (text.toRawUTF8())
+    {
+    }
+
     ~String() { release(); }
 
     String& operator= (const String& other) noexcept
@@ -121,6 +137,14 @@ public:
     }
 
     const char* toUTF8() const noexcept { return buffer == nullptr ? nullptr : buffer->getText(); }
+
+    // The framework's string of this text; empty for a null string. Instantiated only where the
+    // framework's headers are included.
+    template <typename FrameworkString = juce::String>
+    FrameworkString toJuceString() const
+    {
+        return buffer == nullptr ? FrameworkString() : FrameworkString::fromUTF8 (buffer->getText());
+    }
     Buffer* getCharPointer() const noexcept { return buffer; }
 
     //==============================================================================
