@@ -152,37 +152,31 @@ inline void Variant::release()
     }
 }
 
-inline void Variant::setObject (const Vantor::Array<NamedVariant>& members)
+template <typename Elements>
+void Variant::setContainer (Type containerType, Elements* Value::*slot, const Elements& elements)
 {
-    if (type == Type::Object)
+    if (type == containerType)
     {
-        if (&members == value.o)
+        if (&elements == value.*slot)
             return;
-        // Copied first, so members taken from inside this object survive the emptying.
-        Vantor::Array<NamedVariant> copy (members);
-        *value.o = copy;
+        Elements copy (elements);
+        *(value.*slot) = copy;
         return;
     }
-    auto* copy = new Vantor::Array<NamedVariant> (members);
+    auto* copy = new Elements (elements);
     clear();
-    type = Type::Object;
-    value.o = copy;
+    type = containerType;
+    value.*slot = copy;
+}
+
+inline void Variant::setObject (const Vantor::Array<NamedVariant>& members)
+{
+    setContainer (Type::Object, &Value::o, members);
 }
 
 inline void Variant::setArray (const Vantor::Array<Variant>& elements)
 {
-    if (type == Type::Array)
-    {
-        if (&elements == value.a)
-            return;
-        Vantor::Array<Variant> copy (elements);
-        *value.a = copy;
-        return;
-    }
-    auto* copy = new Vantor::Array<Variant> (elements);
-    clear();
-    type = Type::Array;
-    value.a = copy;
+    setContainer (Type::Array, &Value::a, elements);
 }
 
 inline Vantor::Array<NamedVariant> Variant::getObject() const

@@ -112,6 +112,11 @@ private:
 
     void release();
 
+    // Replaces the held container with a copy of another; the copy is made first, so a source taken
+    // from inside this value survives the release of the old one.
+    template <typename Elements>
+    void setContainer (Type containerType, Elements* Value::*slot, const Elements& elements);
+
     void setTag (Type t)
     {
         if (type != t)
