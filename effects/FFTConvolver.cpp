@@ -1,0 +1,156 @@
+#include "effects/FFTConvolver.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Vantor
+{
+namespace
+{
+const float unitImpulse[64] = {1.0f};
+
+// acc += a * b over n complex bins.
+void multiplyAdd (SplitComplexBuffer& acc, const SplitComplexBuffer& a, const SplitComplexBuffer& b, int n) noexcept
+{
+    float* __restrict re = acc.real;
+    float* __restrict im = acc.imag;
+    const float* __restrict ar = a.real;
+    const float* __restrict ai = a.imag;
+    const float* __restrict br = b.real;
+    const float* __restrict bi = b.imag;
+    for (int k = 0; k < n; ++k)
+    {
+        re[k] += ar[k] * br[k] - ai[k] * bi[k];
+        im[k] += ar[k] * bi[k] + ai[k] * br[k];
+    }
+}
+} // namespace
+
+FFTConvolver<float, 1>::FFTConvolver() { setImpulseResponse (unitImpulse, 64, 64, 0.0f); }
+
+FFTConvolver<float, 1>::FFTConvolver (const float* response, int length, int size, float threshold)
+{
+    setImpulseResponse (response, length, size, threshold);
+}
+
+FFTConvolver<float, 1>& FFTConvolver<float, 1>::operator= (const FFTConvolver& other)
+{
+    if (&other != this)
+        setImpulseResponse (other.impulseResponse.data(), other.impulseLength, other.blockSize, 0.0f);
+    return *this;
+}
+
+void FFTConvolver<float, 1>::setImpulseResponse (const float* response, int length, int size, float threshold)
+{
+    // An unusable block size or response falls back to the pass-through default.
+    if (size < 1)
+        size = 64;
+    if (response == nullptr || length < 1)
+    {
+        response = unitImpulse;
+        length = 64;
+    }
+    int b = 1;
+    while (b < size && b < (1 << 30))
+        b <<= 1;
+    blockSize = b;
+    overlap.assign ((std::size_t) b, 0.0f);
+    inputBuffer.assign ((std::size_t) b, 0.0f);
+    storeResponse (response, length, threshold);
+    rebuildPartitions();
+}
+
+void FFTConvolver<float, 1>::updateImpulseResponse (const float* response, int length, float threshold, bool rebuild)
+{
+    if (response == nullptr || length < 1)
+    {
+        response = unitImpulse;
+        length = 64;
+    }
+    storeResponse (response, length, threshold);
+    if (rebuild)
+        rebuildPartitions();
+}
+
+void FFTConvolver<float, 1>::storeResponse (const float* response, int length, float threshold)
+{
+    const float limit = std::fabs (threshold);
+    int kept = length;
+    if (length > 64)
+        while (kept > 64 && std::fabs (response[kept - 1]) < limit)
+            --kept;
+    impulseResponse.assign (response, response + kept);
+    impulseLength = kept;
+}
+
+void FFTConvolver<float, 1>::rebuildPartitions()
+{
+    segmentSize = 2 * blockSize;
+    segmentCount = (int) std::ceil ((float) impulseLength / (float) blockSize);
+    complexSize = blockSize + 1;
+
+    inputSpectra.clear();
+    responseSpectra.clear();
+    for (int i = 0; i < segmentCount; ++i)
+        inputSpectra.push_back (std::make_unique<SplitComplexBuffer> (complexSize));
+
+    fft.setSize ((std::size_t) segmentSize);
+    fftBuffer.assign ((std::size_t) segmentSize, 0.0f);
+    for (int j = 0; j < segmentCount; ++j)
+    {
+        std::fill (fftBuffer.begin(), fftBuffer.end(), 0.0f);
+        const int start = j * blockSize;
+        const int count = std::min (blockSize, impulseLength - start);
+        std::copy (impulseResponse.begin() + start, impulseResponse.begin() + start + count, fftBuffer.begin());
+        responseSpectra.push_back (std::make_unique<SplitComplexBuffer> (complexSize));
+        fft.forwardTransformSplit (fftBuffer.data(), responseSpectra.back()->real, responseSpectra.back()->imag);
+    }
+    if (preMultiplied.getSize() != complexSize)
+        preMultiplied.resize (complexSize);
+    if (convolved.getSize() != complexSize)
+        convolved.resize (complexSize);
+    currentSegment = 0;
+    inputFill = 0;
+}
+
+void FFTConvolver<float, 1>::process (const float* input, float* output, int length) noexcept
+{
+    int done = 0;
+    while (done < length)
+    {
+        const int chunk = std::min (length - done, blockSize - inputFill);
+        std::copy (input + done, input + done + chunk, inputBuffer.begin() + inputFill);
+
+        std::copy (inputBuffer.begin(), inputBuffer.end(), fftBuffer.begin());
+        std::fill (fftBuffer.begin() + blockSize, fftBuffer.end(), 0.0f);
+        SplitComplexBuffer& current = *inputSpectra[(std::size_t) currentSegment];
+        fft.forwardTransformSplit (fftBuffer.data(), current.real, current.imag);
+
+        // The older partitions' sum changes once per block, not once per chunk.
+        if (inputFill == 0)
+        {
+            preMultiplied.clear();
+            for (int i = 1; i < segmentCount; ++i)
+                multiplyAdd (preMultiplied, *responseSpectra[(std::size_t) i],
+                             *inputSpectra[(std::size_t) ((currentSegment + i) % segmentCount)], complexSize);
+        }
+        std::copy (preMultiplied.real, preMultiplied.real + complexSize, convolved.real);
+        std::copy (preMultiplied.imag, preMultiplied.imag + complexSize, convolved.imag);
+        multiplyAdd (convolved, current, *responseSpectra[0], complexSize);
+        fft.inverseTransformSplit (fftBuffer.data(), convolved.real, convolved.imag);
+
+        for (int k = 0; k < chunk; ++k)
+            output[done + k] = fftBuffer[(std::size_t) (inputFill + k)] + overlap[(std::size_t) (inputFill + k)];
+
+        inputFill += chunk;
+        done += chunk;
+        if (inputFill == blockSize)
+        {
+            std::fill (inputBuffer.begin(), inputBuffer.end(), 0.0f);
+            inputFill = 0;
+            std::copy (fftBuffer.begin() + blockSize, fftBuffer.end(), overlap.begin());
+            currentSegment = currentSegment == 0 ? segmentCount - 1 : currentSegment - 1;
+        }
+    }
+}
+} // namespace Vantor
