@@ -1,0 +1,178 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <type_traits>
+
+namespace Vantor
+{
+/** A ring of samples with one read and one write position delaySamples apart. The capacity starts
+    at twice the first length and only ever doubles, so positions wrap with a modulo. Owners inline
+    the per-sample access (write at writeIndex, read at readIndex, advance both) and read fractional
+    taps with tap().
+    Real time: construction, and setDelay, reserve and setSampleRate when they must grow the ring,
+    allocate; everything else is wait-free. Owners that change delays on the audio thread reserve
+    the longest delay beforehand. */
+template <typename T>
+class DelayLine
+{
+public:
+    enum Unit
+    {
+        samples = 0,
+        milliseconds = 1,
+        seconds = 2
+    };
+
+    DelayLine() : DelayLine (44100, 44100.0f) {}
+
+    DelayLine (std::int32_t length, float rate) : sampleRate (rate)
+    {
+        if (length < 0)
+            length = 0;
+        allocate (std::int64_t (length) * 2);
+        writeIndex = length;
+        delaySamples = length;
+    }
+
+    virtual ~DelayLine() = default;
+
+    /** A count of samples for a value in a unit; 0 for a negative result, one past 32 bits or an unknown unit. */
+    static std::int32_t toSamples (std::int32_t value, int unit, float rate) noexcept
+    {
+        float n;
+        switch (unit)
+        {
+            case samples: return value < 0 ? 0 : value;
+            case milliseconds: n = std::ceil (float (value) * rate / 1000.0f); break;
+            case seconds: n = std::ceil (float (value) * rate); break;
+            default: return 0;
+        }
+        return fromFloat (n);
+    }
+
+    /** Count of samples for a float, 0 when negative, not finite or past 32 bits. */
+    static std::int32_t fromFloat (double n) noexcept
+    {
+        if (! (n >= 0.0) || n >= 2147483647.0)
+            return 0;
+        return std::int32_t (n);
+    }
+
+    void setDelay (std::int32_t value, int unit)
+    {
+        const std::int32_t n = toSamples (value, unit, sampleRate);
+        if (n == delaySamples)
+            return;
+        if (n >= capacity)
+        {
+            grow (n);
+            writeIndex = delaySamples;
+        }
+        readIndex = writeIndex - n;
+        if (readIndex < 0)
+            readIndex += capacity;
+        delaySamples = n;
+    }
+
+    void reserve (std::int32_t n)
+    {
+        if (n < capacity)
+            return;
+        grow (n);
+        writeIndex = delaySamples;
+        readIndex = 0;
+    }
+
+    void setSampleRate (float rate)
+    {
+        if (rate == sampleRate)
+            return;
+        const float ms = std::max (float (delaySamples) / sampleRate * 1000.0f, 0.0f);
+        std::int32_t n;
+        if constexpr (std::is_same_v<T, double>)
+            n = fromFloat (std::ceil (double (ms) * double (rate) / 1000.0));
+        else
+            n = fromFloat (std::ceil (ms * rate / 1000.0f));
+        setDelay (n, samples);
+        sampleRate = rate;
+    }
+
+    virtual void clear() noexcept
+    {
+        if (capacity > 0)
+            std::memset (buffer.get(), 0, sizeof (T) * (std::size_t) capacity);
+        writeIndex = delaySamples;
+        readIndex = 0;
+    }
+
+    virtual void copyFrom (const DelayLine& other) noexcept
+    {
+        if (other.capacity != capacity)
+            return;
+        readIndex = other.readIndex;
+        writeIndex = other.writeIndex;
+        std::memcpy (buffer.get(), other.buffer.get(), sizeof (T) * (std::size_t) capacity);
+    }
+
+    // Per-sample access, inlined by the owners.
+    void write (T x) noexcept { buffer[(std::size_t) writeIndex] = x; }
+    T read() const noexcept { return buffer[(std::size_t) readIndex]; }
+    void advance() noexcept
+    {
+        if (++readIndex >= capacity)
+            readIndex = 0;
+        if (++writeIndex >= capacity)
+            writeIndex = 0;
+    }
+
+    /** The sample `position` (> 0, fractional) back from writeIndex, interpolated linearly towards the older one. */
+    T tap (double position) const noexcept
+    {
+        const std::int32_t k = std::int32_t (position);
+        std::int32_t i = writeIndex - k;
+        if (writeIndex < k)
+            i += capacity;
+        const std::int32_t j = i == 0 ? capacity - 1 : i - 1;
+        const T bi = buffer[(std::size_t) i], bj = buffer[(std::size_t) j];
+        return bi + (bj - bi) * T (position - double (k));
+    }
+
+    float getSampleRate() const noexcept { return sampleRate; }
+    std::int32_t getCapacity() const noexcept { return capacity; }
+    std::int32_t getDelaySamples() const noexcept { return delaySamples; }
+    std::int32_t getReadIndex() const noexcept { return readIndex; }
+    std::int32_t getWriteIndex() const noexcept { return writeIndex; }
+    const T* getBuffer() const noexcept { return buffer.get(); }
+
+protected:
+    float sampleRate;
+    std::unique_ptr<T[]> buffer;
+    std::int32_t capacity = 0;
+    std::int32_t readIndex = 0;
+    std::int32_t writeIndex = 0;
+    std::int32_t delaySamples = 0;
+
+private:
+    void allocate (std::int64_t n)
+    {
+        if (n > std::numeric_limits<std::int32_t>::max())
+            n = std::numeric_limits<std::int32_t>::max();
+        capacity = std::int32_t (n);
+        buffer.reset (capacity > 0 ? new T[(std::size_t) capacity]() : nullptr);
+    }
+
+    void grow (std::int32_t n)
+    {
+        std::int64_t c = capacity > 0 ? capacity : 1;
+        while (c <= n)
+            c *= 2;
+        allocate (c);
+    }
+};
+
+} // namespace Vantor
