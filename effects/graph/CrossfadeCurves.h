@@ -36,18 +36,37 @@ T crossfadeCurve (T t, int curve) noexcept
     }
 }
 
-// Fades inOut towards incoming: per sample t = min (1, t), g = curve (t),
-// inOut = g incoming + (1 - g) inOut, t += step; t starts at startPosition.
-template<typename T>
-void crossfadeWithCurve (T* inOut, const T* incoming, int n, T step, int curve, T startPosition) noexcept
+namespace detail
 {
-    T t = startPosition;
+template<typename T, int curve>
+void crossfadeLoop (T* inOut, const T* incoming, int n, T step, T t) noexcept
+{
     for (int i = 0; i < n; ++i)
     {
         t = std::fmin (T (1), t);
         const T g = crossfadeCurve (t, curve);
         inOut[i] = g * incoming[i] + (T (1) - g) * inOut[i];
         t += step;
+    }
+}
+} // namespace detail
+
+// Fades inOut towards incoming: per sample t = min (1, t), g = curve (t),
+// inOut = g incoming + (1 - g) inOut, t += step; t starts at startPosition. The curve is chosen once
+// per call, not per sample.
+template<typename T>
+void crossfadeWithCurve (T* inOut, const T* incoming, int n, T step, int curve, T startPosition) noexcept
+{
+    switch (curve)
+    {
+    case 1: return detail::crossfadeLoop<T, 1> (inOut, incoming, n, step, startPosition);
+    case 2: return detail::crossfadeLoop<T, 2> (inOut, incoming, n, step, startPosition);
+    case 3: return detail::crossfadeLoop<T, 3> (inOut, incoming, n, step, startPosition);
+    case 4: return detail::crossfadeLoop<T, 4> (inOut, incoming, n, step, startPosition);
+    case 5: return detail::crossfadeLoop<T, 5> (inOut, incoming, n, step, startPosition);
+    case 6: return detail::crossfadeLoop<T, 6> (inOut, incoming, n, step, startPosition);
+    case 7: return detail::crossfadeLoop<T, 7> (inOut, incoming, n, step, startPosition);
+    default: return detail::crossfadeLoop<T, 0> (inOut, incoming, n, step, startPosition);
     }
 }
 } // namespace Vantor
