@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <set>
@@ -255,6 +256,33 @@ TEST (GraphCrossfader, StereoInPlaceFadesBothOutputsFromOnePosition)
     for (int i = 0; i < 441; ++i)
         ASSERT_EQ (l[i], r[i]) << i;
     EXPECT_FALSE (rig.fader.isFading());
+}
+
+// A gain step on a sine: faded, the largest sample-to-sample jump stays near the sine's own at the
+// louder gain; applied directly (crossfading off) it clicks.
+TEST (GraphCrossfader, AFadedGainStepDoesNotClick)
+{
+    const auto largestJump = [] (bool crossfade)
+    {
+        Rig rig (10.0f, 3);
+        rig.fader.crossfadingEnabled = crossfade;
+        rig.fader.setParameter (0, 0.1f);
+        rig.fader.setParameter (1, 1.0f); // the smoother passes the sine nearly unchanged
+        std::vector<float> in (4096), out (4096);
+        for (int i = 0; i < 4096; ++i)
+            in[i] = std::sin (2.0f * 3.14159265f * 440.0f * (float)i / 44100.0f);
+        rig.fader.processMono (in.data(), out.data(), 1027); // the switch falls on a peak
+        rig.fader.setParameter (0, 1.0f);
+        for (int start = 1027; start < 4096; start += 256)
+            rig.fader.processMono (in.data() + start, out.data() + start, std::min (256, 4096 - start));
+        float jump = 0.0f;
+        for (int i = 1027; i < 4096; ++i)
+            jump = std::max (jump, std::abs (out[i] - out[i - 1]));
+        return jump;
+    };
+    const float sineStep = 2.0f * std::sin (3.14159265f * 440.0f / 44100.0f); // at gain 1
+    EXPECT_LT (largestJump (true), 1.1f * sineStep);
+    EXPECT_GT (largestJump (false), 3.0f * sineStep);
 }
 
 // One thread keeps changing the crossfaded gain while the audio thread runs: no lock, no allocation on
