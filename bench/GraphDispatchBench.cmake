@@ -1,0 +1,1 @@
+vantor_add_bench(graph_dispatch_bench SOURCES GraphDispatchBench.cpp LIBS vantor_effects)
