@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp-library/core/CoreTypes.h"
+#include "core/common/ProcessingDispatch.h"
 #include "dsp-library/processing/AudioComponent.h"
 
 #include <atomic>
@@ -46,24 +47,10 @@ public:
     };
 
     // The six entry points of one sample type: the channel-array entry, then one per shape 0 to 4.
-    // Atomic (relaxed, one plain move on x86-64): a processor whose Status parameter maps onto its
-    // mode is rebound on the thread that changes the parameter while a block may be running.
+    // Atomic pointers: a processor whose Status parameter maps onto its mode is rebound on the thread
+    // that changes the parameter while a block may be running.
     template<typename T>
-    struct Entries
-    {
-        using Channels = void (*) (AudioProcessor&, T**, T**, std::int32_t, std::int32_t, std::int32_t);
-        using Mono = void (*) (AudioProcessor&, const T*, T*, std::int32_t);
-        using MonoToStereo = void (*) (AudioProcessor&, const T*, T*, T*, std::int32_t);
-        using Stereo = void (*) (AudioProcessor&, const T*, const T*, T*, T*, std::int32_t);
-
-        std::atomic<Channels> channels{};
-        std::atomic<Mono> mono{};
-        std::atomic<MonoToStereo> monoToStereoA{};
-        std::atomic<MonoToStereo> monoToStereoB{};
-        std::atomic<Stereo> stereoA{};
-        std::atomic<Stereo> stereoB{};
-        static_assert (std::atomic<Mono>::is_always_lock_free);
-    };
+    using Entries = Vantor::ProcessingDispatch::Entries<AudioProcessor, T>;
 
     AudioProcessor (std::int32_t numInputs, std::int32_t numOutputs, float sampleRate);
     AudioProcessor (const AudioProcessor&) = delete;
@@ -196,6 +183,8 @@ public:
     std::int32_t getTransitionLength() const noexcept { return transitionLength; }
     std::int32_t getTransitionPosition() const noexcept { return transitionPosition; }
     std::int32_t getModeAfterTransition() const noexcept { return modeAfterTransition; }
+    std::int32_t getInputChannel() const noexcept { return inputChannel; }
+    std::int32_t getOutputChannel() const noexcept { return outputChannel; }
 
 protected:
     float sampleRate;
@@ -217,7 +206,8 @@ protected:
     std::unique_ptr<ChannelRecord[]> channelRecords;
 
 private:
-    struct Dispatch;
+    template<typename T>
+    struct Forms;
     void endTransition (std::int32_t n);
 };
 } // namespace VantorLib
