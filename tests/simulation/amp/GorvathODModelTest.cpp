@@ -1,12 +1,16 @@
 #include "simulation/amp/GorvathODModel.h"
 
+#include "tools/render/overdrive/OverdriveRender.h"
+
 #include "tests/effects/ProcessingBlockProperties.h"
 #include "simulation/amp/OverdriveTaper.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <memory>
 #include <vector>
 
@@ -121,4 +125,49 @@ TEST (GorvathODModel, OffPassesTheSignalAndTheRateReachesTheEngine)
     pedal.setSampleRate (176400.0f);
     EXPECT_EQ (pedal.getEngine().getSampleRate(), 176400.0f);
     EXPECT_NEAR (pedal.getEngine().getCircuit().getHighPassCorner(), 700.0, 1e-9);
+}
+
+// The test phrase through each render setting at the 4x chain rate: finite, levelled like a pedal
+// (peaks between -30 and -3 dBFS), no DC, no clicks.
+TEST (GorvathODModel, RenderOfTheTestPhraseListensWell)
+{
+    namespace R = Vantor::OverdriveRender;
+    for (const auto& setting : R::settings())
+    {
+        const auto n = R::measure (R::render (setting, 192000.0, 3.0), 192000.0);
+        EXPECT_TRUE (n.finite) << setting.name;
+        EXPECT_GT (n.peakDb, -30.0) << setting.name;
+        EXPECT_LT (n.peakDb, -3.0) << setting.name;
+        EXPECT_GT (n.rmsDb, -40.0) << setting.name;
+        EXPECT_LT (std::fabs (n.dc), 2e-3) << setting.name;
+        EXPECT_LT (n.stepRatio, 4.0) << setting.name;
+    }
+}
+
+// Drive turns a quiet sine into harmonics: at drive 0 the clipper stays linear (no third harmonic),
+// at full drive the gain pushes it into clipping.
+TEST (GorvathODModel, DriveAddsHarmonics)
+{
+    const double rate = 176400.0, f0 = 220.0;
+    auto thirdToFirst = [&] (float drive) {
+        GorvathODModel pedal ("OD", (float)rate);
+        pedal.setMaximumBlockSize (4096);
+        pedal.setParameter (GorvathODModel::Drive, drive);
+        pedal.setParameter (GorvathODModel::Level, 1.0f);
+        std::vector<double> x ((size_t)rate);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = 0.01 * std::sin (2 * 3.141592653589793 * f0 * (double)i / rate);
+        for (size_t at = 0; at < x.size(); at += 4096)
+            pedal.processMono (x.data() + at, x.data() + at, (int)std::min<size_t> (4096, x.size() - at));
+        auto amplitude = [&] (double hz) {
+            std::complex<double> acc = 0.0;
+            for (size_t i = x.size() / 2; i < x.size(); ++i)
+                acc += x[i] * std::polar (1.0, -2 * 3.141592653589793 * hz * (double)i / rate);
+            return std::abs (acc);
+        };
+        return amplitude (3 * f0) / amplitude (f0);
+    };
+    const double clean = thirdToFirst (0.0), driven = thirdToFirst (1.0);
+    EXPECT_LT (clean, 1e-6);
+    EXPECT_GT (driven, 1e-3);
 }
