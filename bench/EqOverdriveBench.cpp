@@ -37,7 +37,8 @@ void run (benchmark::State& state, const Case& c)
         referenceSeconds += referenceLoop (phrase, out);
         const double start = threadCpuSeconds();
         for (size_t at = 0; at < phrase.size(); at += (size_t)c.blockSize)
-            process (phrase.data() + at, out.data() + at, (int)std::min<size_t> ((size_t)c.blockSize, phrase.size() - at));
+            process (phrase.data() + at, out.data() + at,
+                     (int)std::min<size_t> ((size_t)c.blockSize, phrase.size() - at));
         benchmark::DoNotOptimize (out.data());
         benchmark::ClobberMemory();
         const double t = threadCpuSeconds() - start;
@@ -70,8 +71,8 @@ Process overdrive (double rate, std::vector<std::pair<int, float>> knobs)
 }
 
 // Every stage in use: high-pass on, low-pass at 12.5 kHz, both shelves and both bands turned.
-const std::vector<std::pair<int, float>> shapedEq{{1, 0.3f}, {2, 0.4f}, {3, 0.6f}, {4, 0.8f}, {5, 0.3f}, {6, 0.2f},
-                                                  {8, 0.7f}, {11, 0.3f}};
+const std::vector<std::pair<int, float>> shapedEq{{1, 0.3f}, {2, 0.4f}, {3, 0.6f}, {4, 0.8f},
+                                                  {5, 0.3f}, {6, 0.2f}, {8, 0.7f}, {11, 0.3f}};
 const std::vector<std::pair<int, float>> leadOverdrive{{1, 1.0f}, {4, 1.0f}, {5, 1.0f}, {6, 1.0f}};
 
 void add (const char* name, Case c)
@@ -82,7 +83,8 @@ void add (const char* name, Case c)
         ->MinTime (1.0);
 }
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool registered = []
+{
     add ("Equaliser/Defaults/176k", {176400.0, 2048, [] (double r) { return equaliser (r, {}); }});
     add ("Equaliser/Shaped/176k", {176400.0, 2048, [] (double r) { return equaliser (r, shapedEq); }});
     add ("Equaliser/Shaped/48k", {48000.0, 512, [] (double r) { return equaliser (r, shapedEq); }});

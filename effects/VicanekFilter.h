@@ -60,7 +60,7 @@ struct VicanekFilter
         using Library = VantorLib::VicanekFilter<double>;
         typename Library::Coefficients c;
         if (!Library::template design<VantorLib::VicanekDesignRules::Framework> (sampleRate, frequency, Q, gain,
-                                                                                  outputGain, type, false, c))
+                                                                                 outputGain, type, false, c))
             return;
         a1 = c.a1;
         a2 = c.a2;

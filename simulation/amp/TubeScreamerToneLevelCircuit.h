@@ -2,7 +2,6 @@
 
 #include "dsp-library/filters/ParametricIIRFilter.h"
 
-
 namespace Vantor
 {
 // The overdrive's passive tone and level network: a 20 kOhm tone pot and a 100 kOhm level pot behind a

@@ -32,7 +32,10 @@ float gainOf (float v) noexcept
     const float db = gainDecibels.minimum + (gainDecibels.maximum - gainDecibels.minimum) * v;
     return std::pow (10.0f, db * 0.05f);
 }
-float qOf (float v) noexcept { return qRange.minimum + (qRange.maximum - qRange.minimum) * v; }
+float qOf (float v) noexcept
+{
+    return qRange.minimum + (qRange.maximum - qRange.minimum) * v;
+}
 
 constexpr int wrapperGroupMode = 1, wrapperSortMode = 0, wrapperResetMode = 0, wrapperFadeMode = 1;
 constexpr double wrapperFadeThreshold = 1000.0;
@@ -117,7 +120,8 @@ void FocusriteIsa110Simplified::setParameter (std::int32_t index, float value)
         return;
     case 7:
     case 10:
-        band->frequency.store (frequencyOf (index == 7 ? lmfFrequency : hmfFrequency, value), std::memory_order_relaxed);
+        band->frequency.store (frequencyOf (index == 7 ? lmfFrequency : hmfFrequency, value),
+                               std::memory_order_relaxed);
         break;
     case 8:
     case 11:

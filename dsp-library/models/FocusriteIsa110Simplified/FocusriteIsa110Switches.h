@@ -19,7 +19,10 @@ inline int position (float v) noexcept
 }
 
 // The component value of a six-position switch, 0 for an index outside 0..5.
-inline double select (const double (&values)[6], int i) noexcept { return i >= 0 && i <= 5 ? values[i] : 0.0; }
+inline double select (const double (&values)[6], int i) noexcept
+{
+    return i >= 0 && i <= 5 ? values[i] : 0.0;
+}
 
 // A 20 kOhm linear potentiometer at knob g (clamped to 0.005..0.995): Ra above, Rb below the wiper.
 struct Potentiometer

@@ -64,21 +64,24 @@ std::complex<double> response (const Vantor::VicanekFilter<double>& f, double hz
     return (f.b0 + (f.b1 + f.b2 * z1) * z1) / (1.0 + (f.a1 + f.a2 * z1) * z1);
 }
 
-StandInModel& standIn (AmplifierModel& w) { return static_cast<StandInModel&> (w.getModel()); }
+StandInModel& standIn (AmplifierModel& w)
+{
+    return static_cast<StandInModel&> (w.getModel());
+}
 } // namespace
 
 VANTOR_PROCESSING_BLOCK_PROPERTIES (
     AmplifierModelProperties,
-    ::testing::Values (VantorTest::BlockCase ("voicing1at44k", [] { return makeWrapper (1, 44100.0f); }),
-                       VantorTest::BlockCase ("voicing2at48k", [] { return makeWrapper (2, 48000.0f); }).withDoubleEntries(),
-                       VantorTest::BlockCase ("voicing3at96k", [] { return makeWrapper (3, 96000.0f); }),
-                       VantorTest::BlockCase ("voicing4at176k", [] { return makeWrapper (4, 176400.0f); }).withDoubleEntries(),
-                       VantorTest::BlockCase ("voicing5at192k", [] { return makeWrapper (5, 192000.0f); })
-                           .withDoubleEntries()
-                           .withParameterChanges ([] (Vantor::AudioProcessor& p, int step) {
-                               static_cast<AmplifierModel&> (p).setParameter (1, (float)(step % 10) / 9.0f);
-                           }),
-                       VantorTest::BlockCase ("voicing6at176k", [] { return makeWrapper (6, 176400.0f); })));
+    ::testing::Values (
+        VantorTest::BlockCase ("voicing1at44k", [] { return makeWrapper (1, 44100.0f); }),
+        VantorTest::BlockCase ("voicing2at48k", [] { return makeWrapper (2, 48000.0f); }).withDoubleEntries(),
+        VantorTest::BlockCase ("voicing3at96k", [] { return makeWrapper (3, 96000.0f); }),
+        VantorTest::BlockCase ("voicing4at176k", [] { return makeWrapper (4, 176400.0f); }).withDoubleEntries(),
+        VantorTest::BlockCase ("voicing5at192k", [] { return makeWrapper (5, 192000.0f); })
+            .withDoubleEntries()
+            .withParameterChanges ([] (Vantor::AudioProcessor& p, int step)
+                                   { static_cast<AmplifierModel&> (p).setParameter (1, (float)(step % 10) / 9.0f); }),
+        VantorTest::BlockCase ("voicing6at176k", [] { return makeWrapper (6, 176400.0f); })));
 
 // The voicing table reaches the cascades: each filter's fields as tabled, and with a transparent model
 // the wrapper's response is the product of its filters', at every rate of the chain.
@@ -89,11 +92,11 @@ TEST (AmplifierModel, CascadesFollowTheVoicingTableAtEveryRate)
         int position, cascade, index;
         float frequency, q, gainDb, outputGainDb;
     } rows[]{
-        {1, 0, 0, 1100, 0.54f, 3.75f, 6},   {1, 0, 1, 110, 0.83f, -2, 0},      {2, 0, 0, 2000, 1, 4, 4},
-        {2, 0, 1, 150, 0.68f, -4, 0},       {3, 0, 0, 1000, 0.9f, 4, 9},       {3, 0, 1, 120, 1, -1.5f, 0},
-        {4, 0, 0, 1000, 0.9f, 4, 6},        {4, 1, 0, 22000, 0.07f, 4.5f, 0},  {5, 0, 0, 270, 2.3f, 8.5f, 3},
-        {5, 0, 1, 4000, 0.55f, -6, 0},      {5, 1, 0, 5800, 0.08f, 12.8f, 0},  {5, 1, 1, 170, 0.19f, -12.64f, 0},
-        {6, 0, 0, 1000, 0.707f, 0, 0},      {6, 1, 0, 1000, 0.707f, 0, 0},
+        {1, 0, 0, 1100, 0.54f, 3.75f, 6}, {1, 0, 1, 110, 0.83f, -2, 0},     {2, 0, 0, 2000, 1, 4, 4},
+        {2, 0, 1, 150, 0.68f, -4, 0},     {3, 0, 0, 1000, 0.9f, 4, 9},      {3, 0, 1, 120, 1, -1.5f, 0},
+        {4, 0, 0, 1000, 0.9f, 4, 6},      {4, 1, 0, 22000, 0.07f, 4.5f, 0}, {5, 0, 0, 270, 2.3f, 8.5f, 3},
+        {5, 0, 1, 4000, 0.55f, -6, 0},    {5, 1, 0, 5800, 0.08f, 12.8f, 0}, {5, 1, 1, 170, 0.19f, -12.64f, 0},
+        {6, 0, 0, 1000, 0.707f, 0, 0},    {6, 1, 0, 1000, 0.707f, 0, 0},
     };
     const int sizes[6][2]{{2, 1}, {2, 1}, {2, 1}, {1, 1}, {2, 2}, {1, 1}};
     for (float rate : {44100.0f, 48000.0f, 96000.0f, 176400.0f, 192000.0f})
@@ -107,7 +110,8 @@ TEST (AmplifierModel, CascadesFollowTheVoicingTableAtEveryRate)
             for (const auto& r : rows)
                 if (r.position == position)
                 {
-                    const auto& f = (r.cascade == 0 ? w->getPreEqualiser() : w->getPostEqualiser()).getReference (r.index);
+                    const auto& f =
+                        (r.cascade == 0 ? w->getPreEqualiser() : w->getPostEqualiser()).getReference (r.index);
                     EXPECT_EQ (f.frequency, r.frequency);
                     EXPECT_EQ (f.Q, r.q);
                     EXPECT_EQ (f.gain, std::pow (10.0f, 0.05f * r.gainDb));
@@ -115,7 +119,8 @@ TEST (AmplifierModel, CascadesFollowTheVoicingTableAtEveryRate)
                     EXPECT_EQ (f.type, 3);
                     EXPECT_EQ (f.sampleRate, rate);
                     // Peaking: gain times output gain at the centre, designed at this rate.
-                    EXPECT_NEAR (std::abs (response (f, r.frequency)), (double)f.gain * f.outputGain, 2e-3 * f.gain * f.outputGain)
+                    EXPECT_NEAR (std::abs (response (f, r.frequency)), (double)f.gain * f.outputGain,
+                                 2e-3 * f.gain * f.outputGain)
                         << position << " at " << rate;
                 }
 

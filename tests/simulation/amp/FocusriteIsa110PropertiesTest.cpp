@@ -17,8 +17,10 @@ using DoubleFront = Vantor::ModelFront<double, VantorLib::FocusriteIsa110Simplif
 
 std::unique_ptr<Vantor::AudioProcessor> makeEqualiser (float rate, float knobs)
 {
-    auto neutral = [rate] { return std::make_unique<AmplifierModel::Cascade> (Vantor::createVicanekFilters (1, rate)); };
-    auto block = std::make_unique<AmplifierModel> (std::make_unique<DoubleFront> (rate), neutral(), neutral(), 1.0, rate);
+    auto neutral = [rate]
+    { return std::make_unique<AmplifierModel::Cascade> (Vantor::createVicanekFilters (1, rate)); };
+    auto block =
+        std::make_unique<AmplifierModel> (std::make_unique<DoubleFront> (rate), neutral(), neutral(), 1.0, rate);
     block->setMaximumBlockSize (512);
     for (int i = 1; i < 13; ++i)
         block->setParameter (i, knobs);

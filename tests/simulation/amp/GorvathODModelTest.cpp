@@ -2,8 +2,8 @@
 
 #include "tools/render/overdrive/OverdriveRender.h"
 
-#include "tests/effects/ProcessingBlockProperties.h"
 #include "simulation/amp/OverdriveTaper.h"
+#include "tests/effects/ProcessingBlockProperties.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -46,15 +46,16 @@ void turnKnobs (Vantor::AudioProcessor& p, int step)
 // The pedal at every rate its chain runs at, with its switches off and on and its knobs turning.
 VANTOR_PROCESSING_BLOCK_PROPERTIES (
     GorvathODModelProperties,
-    ::testing::Values (VantorTest::BlockCase ("at44k", [] { return makePedal (44100.0f, 0.5f, false); }).withDoubleEntries(),
-                       VantorTest::BlockCase ("at48k", [] { return makePedal (48000.0f, 1.0f, true); }),
-                       VantorTest::BlockCase ("at96k", [] { return makePedal (96000.0f, 0.2f, true); }).withDoubleEntries(),
-                       VantorTest::BlockCase ("at176k", [] { return makePedal (176400.0f, 0.7f, false); })
-                           .withDoubleEntries()
-                           .withInput (4.0f, 6000)
-                           .withParameterChanges (turnKnobs),
-                       VantorTest::BlockCase ("at192k", [] { return makePedal (192000.0f, 0.9f, true); })
-                           .withParameterChanges (turnKnobs)));
+    ::testing::Values (
+        VantorTest::BlockCase ("at44k", [] { return makePedal (44100.0f, 0.5f, false); }).withDoubleEntries(),
+        VantorTest::BlockCase ("at48k", [] { return makePedal (48000.0f, 1.0f, true); }),
+        VantorTest::BlockCase ("at96k", [] { return makePedal (96000.0f, 0.2f, true); }).withDoubleEntries(),
+        VantorTest::BlockCase ("at176k", [] { return makePedal (176400.0f, 0.7f, false); })
+            .withDoubleEntries()
+            .withInput (4.0f, 6000)
+            .withParameterChanges (turnKnobs),
+        VantorTest::BlockCase ("at192k", [] { return makePedal (192000.0f, 0.9f, true); })
+            .withParameterChanges (turnKnobs)));
 
 TEST (GorvathODModel, KnobsAndSwitchesPresetTheEngine)
 {
@@ -149,7 +150,8 @@ TEST (GorvathODModel, RenderOfTheTestPhraseListensWell)
 TEST (GorvathODModel, DriveAddsHarmonics)
 {
     const double rate = 176400.0, f0 = 220.0;
-    auto thirdToFirst = [&] (float drive) {
+    auto thirdToFirst = [&] (float drive)
+    {
         GorvathODModel pedal ("OD", (float)rate);
         pedal.setMaximumBlockSize (4096);
         pedal.setParameter (GorvathODModel::Drive, drive);
@@ -159,7 +161,8 @@ TEST (GorvathODModel, DriveAddsHarmonics)
             x[i] = 0.01 * std::sin (2 * 3.141592653589793 * f0 * (double)i / rate);
         for (size_t at = 0; at < x.size(); at += 4096)
             pedal.processMono (x.data() + at, x.data() + at, (int)std::min<size_t> (4096, x.size() - at));
-        auto amplitude = [&] (double hz) {
+        auto amplitude = [&] (double hz)
+        {
             std::complex<double> acc = 0.0;
             for (size_t i = x.size() / 2; i < x.size(); ++i)
                 acc += x[i] * std::polar (1.0, -2 * 3.141592653589793 * hz * (double)i / rate);

@@ -44,8 +44,8 @@ Complex linearResponse (const ODModelerCircuit& c, double outputGain, double dry
 TEST (ODModeler, ParametersAndDefaults)
 {
     ODModeler m ("OD Modeler", 44100.0f);
-    const char* names[]{"Status", "Drive", "Tone", "Level", "LPF Factor", "HPF Frequency", "Dry Level", "Saturation",
-                        "Knee", "Output Gain", "Output Saturation", "Output Knee"};
+    const char* names[]{"Status",    "Drive",      "Tone", "Level",       "LPF Factor",        "HPF Frequency",
+                        "Dry Level", "Saturation", "Knee", "Output Gain", "Output Saturation", "Output Knee"};
     const float defaults[]{1, 0, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.45f, 0.25f, 0.5f, 1, 0.25f};
     ASSERT_EQ (m.getNumParameters(), 12);
     for (int i = 0; i < 12; ++i)
@@ -190,17 +190,19 @@ TEST (ODModeler, KnobsTurnedOnAnotherThreadWhileProcessing)
 {
     ODModeler m ("OD Modeler", 48000.0f);
     std::atomic<bool> done{false};
-    std::thread writer ([&] {
-        unsigned s = 5u;
-        for (int k = 0; k < 20000; ++k)
+    std::thread writer (
+        [&]
         {
-            s = s * 1664525u + 1013904223u;
-            m.setParameter (1 + (int)(s % 11u), (float)((s >> 9) % 1000u) / 999.0f);
-        }
-        for (int i = 1; i < 12; ++i)
-            m.setParameter (i, 0.4f);
-        done = true;
-    });
+            unsigned s = 5u;
+            for (int k = 0; k < 20000; ++k)
+            {
+                s = s * 1664525u + 1013904223u;
+                m.setParameter (1 + (int)(s % 11u), (float)((s >> 9) % 1000u) / 999.0f);
+            }
+            for (int i = 1; i < 12; ++i)
+                m.setParameter (i, 0.4f);
+            done = true;
+        });
     std::vector<double> x (256);
     bool finite = true;
     for (int b = 0; !done; ++b)
@@ -221,5 +223,6 @@ TEST (ODModeler, KnobsTurnedOnAnotherThreadWhileProcessing)
     take (reference);
     EXPECT_EQ (m.getCircuit().getDriveGain(), reference.getCircuit().getDriveGain());
     EXPECT_EQ (m.getCircuit().getLowPassCoefficient(), reference.getCircuit().getLowPassCoefficient());
-    EXPECT_EQ (m.getCircuit().getToneLevel().digitalNumerator[1], reference.getCircuit().getToneLevel().digitalNumerator[1]);
+    EXPECT_EQ (m.getCircuit().getToneLevel().digitalNumerator[1],
+               reference.getCircuit().getToneLevel().digitalNumerator[1]);
 }

@@ -13,7 +13,10 @@ namespace
 {
 constexpr double pi = 3.141592653589793;
 
-double db (std::complex<double> h) { return 20.0 * std::log10 (std::abs (h)); }
+double db (std::complex<double> h)
+{
+    return 20.0 * std::log10 (std::abs (h));
+}
 
 std::complex<double> analogueAt (const TubeScreamerToneLevelCircuit& f, double hz)
 {
@@ -42,7 +45,8 @@ TEST (TubeScreamerToneLevelCircuit, DigitalFollowsTheAnalogueNetwork)
                 for (double hz = 20.0; hz <= 20000.0; hz *= 1.05)
                 {
                     const double warped = 2.0 * rate * std::tan (pi * hz / rate) / (2.0 * pi);
-                    worstWarped = std::fmax (worstWarped, std::fabs (db (digitalAt (f, hz)) - db (analogueAt (f, warped))));
+                    worstWarped =
+                        std::fmax (worstWarped, std::fabs (db (digitalAt (f, hz)) - db (analogueAt (f, warped))));
                 }
                 EXPECT_LT (worstWarped, 1e-9) << rate << " tone " << tone << " level " << level;
             }
@@ -90,10 +94,10 @@ TEST (OverdriveTaper, KindsWithTheConstantFiveAndAHalf)
     {
         EXPECT_FLOAT_EQ (Vantor::overdriveTaper (a, 1), a / (c - (c - 1) * a));
         EXPECT_FLOAT_EQ (Vantor::overdriveTaper (a, 2), c * a / ((c - 1) * a + 1));
-        const float s3 = a < 0.5f ? (2 * a / (c - 2 * a * (c - 1))) / 2
-                                  : ((2 * a - 1) * c / ((2 * a - 1) * (c - 1) + 1) + 1) / 2;
-        const float s4 = a < 0.5f ? (2 * a * c / (2 * a * (c - 1) + 1)) / 2
-                                  : ((2 * a - 1) / (c - (2 * a - 1) * (c - 1)) + 1) / 2;
+        const float s3 =
+            a < 0.5f ? (2 * a / (c - 2 * a * (c - 1))) / 2 : ((2 * a - 1) * c / ((2 * a - 1) * (c - 1) + 1) + 1) / 2;
+        const float s4 =
+            a < 0.5f ? (2 * a * c / (2 * a * (c - 1) + 1)) / 2 : ((2 * a - 1) / (c - (2 * a - 1) * (c - 1)) + 1) / 2;
         EXPECT_FLOAT_EQ (Vantor::overdriveTaper (a, 3), s3);
         EXPECT_FLOAT_EQ (Vantor::overdriveTaper (a, 4), s4);
         EXPECT_FLOAT_EQ (Vantor::overdriveTaper (a, 5), a <= 0.5f ? 0.2f * a : 0.1f + 1.8f * (a - 0.5f));

@@ -27,7 +27,9 @@ int main (int argc, char** argv)
         const auto n = OverdriveRender::measure (y, rate);
         for (std::FILE* out : {stdout, summary})
             if (out != nullptr)
-                std::fprintf (out, "overdrive-%-8s %s peak %7.2f dBFS  rms %7.2f dBFS  dc %+.2e  step max/99.9%% %.2f  above 4 kHz %.1f dB\n",
+                std::fprintf (out,
+                              "overdrive-%-8s %s peak %7.2f dBFS  rms %7.2f dBFS  dc %+.2e  step max/99.9%% %.2f  "
+                              "above 4 kHz %.1f dB\n",
                               setting.name.c_str(), n.finite ? "finite" : "NON-FINITE", n.peakDb, n.rmsDb, n.dc,
                               n.stepRatio, n.highShareDb);
         const auto path = dir / ("overdrive-" + setting.name + ".wav");

@@ -185,7 +185,10 @@ const double hiShelvC1[6]{68e-9, 47e-9, 33e-9, 22e-9, 15e-9, 10e-9};
 const double hiShelvC2[6]{150e-9, 100e-9, 68e-9, 47e-9, 33e-9, 25e-9};
 const double loShelvC1[6]{1.47e-6, 680e-9, 330e-9, 150e-9, 68e-9, 30e-9};
 
-double knobFor (int position) { return (position + 0.5) / 6.0; }
+double knobFor (int position)
+{
+    return (position + 0.5) / 6.0;
+}
 
 double circuitCoefficient (Stage stage, Side side, int power, double c1, double c2, double ra, double rb)
 {
@@ -229,7 +232,10 @@ double cornerHz (const Filter& f, double reference, double lo, double hi)
     return lo;
 }
 
-double db (double x) { return 20.0 * std::log10 (x); }
+double db (double x)
+{
+    return 20.0 * std::log10 (x);
+}
 
 std::vector<double> noise (int n, unsigned seed)
 {
@@ -534,17 +540,19 @@ TEST (FocusriteIsa110Simplified, ParametersChangeFromAnotherThreadWhileRendering
 {
     FocusriteIsa110Simplified eq (48000.0f);
     std::atomic<bool> done{false};
-    std::thread writer ([&] {
-        unsigned s = 99u;
-        for (int k = 0; k < 20000; ++k)
+    std::thread writer (
+        [&]
         {
-            s = s * 1664525u + 1013904223u;
-            eq.setParameter (1 + (int)(s % 12u), (float)((s >> 9) % 1000u) / 999.0f);
-        }
-        for (int i = 1; i < 13; ++i)
-            eq.setParameter (i, 0.25f);
-        done = true;
-    });
+            unsigned s = 99u;
+            for (int k = 0; k < 20000; ++k)
+            {
+                s = s * 1664525u + 1013904223u;
+                eq.setParameter (1 + (int)(s % 12u), (float)((s >> 9) % 1000u) / 999.0f);
+            }
+            for (int i = 1; i < 13; ++i)
+                eq.setParameter (i, 0.25f);
+            done = true;
+        });
     auto in = noise (256, 3);
     std::vector<double> out (256);
     bool finite = true;
