@@ -7,6 +7,31 @@
 
 namespace VantorLib
 {
+// The rules in which the library's record and the framework's record of this filter differ; the
+// design below is shared and asks its rule set.
+namespace VicanekDesignRules
+{
+// The library's record: types 0 to 8 with the variant numerators; type 4 scales Q by sqrt(G) before
+// the damping is formed; the low-pass clamps its two radicands at zero.
+struct Library
+{
+    static constexpr int lastType = 8;
+    static constexpr bool hasVariant = true;
+    static constexpr bool clampLowPassRadicands = true;
+    static constexpr bool dampingFromScaledQ = true;
+};
+
+// The framework's record: types 0 to 6, no variant; type 4 takes its damping 1/(2Q) or 1/(2QG)
+// directly; no radicand is clamped.
+struct Framework
+{
+    static constexpr int lastType = 6;
+    static constexpr bool hasVariant = false;
+    static constexpr bool clampLowPassRadicands = false;
+    static constexpr bool dampingFromScaledQ = false;
+};
+} // namespace VicanekDesignRules
+
 // One second-order section designed in the digital domain from frequency, Q and gain: poles by
 // impulse invariance of the analogue prototype, zeros matching its magnitude (types 0 to 4), two
 // first-order matched shelves (5 high shelf: 1 at DC rising to G; 6 low shelf: G at DC falling to 1)
@@ -76,21 +101,37 @@ struct VicanekFilter
         filter (*this, source, destination, count);
     }
 
-    // The matched design; false (and c untouched) for a type outside 0 to 8.
+    // The matched design; false (and c untouched) for a type outside 0 to Rules::lastType.
+    template<typename Rules = VicanekDesignRules::Library>
     static bool design (float sampleRate, float frequency, float q, float g, float outputGain, int type, bool variant,
                         Coefficients& c) noexcept
     {
-        if (type < 0 || type > 8)
+        if (type < 0 || type > Rules::lastType)
             return false;
+        if constexpr (!Rules::hasVariant)
+            variant = false;
 
         constexpr double pi = 3.141592653589793;
         const float ratio = std::min (frequency / sampleRate, 0.7f);
         const double w0 = 2.0 * pi * static_cast<double> (ratio);
 
         float qEffective = q;
-        if (type == 4)
-            qEffective = g >= 1.0f ? q / std::sqrt (g) : q * std::sqrt (g);
-        const float damping = (type == 3 || type == 4) ? 2.0f * qEffective * std::sqrt (g) : 2.0f * qEffective;
+        float damping;
+        if constexpr (Rules::dampingFromScaledQ)
+        {
+            if (type == 4)
+                qEffective = g >= 1.0f ? q / std::sqrt (g) : q * std::sqrt (g);
+            damping = (type == 3 || type == 4) ? 2.0f * qEffective * std::sqrt (g) : 2.0f * qEffective;
+        }
+        else
+        {
+            if (type == 3)
+                damping = 2.0f * q * std::sqrt (g);
+            else if (type == 4)
+                damping = g >= 1.0f ? 2.0f * q : 2.0f * q * g;
+            else
+                damping = 2.0f * q;
+        }
         const double zeta = 1.0 / static_cast<double> (damping);
         const double qe = qEffective;
 
@@ -144,8 +185,13 @@ struct VicanekFilter
             {
             case 0:
             {
-                const double B0 = std::max (A0, 0.0);
-                const double B1 = std::max ((R * qe * qe - A0 * phi0) / phi1, 0.0);
+                double B0 = A0;
+                double B1 = (R * qe * qe - A0 * phi0) / phi1;
+                if constexpr (Rules::clampLowPassRadicands)
+                {
+                    B0 = std::max (B0, 0.0);
+                    B1 = std::max (B1, 0.0);
+                }
                 b0 = (std::sqrt (B0) + std::sqrt (B1)) / 2.0;
                 b1 = std::sqrt (B0) - b0;
                 break;
@@ -264,9 +310,10 @@ struct VicanekFilter
 };
 
 // Runs the whole block through record 0 (source to destination), then through each further record
-// in place. Wait-free. An empty cascade passes the block through unchanged.
-inline void processVicanekCascade (Array<VicanekFilter<double>>& cascade, const double* source, double* destination,
-                                   int count) noexcept
+// in place. Wait-free. An empty cascade passes the block through unchanged. Any record type with a
+// processBlock (the framework's record too).
+template<typename Record>
+void processVicanekCascade (Array<Record>& cascade, const double* source, double* destination, int count) noexcept
 {
     if (count <= 0)
         return;

@@ -1,0 +1,1 @@
+vantor_add_bench(eq_overdrive_bench SOURCES EqOverdriveBench.cpp LIBS vantor_simulation vantor_models)
