@@ -113,6 +113,16 @@ void FFTConvolver<float, 1>::rebuildPartitions()
     inputFill = 0;
 }
 
+void FFTConvolver<float, 1>::clearState() noexcept
+{
+    for (auto& spectrum : inputSpectra)
+        spectrum->clear();
+    std::fill (overlap.begin(), overlap.end(), 0.0f);
+    std::fill (inputBuffer.begin(), inputBuffer.end(), 0.0f);
+    currentSegment = 0;
+    inputFill = 0;
+}
+
 void FFTConvolver<float, 1>::process (const float* input, float* output, int length) noexcept
 {
     int done = 0;

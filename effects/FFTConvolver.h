@@ -35,6 +35,9 @@ public:
         partitions are used from now when rebuildPartitions is true, else from the next rebuild. */
     void updateImpulseResponse (const float* impulseResponse, int length, float threshold, bool rebuildPartitions);
 
+    /** Forgets the signal heard so far (input history, partial block, overlap); keeps the response. */
+    void clearState() noexcept;
+
     /** output may be input. */
     void process (const float* input, float* output, int length) noexcept;
 
