@@ -344,6 +344,66 @@ void AmpegSVT::reset()
         f.reset();
 }
 
+void AmpegSVT::renderMono (const double* input, double* output, std::int32_t count)
+{
+    if (count <= 0)
+        return;
+    takeSettings();
+    if (playing.channel != 0)
+    {
+        // Channel 2 is not modelled; its stages stand still.
+        for (std::int32_t i = 0; i < count; ++i)
+            output[i] = input[i] * outputGain;
+        return;
+    }
+
+    // Stage by stage over the block: the same operations per sample as processSample, but each
+    // loop carries one short recursion, which the processor overlaps across samples.
+    const Settings& s = playing;
+    double* y = output;
+    inputFilter->processBlock (input, y, count);
+    for (std::int32_t i = 0; i < count; ++i)
+        y[i] = inputStage->processSample (y[i]);
+    interstageFilter->processBlock (y, y, count);
+    for (std::int32_t i = 0; i < count; ++i)
+        y[i] = gainStage->processSample (y[i] * s.gainStageDrive) * s.toneStackDrive;
+    toneStack->processBlock (y, y, count);
+    midControl->processBlock (y, y, count);
+    for (std::int32_t i = 0; i < count; ++i)
+        y[i] = s.clipper.processSample (phaseInverter->processSample (y[i] * 1.5)) * s.volume;
+    powerAmpFilter->processBlock (y, y, count);
+    for (std::int32_t i = 0; i < count; ++i)
+        y[i] = powerStage->processSample (y[i] * 0.025 * 0.25);
+    runUltraLow (y, count);
+    if (!s.modeOn)
+        processVicanekCascade (voicingFilters, y, y, count);
+    for (std::int32_t i = 0; i < count; ++i)
+        y[i] *= outputGain;
+}
+
+void AmpegSVT::runUltraLow (double* y, std::int32_t count) noexcept
+{
+    const Settings& s = playing;
+    VicanekFilter<double>& u = ultraLowFilter;
+    const double b0 = u.b0, b1 = u.b1, b2 = u.b2, a1 = u.a1, a2 = u.a2;
+    const double dry = static_cast<double> (1.0f - u.mix), wet = static_cast<double> (u.mix);
+    double x1 = u.x1, x2 = u.x2, y1 = u.y1, y2 = u.y2;
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        const double d = y[i] * 4.0;
+        const double v = b0 * d + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = d;
+        y2 = y1;
+        y1 = v;
+        y[i] = (dry * d + wet * v) * s.ultraHighTrim * s.ultraLowTrim * s.modeTrim;
+    }
+    u.x1 = x1;
+    u.x2 = x2;
+    u.y1 = y1;
+    u.y2 = y2;
+}
+
 double AmpegSVT::processSample (double x) noexcept
 {
     const Settings& s = playing;
@@ -369,25 +429,22 @@ double AmpegSVT::processSample (double x) noexcept
     return w * s.ultraHighTrim * s.ultraLowTrim * s.modeTrim;
 }
 
-void AmpegSVT::renderMono (const double* input, double* output, std::int32_t count)
+void AmpegSVT::renderMonoBySample (const double* input, double* output, std::int32_t count)
 {
     if (count <= 0)
         return;
     takeSettings();
-    if (playing.channel == 0)
+    if (playing.channel != 0)
     {
-        for (std::int32_t i = 0; i < count; ++i)
-            output[i] = processSample (input[i]);
-        if (!playing.modeOn)
-            processVicanekCascade (voicingFilters, output, output, count);
-        for (std::int32_t i = 0; i < count; ++i)
-            output[i] *= outputGain;
-    }
-    else
-    {
-        // Channel 2 is not modelled; its stages stand still.
         for (std::int32_t i = 0; i < count; ++i)
             output[i] = input[i] * outputGain;
+        return;
     }
+    for (std::int32_t i = 0; i < count; ++i)
+        output[i] = processSample (input[i]);
+    if (!playing.modeOn)
+        processVicanekCascade (voicingFilters, output, output, count);
+    for (std::int32_t i = 0; i < count; ++i)
+        output[i] *= outputGain;
 }
 } // namespace VantorLib

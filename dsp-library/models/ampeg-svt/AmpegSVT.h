@@ -97,6 +97,9 @@ public:
     void setParameter (std::int32_t index, float value) override;
     void reset() override;
     void renderMono (const double* input, double* output, std::int32_t count) override;
+    // The same chain one sample at a time through every stage (the reference renderMono matches
+    // bit for bit; it runs the stages block by block).
+    void renderMonoBySample (const double* input, double* output, std::int32_t count);
 
     // The settings as the control side last derived them (call while nobody changes parameters).
     const Settings& getControlSettings() const noexcept { return control; }
@@ -117,6 +120,7 @@ public:
 
 private:
     double processSample (double x) noexcept;
+    void runUltraLow (double* y, std::int32_t count) noexcept;
 
     // Control side (whoever holds `updating`).
     void requestAndService();

@@ -368,6 +368,28 @@ TEST (AmpegSVT, BlockSizeDoesNotChangeTheResult)
     EXPECT_EQ (one, random);
 }
 
+TEST (AmpegSVT, StageByStageBlocksEqualTheSampleChain)
+{
+    // Changes two blocks apart, so each crossfade (10 ms) has ended before the next one: a change
+    // arriving during a crossfade waits for its end, which a block sees only at its next start.
+    Model a (rate), b (rate);
+    const int block = 2048;
+    const auto x = bassSignal (16 * block, rate);
+    std::vector<double> ya (x.size()), yb (x.size());
+    const float settings[][2] = {{3, 0.9f}, {4, 1.0f}, {2, 1.0f}, {6, 0.2f}, {8, 0.0f}, {12, 0.7f}, {11, 0.1f}};
+    for (size_t at = 0, k = 0; at < x.size(); at += block, ++k)
+    {
+        if (k % 2 == 0 && k / 2 < std::size (settings))
+        {
+            set (a, (int)settings[k / 2][0], settings[k / 2][1]);
+            set (b, (int)settings[k / 2][0], settings[k / 2][1]);
+        }
+        a.processMono (x.data() + at, ya.data() + at, block);
+        b.renderMonoBySample (x.data() + at, yb.data() + at, block);
+    }
+    EXPECT_EQ (ya, yb);
+}
+
 TEST (AmpegSVT, ResetIsBitIdenticalAndAbsurdInputStaysFinite)
 {
     Model m (rate);
