@@ -291,18 +291,39 @@ TEST (AmpegSVT, EmptyBlocksAndBypass)
     EXPECT_EQ (x, y);
 }
 
-TEST (AmpegSVT, ModeOffRunsTheVoicingPeaks)
+TEST (AmpegSVT, PeakingFiltersHaveTheirGainsAtTheirFrequencies)
 {
-    // A 400 Hz tone gains about +6.8 dB from the voicing cascade (mode off) against the same
-    // chain without it; compare through the trims, which differ by 0.45.
-    Model off (rate), on (rate);
-    set (on, 2, 1.0f);
-    const auto& s = off.getControlSettings();
-    EXPECT_EQ (s.voicing[0].frequency, 400.0f);
-    EXPECT_EQ (s.voicing[0].sampleRate, rate);
-    EXPECT_EQ (s.voicing[1].frequency, 1775.0f);
-    // With the mode on, the cascade is absent: at 1775 Hz its -9 dB would show.
-    EXPECT_TRUE (on.getControlSettings().modeOn);
+    Model m (rate);
+    set (m, 4, 1.0f); // ultra low position 2: +3 dB at 50 Hz
+    const auto& s = m.getControlSettings();
+    const struct
+    {
+        const VicanekFilter<double>* filter;
+        double hz, gain;
+    } cases[] = {{&s.voicing[0], 400.0, 2.1877615}, {&s.voicing[1], 1775.0, 0.35481337}, {&s.ultraLow, 50.0, 1.4125376}};
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ (c.filter->sampleRate, rate);
+        const double a[3] = {1.0, c.filter->a1, c.filter->a2};
+        const double b[3] = {c.filter->b0, c.filter->b1, c.filter->b2};
+        EXPECT_NEAR (std::abs (VantorTest::digitalResponse (a, b, 2, twoPi * c.hz / rate)), c.gain, 1e-6 * c.gain) << c.hz;
+        EXPECT_NEAR (std::abs (VantorTest::digitalResponse (a, b, 2, 0.0)), 1.0, 1e-9) << c.hz;
+    }
+}
+
+TEST (AmpegSVT, ChangesReachTheAudioSideOnlyAtTheNextBlock)
+{
+    Model m (rate);
+    std::vector<double> block (16, 0.0);
+    m.processMono (block.data(), block.data(), 16);
+    set (m, 10, 0.2f);
+    set (m, 12, 0.9f);
+    EXPECT_EQ (m.getPlayingSettings().volume, 0.5);
+    const double before = m.getPlayingSettings().powerNumerator[0];
+    EXPECT_NE (m.getControlSettings().powerNumerator[0], before);
+    m.processMono (block.data(), block.data(), 16);
+    EXPECT_EQ (m.getPlayingSettings().volume, (double)0.2f);
+    EXPECT_EQ (m.getPlayingSettings().powerNumerator[0], m.getControlSettings().powerNumerator[0]);
 }
 
 TEST (AmpegSVT, SampleRateChangesRedesignAndBadRatesAreIgnored)
