@@ -6,5 +6,6 @@
 using namespace Vantor::AmpModelBench;
 
 VANTOR_AMP_MODEL_BENCH (AmpegSVTDefaults, {"AmpegSVT/Ch1", factory<VantorLib::AmpegSVT>(), {}, 1.0, true});
-VANTOR_AMP_MODEL_BENCH (AmpegSVTModeUltra,
-                        {"AmpegSVT/Ch1ModeUltra", factory<VantorLib::AmpegSVT>(), {{2, 1.0f}, {4, 1.0f}, {5, 1.0f}}, 1.0, true});
+VANTOR_AMP_MODEL_BENCH (
+    AmpegSVTModeUltra,
+    {"AmpegSVT/Ch1ModeUltra", factory<VantorLib::AmpegSVT>(), {{2, 1.0f}, {4, 1.0f}, {5, 1.0f}}, 1.0, true});

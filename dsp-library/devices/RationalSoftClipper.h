@@ -45,9 +45,11 @@ struct RationalSoftClipper
         const double u = drive * x;
         double c;
         if (lowerThreshold > u)
-            c = slope * (u - lowerCeiling * lowerShiftFraction) / (u * lowerCeilingInverse + lowerDenominatorBias) + offset;
+            c = slope * (u - lowerCeiling * lowerShiftFraction) / (u * lowerCeilingInverse + lowerDenominatorBias) +
+                offset;
         else if (u > upperThreshold)
-            c = slope * (u - upperCeiling * upperShiftFraction) / (u * upperCeilingInverse + upperDenominatorBias) + offset;
+            c = slope * (u - upperCeiling * upperShiftFraction) / (u * upperCeilingInverse + upperDenominatorBias) +
+                offset;
         else
             c = slope * u + offset;
         return (1.0 - mix) * x + mix * c;

@@ -11,7 +11,7 @@ namespace VantorLib
 namespace
 {
 // Circuit values of the tube stages; positions the stages never read are 0.
-constexpr double inputStageCircuit[20] = {367, 50000, 220000, 3300, 1e7, 1e12, 0, 0, 0, 0,
+constexpr double inputStageCircuit[20] = {367, 50000,  220000, 3300,  1e7,  1e12,   0, 0, 0, 0,
                                           367, 220000, 0,      47000, 1e12, 100000, 0, 0, 0, 0};
 constexpr double gainStageCircuit[9] = {367, 300000, 47000, 1500, 500000, 1e12, 0, 1e-6, 0};
 constexpr double phaseInverterCircuit[13] = {267, 100000, 1e6, 100, 1000, 47000, 100000, 1e7, 1e7, 0, 1e-6, 0, 0};
@@ -86,7 +86,7 @@ AmpegSVT::AmpegSVT (float sampleRate)
     gainStage = std::make_unique<UnbypassedCathodeTriodeStage> (tube, gainStageCircuit, 0, wideRate);
     phaseInverter = std::make_unique<CathodyneStage> (tube, phaseInverterCircuit, 1, wideRate);
     powerStage = std::make_unique<ParametricPushPullPentodeCoupledStages> (powerStageCircuit, 1, -45.0, -1.06, wideRate,
-                                                                          false, false);
+                                                                           false, false);
     for (int type = 0; type < 3; ++type)
     {
         auto* variant = powerStage->getVariant (type);
@@ -306,7 +306,8 @@ void AmpegSVT::applyParameter (int index, float value)
 
 void AmpegSVT::takeSettings() noexcept
 {
-    if (leftoverRequests.load (std::memory_order_relaxed) && leftoverRequests.exchange (false, std::memory_order_acq_rel))
+    if (leftoverRequests.load (std::memory_order_relaxed) &&
+        leftoverRequests.exchange (false, std::memory_order_acq_rel))
         serviceRequests (1);
     if ((latestRecord.load (std::memory_order_relaxed) & newRecordFlag) == 0)
         return;

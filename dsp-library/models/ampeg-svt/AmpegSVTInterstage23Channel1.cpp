@@ -101,8 +101,8 @@ void AmpegSVTInterstage23Channel1::computeCoefficients()
     const Poly T = DC + Poly{{0.0, 0.0, Csw * Csw * Rb}} * DR;
     const Poly E2 = linear (1.0, Cx * R2) * DC + sCsw * sCswRb1 * DR;
     const Poly E1 = linear (1.0, Cx * Ra) * DC + sCsw * sCswRb1 * DR;
-    const Poly Q = linear (0.0, Cx) * DC + linear (0.0, 2.0 * Csw) +
-                   Poly{{0.0, 0.0, Csw * Cx * (R2 + Ra)}} * sCswRb1 + Poly{{0.0, 0.0, Csw * Csw}} * DR;
+    const Poly Q = linear (0.0, Cx) * DC + linear (0.0, 2.0 * Csw) + Poly{{0.0, 0.0, Csw * Cx * (R2 + Ra)}} * sCswRb1 +
+                   Poly{{0.0, 0.0, Csw * Csw}} * DR;
     const Poly Bp = linear (1.0, Cb * Rp2);
     const Poly miller = linear (1.0, Rg * Cm);
 

@@ -13,6 +13,8 @@ struct Term
     double value;
 };
 
+// One term per line, in ascending powers of s.
+// clang-format off
 constexpr Term numeratorTerms[] = {
     {2, 0, 0, 0, 23.300932113114754},
     {2, 1, 0, 0, 1059.1332778688527},
@@ -146,6 +148,7 @@ constexpr Term denominatorTerms[] = {
     {7, 1, 2, 1, -1.5226929743015848e-21},
     {7, 2, 2, 1, 1.5226929743015848e-21},
 };
+// clang-format on
 
 double powerOf (double x, int n) noexcept
 {

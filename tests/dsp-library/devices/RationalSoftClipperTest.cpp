@@ -31,8 +31,8 @@ TEST (RationalSoftClipper, LinearInsideCurvedOutside)
     const struct
     {
         double in, out;
-    } cases[] = {{0.0, 0.0},     {1.5, 1.5},     {-1.5, -1.5},          {0.7, 0.7},
-                 {3.0, 2.775},   {-3.0, -2.775}, {1e12, 10.0 - 7.2e-11}, {-1e12, -10.0 + 7.2e-11}};
+    } cases[] = {{0.0, 0.0},   {1.5, 1.5},     {-1.5, -1.5},           {0.7, 0.7},
+                 {3.0, 2.775}, {-3.0, -2.775}, {1e12, 10.0 - 7.2e-11}, {-1e12, -10.0 + 7.2e-11}};
     for (const auto& k : cases)
         EXPECT_NEAR (c.processSample (k.in), k.out, 1e-12 * std::fmax (1.0, std::fabs (k.out))) << k.in;
     EXPECT_LT (c.processSample (1e6), 10.0);

@@ -96,9 +96,9 @@ TEST (AmpegSVTInputFilter, DigitalResponseFollowsThePrototypeAtTheOversampledRat
     {
         AmpegSVTInputFilter f (5000.0, oversampledRate);
         f.setParameter (0, knob, true);
-        expectMatchesPrototype (f.analogDenominator, f.analogNumerator, 2, oversampledRate, [&] (double w) {
-            return VantorTest::digitalResponse (f.digitalDenominator, f.digitalNumerator, 2, w);
-        });
+        expectMatchesPrototype (
+            f.analogDenominator, f.analogNumerator, 2, oversampledRate,
+            [&] (double w) { return VantorTest::digitalResponse (f.digitalDenominator, f.digitalNumerator, 2, w); });
     }
 }
 

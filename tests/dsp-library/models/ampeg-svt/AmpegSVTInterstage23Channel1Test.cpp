@@ -41,8 +41,7 @@ const ArrayCase arrayCases[] = {
      0.5f,
      {258323521280160, 77075568526875.3, 3557506495023.03, 25278325574.3184, 10379610.4851085, 949.828174133833,
       0.000113399511670416},
-     {0, 1290005229.00051, 229425930.463775, 11457021730.5507, 6287497.66293437, 855.3984610457,
-      7.48767915255672e-05}},
+     {0, 1290005229.00051, 229425930.463775, 11457021730.5507, 6287497.66293437, 855.3984610457, 7.48767915255672e-05}},
     {"all at 1",
      1.0f,
      1.0f,
@@ -81,7 +80,8 @@ TEST (AmpegSVTInterstage23Channel1, ReproducesTheReferenceArrays)
         expectArrays<6> (f->analogNumerator, c.b, 1e-13, c.name);
     }
     const auto f = makeStage (0.5f, 0.0f, 0.0f);
-    const double da[7] = {1, -2.89481323161, 1.79904351733, 1.98178091886, -2.78551791887, 0.903618031565, -0.00411127194887};
+    const double da[7] = {
+        1, -2.89481323161, 1.79904351733, 1.98178091886, -2.78551791887, 0.903618031565, -0.00411127194887};
     const double db[7] = {0.264816445708,  -0.566996139546, -0.117465538634, 0.912463705887,
                           -0.334881586851, -0.351683755955, 0.193746869392};
     expectArrays<6> (f->digitalDenominator, da, 1e-10, "digital denominator");
@@ -108,8 +108,8 @@ TEST (AmpegSVTInterstage23Channel1, SwitchesAndGainFromSinglePrecisionValues)
     {
         float low;
         const AmpegSVTInterstage23Channel1* expected;
-    } lowCases[] = {{1.0f / 3.0f, p1.get()}, {0.3333333f, p0.get()}, {2.0f / 3.0f, p2.get()},
-                    {1.0f, p2.get()},        {-0.3f, p0.get()},      {4.0f / 3.0f, nullptr},
+    } lowCases[] = {{1.0f / 3.0f, p1.get()}, {0.3333333f, p0.get()},   {2.0f / 3.0f, p2.get()},
+                    {1.0f, p2.get()},        {-0.3f, p0.get()},        {4.0f / 3.0f, nullptr},
                     {-1.0f / 3.0f, nullptr}, {std::nanf (""), nullptr}};
     for (const auto& c : lowCases)
     {
@@ -148,8 +148,8 @@ TEST (AmpegSVTInterstage23Channel1, DigitalCascadeFollowsThePrototype)
                 stage->setParameter (1, low, true);
                 stage->setParameter (2, high, true);
                 const auto* f = stage.get();
-                FilterFactorizerWrapper<double, AmpegSVTInterstage23Channel1, 6> wrapper (std::move (stage), 1, 0, 0,
-                                                                                          1, 1000.0);
+                FilterFactorizerWrapper<double, AmpegSVTInterstage23Channel1, 6> wrapper (std::move (stage), 1, 0, 0, 1,
+                                                                                          1000.0);
                 expectMatchesPrototype (f->analogDenominator, f->analogNumerator, 6, oversampledRate,
                                         [&] (double w) { return cascadeResponse (wrapper, w); });
             }

@@ -93,8 +93,8 @@ TEST (AmpegSVTLinearizedPowerAmp, DigitalResponseFollowsThePrototypeAtTheOversam
     {
         AmpegSVTLinearizedPowerAmp f (oversampledRate);
         f.setParameter (0, knob, true);
-        expectMatchesPrototype (f.analogDenominator, f.analogNumerator, 2, oversampledRate, [&] (double w) {
-            return VantorTest::digitalResponse (f.digitalDenominator, f.digitalNumerator, 2, w);
-        });
+        expectMatchesPrototype (
+            f.analogDenominator, f.analogNumerator, 2, oversampledRate,
+            [&] (double w) { return VantorTest::digitalResponse (f.digitalDenominator, f.digitalNumerator, 2, w); });
     }
 }

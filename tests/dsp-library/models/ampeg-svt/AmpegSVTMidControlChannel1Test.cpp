@@ -29,7 +29,10 @@ const MidCase midCases[] = {
      1.0f,
      {4.56161760906550e31, 1.58238739225769e31, 3.17537726384624e29, 6.54218402161915e24, 1.00425572952357e21},
      {4.50422555554906e31, 1.56583390332590e31, 3.07733708278987e29, 5.93905271724314e25, 9.71465602897139e20}},
-    {0.5f, 1.5f, {4.56161760906550e31, 1.54178101116497e31, 3.04319918037446e29, 0, 0}, {4.50422555554906e31, 1.52573841196496e31, 2.94383516029436e29, 0, 0}},
+    {0.5f,
+     1.5f,
+     {4.56161760906550e31, 1.54178101116497e31, 3.04319918037446e29, 0, 0},
+     {4.50422555554906e31, 1.52573841196496e31, 2.94383516029436e29, 0, 0}},
 };
 
 // The extremum of |H| over a fine logarithmic sweep near a frequency.
@@ -132,10 +135,14 @@ TEST (AmpegSVTMidControlChannel1, SwitchPositionsFromSinglePrecisionProducts)
     {
         float value;
         double a4;
-    } cases[] = {{1.0f / 3.0f, 1.3694396311685074e+22}, {0.3333333f, 2.434559344299568e+23},
-                 {2.0f / 3.0f, 1.0042557295235722e+21}, {1.0f, 1.0042557295235722e+21},
-                 {-0.2f, 2.434559344299568e+23},        {4.0f / 3.0f, 0.0},
-                 {-1.0f / 3.0f, 0.0},                   {std::nanf (""), 0.0}};
+    } cases[] = {{1.0f / 3.0f, 1.3694396311685074e+22},
+                 {0.3333333f, 2.434559344299568e+23},
+                 {2.0f / 3.0f, 1.0042557295235722e+21},
+                 {1.0f, 1.0042557295235722e+21},
+                 {-0.2f, 2.434559344299568e+23},
+                 {4.0f / 3.0f, 0.0},
+                 {-1.0f / 3.0f, 0.0},
+                 {std::nanf (""), 0.0}};
     for (const auto& c : cases)
     {
         AmpegSVTMidControlChannel1 f (44100.0f);
@@ -157,7 +164,7 @@ TEST (AmpegSVTMidControlChannel1, DigitalCascadeFollowsThePrototype)
             stage->setParameter (1, range, true);
             const auto* f = stage.get();
             FilterFactorizerWrapper<double, AmpegSVTMidControlChannel1, 4> wrapper (std::move (stage), 1, 0, 0, 1,
-                                                                                   1000.0);
+                                                                                    1000.0);
             expectMatchesPrototype (f->analogDenominator, f->analogNumerator, 4, oversampledRate,
                                     [&] (double w) { return cascadeResponse (wrapper, w); });
         }

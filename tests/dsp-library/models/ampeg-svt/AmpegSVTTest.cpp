@@ -32,7 +32,9 @@ std::vector<double> bassSignal (int count, double rate)
         const double local = std::fmod (t, 0.25);
         const double f = notes[note];
         const double env = std::exp (-local * 6.0);
-        x[(size_t)i] = 0.5 * env * (std::sin (twoPi * f * t) + 0.3 * std::sin (twoPi * 2 * f * t) + 0.1 * std::sin (twoPi * 3 * f * t)) / 1.4;
+        x[(size_t)i] =
+            0.5 * env *
+            (std::sin (twoPi * f * t) + 0.3 * std::sin (twoPi * 2 * f * t) + 0.1 * std::sin (twoPi * 3 * f * t)) / 1.4;
     }
     return x;
 }
@@ -122,7 +124,8 @@ TEST (AmpegSVT, PentodeTablesPlayThePrintedCurves)
     for (int i = 0; i < 7; ++i)
     {
         EXPECT_NEAR (push->getTransferCurve()->evaluate (grid[i]), transfer[i], 6e-6 * transfer[i]) << grid[i];
-        EXPECT_NEAR (push->getSecondaryCurve()->evaluate (grid[i]), secondary[i], 6e-6 * secondary[i] + 1e-12) << grid[i];
+        EXPECT_NEAR (push->getSecondaryCurve()->evaluate (grid[i]), secondary[i], 6e-6 * secondary[i] + 1e-12)
+            << grid[i];
         if (gridCurrent[i] > 0.0)
             EXPECT_NEAR (push->getGridCurrentCurve()->evaluate (grid[i]), gridCurrent[i], 6e-6 * gridCurrent[i]);
     }
@@ -172,8 +175,8 @@ TEST (AmpegSVT, ParameterMappingTable)
         float value;
         double trim;
         float gain;
-    } ultraLow[] = {{0.5f, 0.65, 1.0f}, {1.0f, 1.0, 1.4125376f}, {0.0f, 1.0, 1.0f}, {1.0f / 3.0f, 0.65, 1.0f},
-                    {0.3333333f, 1.0, 1.0f}, {2.0f / 3.0f, 1.0, 1.4125376f}};
+    } ultraLow[] = {{0.5f, 0.65, 1.0f},        {1.0f, 1.0, 1.4125376f}, {0.0f, 1.0, 1.0f},
+                    {1.0f / 3.0f, 0.65, 1.0f}, {0.3333333f, 1.0, 1.0f}, {2.0f / 3.0f, 1.0, 1.4125376f}};
     for (const auto& c : ultraLow)
     {
         set (m, 4, c.value);
@@ -191,7 +194,8 @@ TEST (AmpegSVT, ParameterMappingTable)
     {
         float value;
         int type;
-    } types[] = {{0.3f, 0}, {0.5f, 1}, {1.0f, 2}, {1.0f / 3.0f, 1}, {2.0f / 3.0f, 2}, {-0.2f, 0}, {-0.4f, 0}, {1.5f, 0}};
+    } types[] = {{0.3f, 0},        {0.5f, 1},  {1.0f, 2},  {1.0f / 3.0f, 1},
+                 {2.0f / 3.0f, 2}, {-0.2f, 0}, {-0.4f, 0}, {1.5f, 0}};
     for (const auto& c : types)
     {
         set (m, 16, c.value);
@@ -300,13 +304,15 @@ TEST (AmpegSVT, PeakingFiltersHaveTheirGainsAtTheirFrequencies)
     {
         const VicanekFilter<double>* filter;
         double hz, gain;
-    } cases[] = {{&s.voicing[0], 400.0, 2.1877615}, {&s.voicing[1], 1775.0, 0.35481337}, {&s.ultraLow, 50.0, 1.4125376}};
+    } cases[] = {
+        {&s.voicing[0], 400.0, 2.1877615}, {&s.voicing[1], 1775.0, 0.35481337}, {&s.ultraLow, 50.0, 1.4125376}};
     for (const auto& c : cases)
     {
         EXPECT_EQ (c.filter->sampleRate, rate);
         const double a[3] = {1.0, c.filter->a1, c.filter->a2};
         const double b[3] = {c.filter->b0, c.filter->b1, c.filter->b2};
-        EXPECT_NEAR (std::abs (VantorTest::digitalResponse (a, b, 2, twoPi * c.hz / rate)), c.gain, 1e-6 * c.gain) << c.hz;
+        EXPECT_NEAR (std::abs (VantorTest::digitalResponse (a, b, 2, twoPi * c.hz / rate)), c.gain, 1e-6 * c.gain)
+            << c.hz;
         EXPECT_NEAR (std::abs (VantorTest::digitalResponse (a, b, 2, 0.0)), 1.0, 1e-9) << c.hz;
     }
 }
@@ -449,14 +455,17 @@ TEST (AmpegSVT, ParameterChangesFromAnotherThreadDuringRendering)
     const auto x = bassSignal (512, rate);
     std::vector<double> y (x.size());
     std::atomic<bool> stop{false};
-    std::thread control ([&] {
-        std::mt19937 rng (11);
+    // Two producers (a GUI and a host automation thread, say) and the audio thread.
+    auto producer = [&] (unsigned seed)
+    {
+        std::mt19937 rng (seed);
         while (!stop.load())
         {
             const int index = 1 + (int)(rng() % 16);
             m.setParameter (index, (float)(rng() % 1001) / 1000.0f);
         }
-    });
+    };
+    std::thread control (producer, 11u), automation (producer, 12u);
     for (int block = 0; block < 400; ++block)
     {
         m.processMono (x.data(), y.data(), (int)x.size());
@@ -465,6 +474,7 @@ TEST (AmpegSVT, ParameterChangesFromAnotherThreadDuringRendering)
     }
     stop.store (true);
     control.join();
+    automation.join();
     m.processMono (x.data(), y.data(), (int)x.size());
     EXPECT_EQ (std::memcmp (&m.getPlayingSettings(), &m.getControlSettings(), sizeof (Model::Settings)), 0);
 }
@@ -488,8 +498,9 @@ TEST (AmpegSVT, FrontOwnsAndDrivesTheModel)
 using VantorTest::AmpModelProperties;
 INSTANTIATE_TEST_SUITE_P (
     AmpegSVT, AmpModelProperties,
-    testing::Values (
-        VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1", {}, {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
-        VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1ModeUltra", {{2, 1.0f}, {4, 1.0f}, {5, 1.0f}}, {3, 6, 9, 12}),
-        VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Channel2", {{1, 1.0f}}, {})),
+    testing::Values (VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1", {},
+                                                                    {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+                     VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1ModeUltra", {{2, 1.0f}, {4, 1.0f}, {5, 1.0f}},
+                                                                    {3, 6, 9, 12}),
+                     VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Channel2", {{1, 1.0f}}, {})),
     VantorTest::ampModelCaseName);

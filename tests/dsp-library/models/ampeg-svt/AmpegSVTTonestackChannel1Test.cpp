@@ -89,7 +89,8 @@ TEST (AmpegSVTTonestackChannel1, ReproducesTheReferenceMagnitudes)
 TEST (AmpegSVTTonestackChannel1, DigitalArraysAt44100)
 {
     const auto f = makeStage (0.5f, 0.5f);
-    const double a[8] = {1, -4.739940969, 8.664331217, -6.998894993, 1.165333399, 1.953351328, -1.289133017, 0.2449530354};
+    const double a[8] = {1,           -4.739940969, 8.664331217,  -6.998894993,
+                         1.165333399, 1.953351328,  -1.289133017, 0.2449530354};
     const double b[8] = {0.07482174274, -0.3338381637, 0.5275342461,  -0.2311872444,
                          -0.2913803886, 0.422259187,   -0.2040226778, 0.03581329874};
     expectArrays<7> (f->digitalDenominator, a, 1e-8, "digital denominator");
