@@ -2,6 +2,8 @@
 
 #include "dsp-library/ModelParameterTable.h"
 #include "dsp-library/devices/DeviceConstants.h"
+#include "dsp-library/devices/PentodeTypeModels.h"
+#include "dsp-library/devices/PushPullPentodeStage.h"
 #include "dsp-library/models/ampeg-svt/AmpegSVTKnobs.h"
 
 #include <cmath>
@@ -17,6 +19,32 @@ constexpr double gainStageCircuit[9] = {367, 300000, 47000, 1500, 500000, 1e12, 
 constexpr double phaseInverterCircuit[13] = {267, 100000, 1e6, 100, 1000, 47000, 100000, 1e7, 1e7, 0, 1e-6, 0, 0};
 constexpr double powerStageCircuit[22] = {463, 460, 47000, 22, 2200, 1.0, 1e50, 1e50, 0, 0, 0,
                                           463, 460, 47000, 22, 2200, 1.0, 1e50, 1e50, 0, 0, 0};
+
+// The power stage's curves of types 0 to 2, swept once per process (they depend on the circuit
+// only, not on the rate) and shared by every instance. The push stage plays the curve of the
+// pull-side law constants and the pull stage that of the push side.
+struct SweptPentodeTables
+{
+    PentodeCurveTables push[3], pull[3];
+};
+
+const SweptPentodeTables& sweptPentodeTables()
+{
+    static const SweptPentodeTables tables = []
+    {
+        SweptPentodeTables t;
+        for (int type = 0; type < 3; ++type)
+        {
+            const PentodeTypeModels models (type);
+            PushPullPentodeStage pullSide (&models.getPull(), powerStageCircuit, 48000.0, false);
+            PushPullPentodeStage pushSide (&models.getPush(), powerStageCircuit, 48000.0, false);
+            t.push[type] = pullSide.generateCurveTables();
+            t.pull[type] = pushSide.generateCurveTables();
+        }
+        return t;
+    }();
+    return tables;
+}
 
 constexpr int wrapperPairing = 1, wrapperSort = 0, wrapperReset = 0, wrapperFade = 1;
 constexpr double wrapperFadeThreshold = 1000.0;
@@ -87,13 +115,12 @@ AmpegSVT::AmpegSVT (float sampleRate)
     phaseInverter = std::make_unique<CathodyneStage> (tube, phaseInverterCircuit, 1, wideRate);
     powerStage = std::make_unique<ParametricPushPullPentodeCoupledStages> (powerStageCircuit, 1, -45.0, -1.06, wideRate,
                                                                            false, false);
+    const SweptPentodeTables& tables = sweptPentodeTables();
     for (int type = 0; type < 3; ++type)
     {
         auto* variant = powerStage->getVariant (type);
-        const PentodeCurveTables pushTables = variant->getPullStage()->generateCurveTables();
-        const PentodeCurveTables pullTables = variant->getPushStage()->generateCurveTables();
-        variant->getPushStage()->setCurveTables (pushTables.view());
-        variant->getPullStage()->setCurveTables (pullTables.view());
+        variant->getPushStage()->setCurveTables (tables.push[type].view());
+        variant->getPullStage()->setCurveTables (tables.pull[type].view());
     }
 
     inputFilter = std::make_unique<AmpegSVTInputFilter> (5000.0, rate);

@@ -26,9 +26,9 @@ namespace VantorLib
 // linearised power-amp response, push-pull pentodes, then a 50 Hz ultra-low peak, fixed trims,
 // two voicing peaks (Ch1 Mode off) and the output gain of 0.001. Channel 2 is not modelled:
 // it passes the input times 0.001. Seventeen parameters (see ModelParameterTable::ampegSVT).
-// The pentode curves of types 0 to 2 are swept at construction; the push stage plays the curve
-// of the pull-side law constants and the pull stage that of the push side (types 3 to 6 stay
-// silent and cannot be selected).
+// The pentode curves of types 0 to 2 are swept once per process, at the first construction; the
+// push stage plays the curve of the pull-side law constants and the pull stage that of the push
+// side (types 3 to 6 stay silent and cannot be selected).
 //
 // Real time: construction allocates and sweeps (message thread). renderMono, reset and
 // setParameter never allocate, lock or wait. setParameter and setSampleRate may run on any
