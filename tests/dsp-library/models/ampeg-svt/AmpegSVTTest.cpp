@@ -492,15 +492,9 @@ TEST (AmpegSVT, FrontOwnsAndDrivesTheModel)
     EXPECT_GT (rms (y), 0.0);
 }
 
-// The suite's own macro qualifies the fixture's name, which gtest cannot paste; same instantiation.
 // Swept: the continuous knobs and the switches whose change the networks carry; "Ch1 Mode" and
 // "Ch1 Ultra Low" also switch fixed trims (0.45, 0.65), a level step by design.
-using VantorTest::AmpModelProperties;
-INSTANTIATE_TEST_SUITE_P (
-    AmpegSVT, AmpModelProperties,
-    testing::Values (VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1", {},
-                                                                    {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
-                     VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1ModeUltra", {{2, 1.0f}, {4, 1.0f}, {5, 1.0f}},
-                                                                    {3, 6, 9, 12}),
-                     VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Channel2", {{1, 1.0f}}, {})),
-    VantorTest::ampModelCaseName);
+VANTOR_AMP_MODEL_PROPERTIES (
+    AmpegSVT, VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1", {}, {3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}),
+    VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Ch1ModeUltra", {{2, 1.0f}, {4, 1.0f}, {5, 1.0f}}, {3, 6, 9, 12}),
+    VantorTest::ampModelCase<VantorLib::AmpegSVT> ("Channel2", {{1, 1.0f}}, {}));
