@@ -3,9 +3,11 @@
 #include "tests/dsp-library/models/AmpModelProperties.h"
 #include "tests/dsp-library/models/ampeg-svt/AmpegSVTTestHelpers.h"
 #include "tests/support/AllocationCounter.h"
+#include "tools/testphrase/TestPhrase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <limits>
@@ -363,18 +365,28 @@ TEST (AmpegSVT, SampleRateChangesRedesignAndBadRatesAreIgnored)
         ASSERT_TRUE (std::isfinite (v));
 }
 
-TEST (AmpegSVT, RendersAPlausibleLevel)
+TEST (AmpegSVT, BassPhraseComesOutLoudCleanOfClicksAndWithoutDc)
 {
+    // The render tool's numbers, held: RMS about -13 dBFS at the defaults, the largest sample step
+    // no more than a few times the 99.9th percentile step (a click stands far out), DC near zero.
     Model m (rate);
-    const auto x = bassSignal ((int)rate, rate);
-    const auto y = render (m, x);
-    const double level = rms (y, y.size() / 4);
-    EXPECT_GT (level, 1e-3);
-    EXPECT_LT (level, 1.0);
-    double peak = 0.0;
-    for (double v : y)
-        peak = std::max (peak, std::fabs (v));
-    EXPECT_LT (peak, 2.0);
+    const auto x = Vantor::TestPhrase::bass (rate);
+    const auto y = render (m, x, 2048);
+    const size_t from = (size_t)rate / 2;
+    const double level = 20.0 * std::log10 (rms (y, from));
+    EXPECT_GT (level, -18.0);
+    EXPECT_LT (level, -8.0);
+    std::vector<double> steps;
+    double sum = 0.0;
+    for (size_t i = from; i < y.size(); ++i)
+    {
+        steps.push_back (std::fabs (y[i] - y[i - 1]));
+        sum += y[i];
+    }
+    const double largest = *std::max_element (steps.begin(), steps.end());
+    std::nth_element (steps.begin(), steps.begin() + (long)(0.999 * steps.size()), steps.end());
+    EXPECT_LT (largest, 4.0 * steps[(size_t)(0.999 * steps.size())]);
+    EXPECT_LT (std::fabs (sum / (double)(y.size() - from)), 1e-4);
 }
 
 TEST (AmpegSVT, BlockSizeDoesNotChangeTheResult)
