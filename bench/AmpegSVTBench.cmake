@@ -1,0 +1,1 @@
+vantor_add_bench(ampeg_svt_bench SOURCES AmpegSVTBench.cpp LIBS vantor_models)
