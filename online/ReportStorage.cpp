@@ -102,6 +102,7 @@ void ReportStorage::tryToMakeConsistent()
         if (round == maxRepairRounds)
         {
             // The repair does not take: start a new file and keep the old one.
+            writeOnlineLogLine ("Moving the database aside to " + path + ".damaged");
             closeTransactionIfOpen();
             moveFileAside();
             syncSchema();
