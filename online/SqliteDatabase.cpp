@@ -28,6 +28,9 @@ SqliteDatabase::SqliteDatabase (const std::string& path, const std::string& key)
         throw SqliteError (rc, message);
     }
     sqlite3_extended_result_codes (db, 1);
+    // Another process's short write waits a little inside SQLite; longer locks fail as busy and
+    // the callers' retries take over.
+    sqlite3_busy_timeout (db, 250);
     if (const int keyed = sqlite3_key (db, key.data(), (int) key.size()); keyed != SQLITE_OK)
         fail (keyed);
 }
