@@ -206,7 +206,8 @@ TEST_F (ReportHandlerTest, ThreadUploadsTheSignedInAccountsClosedRowsInBatches)
     }
     EXPECT_EQ (sizes, (std::vector<int> { 50, 10 }));
     ASSERT_EQ (times.size(), 2u);
-    EXPECT_GE (times[1] - times[0], timing.uploadInterval);
+    // Spaced from the moments the requests were made; their arrival jitters by a few ms.
+    EXPECT_GE (times[1] - times[0], timing.uploadInterval - std::chrono::milliseconds (25));
 
     const auto rows = storedRows();
     ASSERT_EQ (rows.size(), 12u) << "the other account's rows stay; rows without an e-mail are pruned";
