@@ -10,8 +10,37 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_THREAD__)
+#define VANTOR_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define VANTOR_THREAD_SANITIZER 1
+#endif
+#endif
+
+#ifdef VANTOR_THREAD_SANITIZER
+extern "C" void __tsan_acquire (void* address);
+extern "C" void __tsan_release (void* address);
+#endif
+
 namespace
 {
+// The queue orders its slots with fences, which ThreadSanitizer does not see: tell it the order
+// the queue gives (every hand-over through the queue happens before the next use of it).
+inline void queueAcquire ([[maybe_unused]] void* queue) noexcept
+{
+#ifdef VANTOR_THREAD_SANITIZER
+    __tsan_acquire (queue);
+#endif
+}
+
+inline void queueRelease ([[maybe_unused]] void* queue) noexcept
+{
+#ifdef VANTOR_THREAD_SANITIZER
+    __tsan_release (queue);
+#endif
+}
+
 std::mutex instanceMutex;
 std::weak_ptr<ReportHandler> instance;
 
@@ -93,7 +122,10 @@ ReportHandler::~ReportHandler()
 
 bool ReportHandler::enqueueReport (ReportProducer& producer, const PluginProcReport& report) noexcept
 {
-    return queue.try_enqueue (static_cast<QueueProducer&> (producer).token, report);
+    queueAcquire (&queue);
+    const bool queued = queue.try_enqueue (static_cast<QueueProducer&> (producer).token, report);
+    queueRelease (&queue);
+    return queued;
 }
 
 std::uint32_t ReportHandler::nextInstanceId()
@@ -198,7 +230,10 @@ void ReportHandler::closeOpenRows()
 bool ReportHandler::tryProcessSingleEntry (Clock::time_point now)
 {
     PluginProcReport record;
-    if (!queue.try_dequeue (record))
+    queueAcquire (&queue);
+    const bool taken = queue.try_dequeue (record);
+    queueRelease (&queue);
+    if (!taken)
         return false;
 
     const std::lock_guard<std::mutex> guard (mutex);
