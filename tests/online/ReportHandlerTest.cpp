@@ -289,3 +289,19 @@ TEST_F (ReportHandlerTest, ConcurrencyOfProducersAndTheInsertThreadLosesNoAccept
     EXPECT_EQ (stored[1], acceptedSamples[1].load());
     EXPECT_GT (stored[0] + stored[1], 0u);
 }
+
+TEST_F (ReportHandlerTest, ThreadStoppedDuringAnUploadFinishesItAndDeletesTheSentRows)
+{
+    storeRows ("a@b.example", 10);
+    signIn ("a@b.example");
+    server.on ("/v1/usage_reports", [this] (const httplib::Request&, httplib::Response& response) {
+        server.holdFor (std::chrono::milliseconds (300));
+        response.status = 201;
+    });
+    auto handler = makeHandler();
+    ASSERT_TRUE (eventually ([&] { return server.count ("/v1/usage_reports") == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    handler.reset();
+    EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (5));
+    EXPECT_TRUE (storedRows().empty());
+}

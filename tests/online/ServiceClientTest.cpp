@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 using OnlineTest::LoopbackServer;
 
 namespace
@@ -162,6 +164,30 @@ TEST (ServiceClientFailureTest, NoListenerGivesTheConnectionText)
     LoginResult result;
     EXPECT_EQ (client.login ("a", result), connectionFailure);
     EXPECT_EQ (result.statusCode, 0);
+}
+
+TEST (ServiceClientFailureTest, AServerWhoseCertificateIsNotTrustedGetsNoRequest)
+{
+    OnlineTest::TemporaryFolder folder;
+    const auto certificate = folder.path ("cert.pem"), key = folder.path ("key.pem");
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 -keyout '"
+                             + key + "' -out '" + certificate + "' >/dev/null 2>&1";
+    ASSERT_EQ (std::system (make.c_str()), 0);
+    LoopbackServer secure (certificate, key);
+    secure.on ("/v1/login_v2", LoopbackServer::json (201, "{}", "Bearer t"));
+
+    const ServiceClient client (configurationFor (secure.baseUrl ("https")));
+    LoginResult result;
+    EXPECT_EQ (client.login ("secret-access-token", result), connectionFailure);
+    EXPECT_EQ (secure.count ("/v1/login_v2"), 0);
+
+    // The server itself works for a client that trusts its certificate.
+    httplib::SSLClient trusting ("127.0.0.1", secure.getPort());
+    trusting.set_ca_cert_path (certificate.c_str());
+    trusting.enable_server_certificate_verification (true);
+    const auto reply = trusting.Post ("/v1/login_v2");
+    ASSERT_TRUE (reply);
+    EXPECT_EQ (reply->status, 201);
 }
 
 TEST (ServiceClientFailureTest, AddressesOtherThanHttpsOrLoopbackGetNothing)

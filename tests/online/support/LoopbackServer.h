@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,7 +32,11 @@ public:
 
     using Reply = std::function<void (const httplib::Request&, httplib::Response&)>;
 
-    LoopbackServer()
+    // Plain HTTP; with a certificate and key, HTTPS.
+    explicit LoopbackServer (const std::string& certificate = {}, const std::string& privateKey = {})
+        : owned (certificate.empty() ? std::make_unique<httplib::Server>()
+                                     : std::make_unique<httplib::SSLServer> (certificate.c_str(), privateKey.c_str())),
+          server (*owned)
     {
         const auto handle = [this] (const httplib::Request& request, httplib::Response& response) {
             Reply reply;
@@ -61,7 +66,7 @@ public:
         thread.join();
     }
 
-    juce::String baseUrl() const { return "http://127.0.0.1:" + juce::String (port); }
+    juce::String baseUrl (const char* scheme = "http") const { return juce::String (scheme) + "://127.0.0.1:" + juce::String (port); }
     int getPort() const { return port; }
 
     void on (const std::string& path, Reply reply)
@@ -115,7 +120,8 @@ public:
     }
 
 private:
-    httplib::Server server;
+    std::unique_ptr<httplib::Server> owned;
+    httplib::Server& server;
     int port = 0;
     std::thread thread;
     mutable std::mutex lock;
