@@ -34,6 +34,12 @@ const char* const selectColumns =
     "SELECT mPrimaryId, mUserEmail, mPackName, mTotalUsec, mSamplerate, mTotalNumSamples, mPluginInstanceId, "
     "mInitialTstamp, mLastCallTstamp, mEntryState FROM report ";
 
+// Ends the retries at once: not a busy database.
+struct DamagedOrFailed
+{
+    SqliteError error;
+};
+
 void bindRowValues (SqliteStatement& s, const ReportRow& row)
 {
     s.bind (1, row.mUserEmail)
@@ -54,13 +60,28 @@ ReportStorage::ReportStorage (const std::string& p, const std::string& k)
     open();
     try
     {
-        syncSchema();
+        // Another process may hold the file for a while: busy is tried again, never a reason to
+        // replace the file.
+        runWithRetriesAndExceptionHandling (100, 5, "initial sync_schema", [this] {
+            try
+            {
+                syncSchema();
+            }
+            catch (const SqliteError& e)
+            {
+                const int primary = e.code() & 0xff;
+                if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED)
+                    throw DamagedOrFailed (e);
+                throw;
+            }
+        });
     }
-    catch (const SqliteError& e)
+    catch (const DamagedOrFailed& failed)
     {
-        // Only a verdict on the file itself replaces it; a busy or unreadable file is left alone.
+        const SqliteError& e = failed.error;
+        // Only a verdict on the file itself replaces it; an unreadable file is left alone.
         if (!e.meansDamagedFile())
-            throw;
+            throw e;
         writeOnlineLogLine (std::string ("Exception in initial sync_schema: ") + e.what());
         writeOnlineLogLine ("Moving the database aside to " + path + ".damaged");
         moveFileAside();
