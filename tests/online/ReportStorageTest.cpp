@@ -194,3 +194,18 @@ TEST (RetryWrapperTest, RetriesPrintAndRaiseAfterTheLastTry)
     EXPECT_THROW (runWithRetriesAndExceptionHandling (3, 0, "other", [&] { ++calls; throw 5; }), int);
     EXPECT_EQ (calls, 1);
 }
+
+TEST_F (ReportStorageTest, PruningDropsUnsendableAndStaleRowsOfOtherAccountsOnly)
+{
+    ReportStorage store (path, key);
+    store.insert (makeRow ("", ReportRow::closed, 5000));
+    store.insert (makeRow ("", ReportRow::open, 5000));
+    store.insert (makeRow ("old@e.example", ReportRow::closed, 100));
+    store.insert (makeRow ("new@e.example", ReportRow::closed, 9000));
+    store.insert (makeRow ("me@e.example", ReportRow::closed, 100));
+    EXPECT_EQ (store.pruneClosed ("me@e.example", 1000), 2);
+    std::vector<std::string> left;
+    for (const auto& row : store.getAll())
+        left.push_back (row.mUserEmail + (row.mEntryState == ReportRow::open ? " open" : ""));
+    EXPECT_EQ (left, (std::vector<std::string> { " open", "new@e.example", "me@e.example" }));
+}
