@@ -305,3 +305,25 @@ TEST_F (ReportHandlerTest, ThreadStoppedDuringAnUploadFinishesItAndDeletesTheSen
     EXPECT_LT (std::chrono::steady_clock::now() - start, std::chrono::seconds (5));
     EXPECT_TRUE (storedRows().empty());
 }
+
+TEST_F (ReportHandlerTest, ThreadWritesAnOpenRowOnlyOncePerUpdateWindowForTheWholeHandler)
+{
+    timing.databaseUpdateInterval = std::chrono::milliseconds (600);
+    auto handler = makeHandler();
+    PluginProcessorReporter a (handler, provider), b (handler, provider);
+    const auto samplesOf = [&] (std::uint32_t id) {
+        for (const auto& row : rowsOf (*handler))
+            if (row.mPluginInstanceId == id)
+                return row.mTotalNumSamples;
+        return 0u;
+    };
+    a.reportBlock (48000.0, 100);
+    b.reportBlock (48000.0, 100);
+    ASSERT_TRUE (eventually ([&] { return samplesOf (a.getInstanceId()) == 100 && samplesOf (b.getInstanceId()) == 100; }));
+    std::this_thread::sleep_for (std::chrono::milliseconds (650));
+    a.reportBlock (48000.0, 100);
+    ASSERT_TRUE (eventually ([&] { return samplesOf (a.getInstanceId()) == 200; }));
+    b.reportBlock (48000.0, 100);
+    std::this_thread::sleep_for (std::chrono::milliseconds (100));
+    EXPECT_EQ (samplesOf (b.getInstanceId()), 100u) << "merged in memory, written at its close";
+}
