@@ -1,0 +1,1 @@
+vantor_add_bench(report_hook_bench SOURCES ReportHookBench.cpp LIBS vantor_online)
