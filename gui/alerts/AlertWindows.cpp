@@ -4,30 +4,16 @@
 
 namespace
 {
-// Owned by the modal-component manager while the alert is modal. A parent deleted under an open
-// alert ends the alert too, or the orphaned window would stay modal with nothing to answer it.
-class CompletionHolder : public juce::ModalComponentManager::Callback, private juce::ComponentListener
+// Owned by the modal-component manager while the alert is modal. The manager does not delete a
+// window whose parent was deleted under it (it expects the parent to own it, which the editor does
+// not): the holder deletes such a window itself, or closing the editor with a question open leaks it.
+class CompletionHolder : public juce::ModalComponentManager::Callback
 {
 public:
     CompletionHolder (juce::ModalComponentManager::Callback* callback, juce::Component* parent, bool keep,
                       juce::AlertWindow* window)
         : callerCallback (callback), parent (parent), keepWindow (keep), window (window)
     {
-        if (parent != nullptr)
-            parent->addComponentListener (this);
-    }
-
-    ~CompletionHolder() override
-    {
-        if (parent != nullptr)
-            parent->removeComponentListener (this);
-    }
-
-    void componentBeingDeleted (juce::Component& component) override
-    {
-        component.removeComponentListener (this);
-        if (window != nullptr && window->isCurrentlyModal (false))
-            window->exitModalState (0);
     }
 
     void modalStateFinished (int result) override
@@ -39,6 +25,8 @@ public:
             if (keepWindow && window != nullptr)
                 parent->removeChildComponent (window);
         }
+        else if (!keepWindow)
+            window.deleteAndZero();
         callerCallback.reset();
     }
 

@@ -15,8 +15,8 @@ juce::Rectangle<int> VectorVerticalMeter::changedArea (double from, double to, i
     const double h = (double)height;
     const double t = fromTop ? std::min (from, to) : 1.0 - std::max (from, to);
     const double y = h * t - 0.5;
-    const int top = juce::roundToInt (y);
-    const int bottom = juce::roundToInt (y + std::abs (to - from) * h + 1.0);
+    const int top = (int)std::lround (y);
+    const int bottom = (int)std::lround (y + std::abs (to - from) * h + 1.0);
     return {0, top, width, bottom - top};
 }
 
