@@ -5,6 +5,8 @@
 FilmStripIconButton::FilmStripIconButton (const juce::Image& image, float imageScale, const juce::String& name)
     : juce::TextButton (name), strip (image), scale (imageScale)
 {
+    // The name names the button; only the picture shows.
+    setButtonText ({});
     setClickingTogglesState (true);
     setSize (strip.getWidth(), strip.getHeight() / 2);
 }

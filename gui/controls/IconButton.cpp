@@ -3,6 +3,8 @@
 IconButton::IconButton (const juce::Image& icon, float imageScale, const juce::String& name)
     : juce::TextButton (name), image (icon), scale (imageScale)
 {
+    // The name names the button; only the picture shows.
+    setButtonText ({});
     setSize (image.getWidth(), image.getHeight());
 }
 

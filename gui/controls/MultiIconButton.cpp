@@ -5,6 +5,8 @@
 MultiIconButton::MultiIconButton (float imageScale, const juce::String& name)
     : juce::TextButton (name), scale (imageScale)
 {
+    // The name names the button; only the picture shows.
+    setButtonText ({});
 }
 
 void MultiIconButton::addImage (const juce::Image& image)

@@ -177,17 +177,22 @@ Path strokeOf (const Path& p, float width)
 
 void tunerGlyph (Graphics& g, Rectangle<float> b, juce::Colour colour)
 {
-    // A tuning fork.
+    // A tuning fork, fitted to the box's height.
+    const float h = b.getHeight() * 1.25f;
+    const float top = b.getCentreY() - h * 0.5f;
+    const float cx = b.getCentreX();
+    const float half = h * 0.17f;
     Path p;
-    const float w = b.getWidth();
-    p.startNewSubPath (b.getX() + w * 0.34f, b.getY() + w * 0.05f);
-    p.lineTo (b.getX() + w * 0.34f, b.getY() + w * 0.48f);
-    p.quadraticTo (b.getX() + w * 0.34f, b.getY() + w * 0.66f, b.getCentreX(), b.getY() + w * 0.66f);
-    p.quadraticTo (b.getX() + w * 0.66f, b.getY() + w * 0.66f, b.getX() + w * 0.66f, b.getY() + w * 0.48f);
-    p.lineTo (b.getX() + w * 0.66f, b.getY() + w * 0.05f);
-    p.startNewSubPath (b.getCentreX(), b.getY() + w * 0.66f);
-    p.lineTo (b.getCentreX(), b.getBottom() - w * 0.02f);
-    glyph (g, strokeOf (p, w * 0.09f), colour, w * 0.03f);
+    p.startNewSubPath (cx - half, top);
+    p.lineTo (cx - half, top + h * 0.36f);
+    p.quadraticTo (cx - half, top + h * 0.56f, cx, top + h * 0.56f);
+    p.quadraticTo (cx + half, top + h * 0.56f, cx + half, top + h * 0.36f);
+    p.lineTo (cx + half, top);
+    p.startNewSubPath (cx, top + h * 0.56f);
+    p.lineTo (cx, top + h);
+    glyph (g, strokeOf (p, h * 0.09f), colour, h * 0.03f);
+    g.setColour (colour);
+    g.fillEllipse (Rectangle<float> (h * 0.12f, h * 0.12f).withCentre ({cx, top + h}));
 }
 
 void stompGlyph (Graphics& g, Rectangle<float> b, juce::Colour colour)
@@ -574,47 +579,81 @@ juce::Image cabinet (bool left)
     auto image = blank (1600, 900);
     {
         Graphics g (image);
-        const float cx = left ? 400.0f : 1200.0f;
-        const Rectangle<float> box (cx - 330, 150, 660, 560);
+        // Under the cabinet view's microphone positioners, centred at (582, 506) and (1018, 506).
+        const float cx = left ? 582.0f : 1018.0f;
+        const Rectangle<float> box (cx - 210, 246, 420, 520);
         softShadow (g, box, 18, 24, 0.55f);
         // Tolex: a fine diamond weave in two close tones.
-        g.setColour (juce::Colour (0xff1b1c1e));
+        g.setColour (juce::Colour (0xff1c1d20));
         g.fillRoundedRectangle (box, 18);
         {
             Graphics::ScopedSaveState save (g);
             Path clip;
             clip.addRoundedRectangle (box, 18);
             g.reduceClipRegion (clip);
-            g.setColour (juce::Colour (0xff232427));
-            for (float d = -box.getHeight(); d < box.getWidth(); d += 6.0f)
+            g.setColour (juce::Colour (0xff2c2d31));
+            for (float d = -box.getHeight(); d < box.getWidth(); d += 7.0f)
             {
-                g.drawLine (box.getX() + d, box.getY(), box.getX() + d + box.getHeight(), box.getBottom(), 1.2f);
-                g.drawLine (box.getX() + d + box.getHeight(), box.getY(), box.getX() + d, box.getBottom(), 1.2f);
+                g.drawLine (box.getX() + d, box.getY(), box.getX() + d + box.getHeight(), box.getBottom(), 1.6f);
+                g.drawLine (box.getX() + d + box.getHeight(), box.getY(), box.getX() + d, box.getBottom(), 1.6f);
             }
-            // Grille cloth with the speaker's cone showing through.
-            const auto grille = box.reduced (40);
-            g.setColour (juce::Colour (0xff2d2a26));
+            // Grille cloth: a basket weave in two wheat tones, the speaker's cone showing through.
+            const auto grille = box.reduced (28);
+            g.setColour (juce::Colour (0xff4b463e));
             g.fillRoundedRectangle (grille, 8);
-            g.setColour (juce::Colour (0xff3a3631));
-            for (float y = grille.getY(); y < grille.getBottom(); y += 3.0f)
-                g.fillRect (grille.getX(), y, grille.getWidth(), 1.0f);
-            const auto cone = Rectangle<float> (400, 400).withCentre (grille.getCentre());
-            juce::ColourGradient shade (juce::Colours::black.withAlpha (0.05f), cone.getCentreX(), cone.getCentreY(),
-                                        juce::Colours::black.withAlpha (0.55f), cone.getRight(), cone.getCentreY(), true);
+            {
+                Graphics::ScopedSaveState weave (g);
+                g.reduceClipRegion (grille.toNearestInt());
+                for (float y = grille.getY(); y < grille.getBottom(); y += 8.0f)
+                    for (float x = grille.getX(); x < grille.getRight(); x += 8.0f)
+                    {
+                        const bool across = (((int)((x - grille.getX()) / 8.0f) + (int)((y - grille.getY()) / 8.0f)) % 2) == 0;
+                        g.setColour (juce::Colour (across ? 0xff5a544a : 0xff3f3a33));
+                        for (int k = 0; k < 3; ++k)
+                            if (across)
+                                g.fillRect (x, y + 1.0f + 2.4f * (float)k, 8.0f, 1.4f);
+                            else
+                                g.fillRect (x + 1.0f + 2.4f * (float)k, y, 1.4f, 8.0f);
+                    }
+            }
+            const auto cone = Rectangle<float> (340, 340).withCentre ({cx, 506.0f});
+            juce::ColourGradient shade (juce::Colours::black.withAlpha (0.15f), cone.getCentreX() - 40, cone.getCentreY() - 50,
+                                        juce::Colours::black.withAlpha (0.6f), cone.getRight(), cone.getBottom(), true);
             g.setGradientFill (shade);
             g.fillEllipse (cone);
+            g.setColour (juce::Colours::black.withAlpha (0.3f));
+            g.drawEllipse (cone.reduced (6), 10);
             g.setColour (juce::Colours::black.withAlpha (0.35f));
-            g.fillEllipse (cone.withSizeKeepingCentre (120, 120));
-            g.setColour (juce::Colours::white.withAlpha (0.05f));
-            g.drawEllipse (cone, 6);
+            g.fillEllipse (cone.withSizeKeepingCentre (110, 110));
+            g.setColour (juce::Colours::white.withAlpha (0.08f));
+            g.fillEllipse (cone.withSizeKeepingCentre (60, 40).translated (-18, -22));
             // Vignette
             juce::ColourGradient vignette (juce::Colours::transparentBlack, box.getCentreX(), box.getCentreY(),
-                                           juce::Colours::black.withAlpha (0.5f), box.getX(), box.getY(), true);
+                                           juce::Colours::black.withAlpha (0.45f), box.getX(), box.getY(), true);
             g.setGradientFill (vignette);
             g.fillRect (box);
             // Piping around the grille.
-            g.setColour (juce::Colour (0xffb9b1a3).withAlpha (0.55f));
+            g.setColour (juce::Colour (0xffd8cfbf).withAlpha (0.7f));
             g.drawRoundedRectangle (grille, 8, 3);
+        }
+        // Chrome corner guards.
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            const bool right = (corner & 1) != 0;
+            const bool bottom = (corner & 2) != 0;
+            const float x = right ? box.getRight() : box.getX();
+            const float y = bottom ? box.getBottom() : box.getY();
+            const float sx = right ? -1.0f : 1.0f;
+            const float sy = bottom ? -1.0f : 1.0f;
+            Path guard;
+            guard.startNewSubPath (x, y + sy * 12);
+            guard.quadraticTo (x, y, x + sx * 12, y);
+            guard.lineTo (x + sx * 44, y);
+            guard.lineTo (x, y + sy * 44);
+            guard.closeSubPath();
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe9ecef), x, y, juce::Colour (0xff50545a), x + sx * 40, y + sy * 40, false));
+            g.fillPath (guard);
+            screw (g, {x + sx * 13, y + sy * 13}, 3.5f, 0.7f + (float)corner);
         }
         bevel (g, box, 18, 3);
     }
