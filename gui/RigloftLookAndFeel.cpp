@@ -201,17 +201,18 @@ void RigloftLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
     auto font = face (style == 1 ? getBoldTypeface() : getRegularTypeface(), height);
     font.setStyleFlags (style);
     g.setFont (font);
-    g.setColour (button
-                     .findColour (button.getToggleState() ? juce::TextButton::textColourOnId
-                                                          : juce::TextButton::textColourOffId)
-                     .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
+    g.setColour (
+        button
+            .findColour (button.getToggleState() ? juce::TextButton::textColourOnId : juce::TextButton::textColourOffId)
+            .withMultipliedAlpha (button.isEnabled() ? 1.0f : 0.5f));
 
     const int y = std::min (4, button.proportionOfHeight (0.3f));
-    const int x = std::min (std::min (button.getWidth(), button.getHeight()) / 4, juce::roundToInt (0.6f * font.getHeight()));
+    const int x =
+        std::min (std::min (button.getWidth(), button.getHeight()) / 4, juce::roundToInt (0.6f * font.getHeight()));
     const int width = button.getWidth() - 2 * x;
     if (width > 0)
-        g.drawFittedText (button.getButtonText(), x, y, width, button.getHeight() - 2 * y,
-                          juce::Justification::centred, 2);
+        g.drawFittedText (button.getButtonText(), x, y, width, button.getHeight() - 2 * y, juce::Justification::centred,
+                          2);
 }
 
 void RigloftLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int, int, juce::TextEditor& editor)
@@ -219,8 +220,8 @@ void RigloftLookAndFeel::drawTextEditorOutline (juce::Graphics& g, int, int, juc
     if (dynamic_cast<juce::AlertWindow*> (editor.getParentComponent()) != nullptr || !editor.isEnabled())
         return;
     const bool focused = editor.hasKeyboardFocus (true) && !editor.isReadOnly();
-    g.setColour (editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId
-                                            : juce::TextEditor::outlineColourId));
+    g.setColour (
+        editor.findColour (focused ? juce::TextEditor::focusedOutlineColourId : juce::TextEditor::outlineColourId));
     g.drawRoundedRectangle (innerRectangle (editor), smallRadius (editor), 1.0f);
 }
 
@@ -282,8 +283,9 @@ void RigloftLookAndFeel::drawAlertBox (juce::Graphics& g, juce::AlertWindow& ale
 
     g.setColour (alert.findColour (juce::AlertWindow::textColourId));
     const int buttonHeight = getAlertWindowButtonHeight();
-    const juce::Rectangle<int> area ((int)((float)inner.getX() + (float)inner.getWidth() / 2.0f - layout.getWidth() / 2.0f), 30,
-                                     inner.getWidth() - 27, inner.getHeight() - buttonHeight - 20);
+    const juce::Rectangle<int> area (
+        (int)((float)inner.getX() + (float)inner.getWidth() / 2.0f - layout.getWidth() / 2.0f), 30,
+        inner.getWidth() - 27, inner.getHeight() - buttonHeight - 20);
     layout.draw (g, area.toFloat());
 }
 
@@ -347,7 +349,8 @@ void RigloftLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
     else if (isTicked)
     {
         const auto tick = getTickShape (1.0f);
-        g.fillPath (tick, tick.getTransformToScaleToFit (iconArea.reduced (iconArea.getWidth() / 5, 0).toFloat(), true));
+        g.fillPath (tick,
+                    tick.getTransformToScaleToFit (iconArea.reduced (iconArea.getWidth() / 5, 0).toFloat(), true));
     }
 
     if (hasSubMenu)
@@ -456,10 +459,11 @@ void RigloftLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int 
     }
     const bool horizontal = slider.isHorizontal();
     const float trackWidth = std::min (6.0f, horizontal ? 0.25f * (float)height : 0.25f * (float)width);
-    const juce::Point<float> start = horizontal ? juce::Point<float> ((float)x, (float)y + (float)height * 0.5f)
-                                                : juce::Point<float> ((float)x + (float)width * 0.5f, (float)(y + height));
-    const juce::Point<float> end = horizontal ? juce::Point<float> ((float)(x + width), start.y)
-                                              : juce::Point<float> (start.x, (float)y);
+    const juce::Point<float> start = horizontal
+                                         ? juce::Point<float> ((float)x, (float)y + (float)height * 0.5f)
+                                         : juce::Point<float> ((float)x + (float)width * 0.5f, (float)(y + height));
+    const juce::Point<float> end =
+        horizontal ? juce::Point<float> ((float)(x + width), start.y) : juce::Point<float> (start.x, (float)y);
     const juce::Point<float> thumb = horizontal ? juce::Point<float> (position, (float)y + (float)height * 0.5f)
                                                 : juce::Point<float> ((float)x + (float)width * 0.5f, position);
     const juce::PathStrokeType stroke (trackWidth, juce::PathStrokeType::curved, juce::PathStrokeType::rounded);
@@ -577,7 +581,8 @@ void RigloftLookAndFeelDocumentWindowButton::paintButton (juce::Graphics& g, boo
     juce::Colour background (128, 128, 128);
     if (auto* window = findParentComponentOfClass<juce::ResizableWindow>())
         if (auto* v4 = dynamic_cast<juce::LookAndFeel_V4*> (&window->getLookAndFeel()))
-            background = v4->getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground);
+            background =
+                v4->getCurrentColourScheme().getUIColour (juce::LookAndFeel_V4::ColourScheme::widgetBackground);
     g.fillAll (background);
 
     if (highlighted)
@@ -587,8 +592,8 @@ void RigloftLookAndFeelDocumentWindowButton::paintButton (juce::Graphics& g, boo
     }
     const auto& shape = getToggleState() ? toggledShape : normalShape;
     const float side = (float)getHeight();
-    const auto square = juce::Rectangle<float> (side, side).withCentre (getLocalBounds().toFloat().getCentre())
-                            .reduced (0.3f * side);
+    const auto square =
+        juce::Rectangle<float> (side, side).withCentre (getLocalBounds().toFloat().getCentre()).reduced (0.3f * side);
     g.setColour (glyphColour);
     g.fillPath (shape, shape.getTransformToScaleToFit (square, true));
 }

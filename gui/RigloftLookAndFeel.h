@@ -27,7 +27,8 @@ public:
     static juce::Typeface::Ptr getSemiBoldTypeface();
 
     // Button
-    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted, bool down) override;
+    void drawButtonBackground (juce::Graphics&, juce::Button&, const juce::Colour&, bool highlighted,
+                               bool down) override;
     void drawButtonText (juce::Graphics&, juce::TextButton&, bool highlighted, bool down) override;
     // Text editor
     void drawTextEditorOutline (juce::Graphics&, int width, int height, juce::TextEditor&) override;
@@ -84,8 +85,8 @@ private:
 class RigloftLookAndFeelDocumentWindowButton : public juce::Button
 {
 public:
-    RigloftLookAndFeelDocumentWindowButton (const juce::String& name, juce::Colour highlight,
-                                            const juce::Path& normal, const juce::Path& toggled);
+    RigloftLookAndFeelDocumentWindowButton (const juce::String& name, juce::Colour highlight, const juce::Path& normal,
+                                            const juce::Path& toggled);
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
 
 private:

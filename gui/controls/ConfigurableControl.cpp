@@ -40,7 +40,8 @@ bool ConfigurableControl::isMenuTrigger (juce::ModifierKeys modifiers) const
 void ConfigurableControl::showMenu()
 {
     updateMenuItemStates();
-    menu.showMenuAsync (juce::PopupMenu::Options().withMousePosition().withMinimumWidth (128).withMaximumNumColumns (28));
+    menu.showMenuAsync (
+        juce::PopupMenu::Options().withMousePosition().withMinimumWidth (128).withMaximumNumColumns (28));
 }
 
 void ConfigurableControl::updateMenuItemStates()

@@ -26,7 +26,8 @@ public:
     void mouseWheelMove (const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
     // Control and right button together: edits the value label.
-    static constexpr int editLabelModifiers = juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier;
+    static constexpr int editLabelModifiers =
+        juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier;
 
 private:
     KnobListeningValueLabel* valueLabel = nullptr;

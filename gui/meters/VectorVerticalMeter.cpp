@@ -4,8 +4,7 @@
 #include <cmath>
 
 VectorVerticalMeter::VectorVerticalMeter (juce::Colour fill, juce::Colour empty, int steps, const juce::String& name)
-    : juce::Component (name), fillColour (fill), emptyColour (empty),
-      range (0.0, 1.0, 1.0 / std::max (1, steps))
+    : juce::Component (name), fillColour (fill), emptyColour (empty), range (0.0, 1.0, 1.0 / std::max (1, steps))
 {
     setOpaque (fill.isOpaque() && empty.isOpaque() && clipColour.isOpaque());
 }

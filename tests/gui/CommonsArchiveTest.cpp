@@ -8,7 +8,8 @@ TEST (CommonsArchive, RegeneratesToTheSameBytes)
     const auto folder = juce::File::createTempFile ("art");
     ASSERT_TRUE (folder.createDirectory());
     juce::ChildProcess generator;
-    ASSERT_TRUE (generator.start (juce::StringArray{VANTOR_ART_TOOL, folder.getFullPathName(), folder.getFullPathName(), "Commons"}));
+    ASSERT_TRUE (generator.start (
+        juce::StringArray{VANTOR_ART_TOOL, folder.getFullPathName(), folder.getFullPathName(), "Commons"}));
     ASSERT_TRUE (generator.waitForProcessToFinish (120000));
     EXPECT_EQ (generator.getExitCode(), 0u);
     juce::MemoryBlock again, built;

@@ -39,7 +39,8 @@ public:
         addAndMakeVisible (ref);
         ref.setTransform (juce::AffineTransform::scale (scale));
         const auto size = ref.getBounds();
-        ref.setTopLeftPosition ((int)((float)x / scale) - size.getWidth() / 2, (int)((float)y / scale) - size.getHeight() / 2);
+        ref.setTopLeftPosition ((int)((float)x / scale) - size.getWidth() / 2,
+                                (int)((float)y / scale) - size.getHeight() / 2);
         owned.push_back (std::move (component));
         return ref;
     }
@@ -61,14 +62,17 @@ TEST (ControlSheet, DrawsEveryControlInItsStates)
     const double values[] = {0.0, 0.25, 0.5, 0.75, 1.0};
     for (int i = 0; i < 5; ++i)
     {
-        auto& knob = sheet.add (std::make_unique<FilmStripKnob> (image ("KnobDefault.png"), 111, false, "k"), 120 + 130 * i, 190, 0.5f);
+        auto& knob = sheet.add (std::make_unique<FilmStripKnob> (image ("KnobDefault.png"), 111, false, "k"),
+                                120 + 130 * i, 190, 0.5f);
         knob.setValue (values[i]);
         sheet.caption (juce::String (values[i], 2), 120 + 130 * i, 250);
     }
-    auto& tuner = sheet.add (std::make_unique<FilmStripKnob> (image ("KnobTuner.png"), 111, false, "t"), 820, 190, 0.666f);
+    auto& tuner =
+        sheet.add (std::make_unique<FilmStripKnob> (image ("KnobTuner.png"), 111, false, "t"), 820, 190, 0.666f);
     tuner.setValue (0.6);
     sheet.caption ("TUNER 0.6", 820, 265);
-    auto& labelled = sheet.add (std::make_unique<FilmStripKnob> (image ("KnobDefault.png"), 111, false, "g"), 1000, 190, 0.36f);
+    auto& labelled =
+        sheet.add (std::make_unique<FilmStripKnob> (image ("KnobDefault.png"), 111, false, "g"), 1000, 190, 0.36f);
     labelled.setValue (0.3);
     auto& label = sheet.add (std::make_unique<KnobListeningValueLabel> (nullptr), 1000, 130);
     label.setAlwaysVisible (true);
@@ -76,23 +80,27 @@ TEST (ControlSheet, DrawsEveryControlInItsStates)
     sheet.caption ("GATE", 1000, 240);
     for (int i = 0; i < 3; ++i)
     {
-        auto& mic = sheet.add (std::make_unique<FilmStripKnob> (image ("KnobMicrophone.png"), 45, false, "m"), 1150 + 140 * i, 190, 0.5f);
+        auto& mic = sheet.add (std::make_unique<FilmStripKnob> (image ("KnobMicrophone.png"), 45, false, "m"),
+                               1150 + 140 * i, 190, 0.5f);
         mic.setValue (0.5 * i);
     }
 
     const char* modules[] = {"ButtonTunerModule.png", "ButtonStompModule.png", "ButtonAmpModule.png",
-                             "ButtonCabModule.png", "ButtonEqModule.png", "ButtonMidiSettingsModule.png"};
+                             "ButtonCabModule.png",   "ButtonEqModule.png",    "ButtonMidiSettingsModule.png"};
     const char* names[] = {"TUNER", "STOMP BOXES", "AMPLIFIER", "CABINET", "EQ", "MIDI"};
     for (int i = 0; i < 6; ++i)
     {
-        auto& button = sheet.add (std::make_unique<FilmStripToggleButton> (image (modules[i]), false, names[i]), 120 + 160 * i, 380, 0.5f);
+        auto& button = sheet.add (std::make_unique<FilmStripToggleButton> (image (modules[i]), false, names[i]),
+                                  120 + 160 * i, 380, 0.5f);
         button.setToggleState (i % 2 == 0, juce::dontSendNotification);
         sheet.caption (names[i], 120 + 160 * i, 420);
     }
-    auto& lock = sheet.add (std::make_unique<FilmStripToggleButton> (image ("ButtonLock.png"), false, "lock"), 1060, 360, 0.5f);
+    auto& lock =
+        sheet.add (std::make_unique<FilmStripToggleButton> (image ("ButtonLock.png"), false, "lock"), 1060, 360, 0.5f);
     lock.setToggleState (true, juce::dontSendNotification);
     sheet.add (std::make_unique<FilmStripToggleButton> (image ("ButtonLock.png"), false, "lock"), 1110, 360, 0.5f);
-    auto& solo = sheet.add (std::make_unique<FilmStripToggleButton> (image ("ButtonSolo.png"), false, "solo"), 1060, 400, 0.5f);
+    auto& solo =
+        sheet.add (std::make_unique<FilmStripToggleButton> (image ("ButtonSolo.png"), false, "solo"), 1060, 400, 0.5f);
     solo.setToggleState (true, juce::dontSendNotification);
     sheet.add (std::make_unique<FilmStripToggleButton> (image ("ButtonSolo.png"), false, "solo"), 1110, 400, 0.5f);
 
@@ -100,12 +108,14 @@ TEST (ControlSheet, DrawsEveryControlInItsStates)
     for (int i = 0; i < 3; ++i)
         for (int on = 0; on < 2; ++on)
         {
-            auto& b = sheet.add (std::make_unique<FilmStripIconButton> (image (round[i]), 0.75f, round[i]), 1200 + 110 * i + 50 * on, 380, 0.5f);
+            auto& b = sheet.add (std::make_unique<FilmStripIconButton> (image (round[i]), 0.75f, round[i]),
+                                 1200 + 110 * i + 50 * on, 380, 0.5f);
             b.setToggleState (on != 0, juce::dontSendNotification);
         }
     for (int on = 0; on < 2; ++on)
     {
-        auto& mute = sheet.add (std::make_unique<FilmStripIconButton> (image ("ButtonMute.png"), 0.75f, "mute"), 120 + 100 * on, 560, 0.5f);
+        auto& mute = sheet.add (std::make_unique<FilmStripIconButton> (image ("ButtonMute.png"), 0.75f, "mute"),
+                                120 + 100 * on, 560, 0.5f);
         mute.setToggleState (on != 0, juce::dontSendNotification);
     }
     const char* icons[] = {"IconPrev.png", "IconNext.png", "IconResize.png", "IconGear.png", "IconClose.png"};
@@ -113,6 +123,7 @@ TEST (ControlSheet, DrawsEveryControlInItsStates)
     {
         auto& b = sheet.add (std::make_unique<IconButton> (image (icons[i]), 0.75f, icons[i]), 340 + 50 * i, 560);
         b.setSize (36, 36);
+        b.setCentrePosition (340 + 50 * i, 560);
     }
     auto& warning = sheet.add (std::make_unique<juce::ImageComponent>(), 620, 560);
     warning.setImage (image ("IconWarning.png"));
@@ -134,22 +145,25 @@ TEST (ControlSheet, DrawsEveryControlInItsStates)
     const float levels[] = {0.0f, 0.3f, 0.7f, 1.0f};
     for (int i = 0; i < 4; ++i)
     {
-        auto& meter = sheet.add (std::make_unique<VectorVerticalMeter> (RigloftLookAndFeel::getMeterColour(),
-                                                                         RigloftLookAndFeel::getAccentColour().withBrightness (0.2f), 48, "m"),
+        auto& meter = sheet.add (std::make_unique<VectorVerticalMeter> (
+                                     RigloftLookAndFeel::getMeterColour(),
+                                     RigloftLookAndFeel::getAccentColour().withBrightness (0.2f), 48, "m"),
                                  1400 + 14 * i, 560);
         meter.setSize (8, 112);
         meter.setLevel (levels[i]);
     }
-    auto& needle = sheet.add (std::make_unique<VectorSimpleTunerMeterV2> (juce::Colour (255, 255, 0), 400, "needle"), 400, 680);
+    auto& needle =
+        sheet.add (std::make_unique<VectorSimpleTunerMeterV2> (juce::Colour (255, 255, 0), 400, "needle"), 400, 680);
     needle.setSize (440, 24);
     needle.setValue (0.62f);
-    auto& inTune = sheet.add (std::make_unique<VectorSimpleTunerMeterV2> (juce::Colour (255, 255, 0), 400, "needle"), 400, 720);
+    auto& inTune =
+        sheet.add (std::make_unique<VectorSimpleTunerMeterV2> (juce::Colour (255, 255, 0), 400, "needle"), 400, 720);
     inTune.setSize (440, 24);
     inTune.setValue (0.5f);
 
     showTwoButtonAlert (juce::MessageBoxIconType::WarningIcon, "Warning",
-                        "Current preset is not saved and will be discarded, do you wish to continue?", "Yes", "No", sheet,
-                        nullptr, nullptr, false);
+                        "Current preset is not saved and will be discarded, do you wish to continue?", "Yes", "No",
+                        sheet, nullptr, nullptr, false);
     auto* alert = dynamic_cast<juce::AlertWindow*> (sheet.getChildren().getLast());
     ASSERT_NE (alert, nullptr);
     alert->setCentrePosition (1100, 720);

@@ -57,19 +57,32 @@ TEST (PluginResourceLoader, CommonsHoldsEveryImageWithItsFramesAndSizes)
         const char* name;
         int frames, width, height;
     } images[] = {
-        {"Background.png", 1, 3200, 1800},        {"BackgroundShadow.png", 1, 1600, 900},
-        {"TunerView.png", 1, 2000, 662},          {"CabMesa2001LeftBlur2.png", 1, 1600, 900},
-        {"CabMesa2001RightBlur2.png", 1, 1600, 900}, {"KnobDefault.png", 111, 200, 200},
-        {"KnobTuner.png", 111, 200, 200},         {"KnobMicrophone.png", 45, 256, 256},
-        {"ButtonTunerModule.png", 2, 120, 120},   {"ButtonStompModule.png", 2, 120, 120},
-        {"ButtonAmpModule.png", 2, 120, 120},     {"ButtonCabModule.png", 2, 120, 120},
-        {"ButtonEqModule.png", 2, 120, 120},      {"ButtonMidiSettingsModule.png", 2, 120, 120},
-        {"ButtonLock.png", 2, 72, 72},            {"ButtonSolo.png", 2, 48, 48},
-        {"ButtonPower.png", 2, 64, 64},           {"ButtonPhase.png", 2, 64, 64},
-        {"ButtonLink.png", 2, 64, 64},            {"ButtonMute.png", 2, 148, 148},
-        {"IconPrev.png", 1, 48, 48},              {"IconNext.png", 1, 48, 48},
-        {"IconResize.png", 1, 72, 72},            {"IconGear.png", 1, 48, 48},
-        {"IconClose.png", 1, 56, 56},             {"IconWarning.png", 1, 64, 64},
+        {"Background.png", 1, 3200, 1800},
+        {"BackgroundShadow.png", 1, 1600, 900},
+        {"TunerView.png", 1, 2000, 662},
+        {"CabMesa2001LeftBlur2.png", 1, 1600, 900},
+        {"CabMesa2001RightBlur2.png", 1, 1600, 900},
+        {"KnobDefault.png", 111, 200, 200},
+        {"KnobTuner.png", 111, 200, 200},
+        {"KnobMicrophone.png", 45, 256, 256},
+        {"ButtonTunerModule.png", 2, 120, 120},
+        {"ButtonStompModule.png", 2, 120, 120},
+        {"ButtonAmpModule.png", 2, 120, 120},
+        {"ButtonCabModule.png", 2, 120, 120},
+        {"ButtonEqModule.png", 2, 120, 120},
+        {"ButtonMidiSettingsModule.png", 2, 120, 120},
+        {"ButtonLock.png", 2, 72, 72},
+        {"ButtonSolo.png", 2, 48, 48},
+        {"ButtonPower.png", 2, 64, 64},
+        {"ButtonPhase.png", 2, 64, 64},
+        {"ButtonLink.png", 2, 64, 64},
+        {"ButtonMute.png", 2, 148, 148},
+        {"IconPrev.png", 1, 48, 48},
+        {"IconNext.png", 1, 48, 48},
+        {"IconResize.png", 1, 72, 72},
+        {"IconGear.png", 1, 48, 48},
+        {"IconClose.png", 1, 56, 56},
+        {"IconWarning.png", 1, 64, 64},
         {"IconInfo.png", 1, 56, 56},
     };
     for (const auto& expected : images)
@@ -130,7 +143,8 @@ TEST (PluginResourceLoader, DamagedArchivesGiveFewerOrNoEntriesWithoutCrashing)
 {
     const auto good = zipOf ({{"A.png", pngOf (juce::Colours::red)}, {"B.png", pngOf (juce::Colours::green)}});
     const auto file = juce::File::createTempFile ("rsc");
-    auto entriesOf = [&] (const juce::MemoryBlock& bytes) {
+    auto entriesOf = [&] (const juce::MemoryBlock& bytes)
+    {
         file.replaceWithData (bytes.getData(), bytes.getSize());
         return PluginResourceLoader::Archive (file).getNumEntries();
     };
@@ -146,7 +160,8 @@ TEST (PluginResourceLoader, DamagedArchivesGiveFewerOrNoEntriesWithoutCrashing)
     {
         auto damaged = good;
         for (int k = 0; k < 4; ++k)
-            static_cast<char*> (damaged.getData())[random.nextInt ((int)damaged.getSize())] ^= (char)(1 + random.nextInt (255));
+            static_cast<char*> (damaged.getData())[random.nextInt ((int)damaged.getSize())] ^=
+                (char)(1 + random.nextInt (255));
         EXPECT_LE (entriesOf (damaged), 2);
     }
     file.deleteFile();

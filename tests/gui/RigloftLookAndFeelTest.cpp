@@ -14,7 +14,7 @@ RigloftLookAndFeel& lookAndFeel()
 // The framework's brighter: each channel c becomes 255 - (255 - c) / (1 + x).
 Colour tint (float x)
 {
-    auto channel = [x] (int c) { return (juce::uint8)(255.0f - (1.0f / (1.0f + x)) * (float)(255 - c)); };
+    auto channel = [x] (int c) { return (juce::uint8) (255.0f - (1.0f / (1.0f + x)) * (float)(255 - c)); };
     return Colour (channel (23), channel (24), channel (25));
 }
 
@@ -73,7 +73,8 @@ TEST (RigloftLookAndFeel, EmbeddedTypefaces)
     // The default sans-serif face of every plain font is Inter.
     EXPECT_EQ (lookAndFeel().getTypefaceForFont (juce::Font (14.0f))->getName(), "Inter");
     EXPECT_EQ (lookAndFeel().getAlertWindowTitleFont().getHeight(), 18.0f);
-    EXPECT_EQ (lookAndFeel().getAlertWindowTitleFont().getTypefacePtr().get(), RigloftLookAndFeel::getBoldTypeface().get());
+    EXPECT_EQ (lookAndFeel().getAlertWindowTitleFont().getTypefacePtr().get(),
+               RigloftLookAndFeel::getBoldTypeface().get());
     EXPECT_EQ (lookAndFeel().getPopupMenuFont().getHeight(), 16.0f);
     EXPECT_EQ (lookAndFeel().getAlertWindowFont().getHeight(), 14.0f);
     // A digit of the seven-segment face has outlines (the face is real, not a fallback).
@@ -86,8 +87,10 @@ TEST (RigloftLookAndFeel, ButtonCornersFollowThePropertyAndLeftRightConnections)
 {
     juce::TextButton button;
     button.setSize (40, 20);
-    auto cornerAlpha = [&] {
-        return draw (40, 20, [&] (juce::Graphics& g) { lookAndFeel().drawButtonBackground (g, button, {}, false, false); })
+    auto cornerAlpha = [&]
+    {
+        return draw (40, 20,
+                     [&] (juce::Graphics& g) { lookAndFeel().drawButtonBackground (g, button, {}, false, false); })
             .getPixelAt (2, 2)
             .getAlpha();
     };
@@ -97,8 +100,10 @@ TEST (RigloftLookAndFeel, ButtonCornersFollowThePropertyAndLeftRightConnections)
     button.getProperties().remove ("l&f_fully_rounded");
 
     button.setConnectedEdges (juce::Button::ConnectedOnTop | juce::Button::ConnectedOnBottom);
-    auto atCorner = [&] {
-        return draw (40, 20, [&] (juce::Graphics& g) { lookAndFeel().drawButtonBackground (g, button, {}, false, false); })
+    auto atCorner = [&]
+    {
+        return draw (40, 20,
+                     [&] (juce::Graphics& g) { lookAndFeel().drawButtonBackground (g, button, {}, false, false); })
             .getPixelAt (0, 0)
             .getAlpha();
     };
@@ -113,13 +118,15 @@ TEST (RigloftLookAndFeel, PressedControlsUseTheBrightenedAccentWhateverTheirColo
     juce::TextButton button;
     button.setSize (60, 30);
     button.setColour (juce::TextButton::buttonColourId, juce::Colours::red);
-    const auto image = draw (60, 30, [&] (juce::Graphics& g) { lookAndFeel().drawButtonBackground (g, button, {}, false, true); });
+    const auto image =
+        draw (60, 30, [&] (juce::Graphics& g) { lookAndFeel().drawButtonBackground (g, button, {}, false, true); });
     EXPECT_EQ (image.getPixelAt (30, 15), pressed);
 
     juce::ComboBox box;
     box.setSize (120, 30);
     box.setColour (juce::ComboBox::backgroundColourId, juce::Colours::red);
-    const auto boxImage = draw (120, 30, [&] (juce::Graphics& g) { lookAndFeel().drawComboBox (g, 120, 30, true, 0, 0, 0, 0, box); });
+    const auto boxImage =
+        draw (120, 30, [&] (juce::Graphics& g) { lookAndFeel().drawComboBox (g, 120, 30, true, 0, 0, 0, 0, box); });
     EXPECT_EQ (boxImage.getPixelAt (40, 15), pressed);
 }
 
@@ -138,7 +145,8 @@ TEST (RigloftLookAndFeel, SliderThumbSize)
     {
         bool horizontal;
         int width, height, expected;
-    } cases[] = {{true, 100, 8, 6}, {true, 100, 15, 12}, {true, 100, 40, 12}, {false, 10, 100, 8}, {false, 15, 100, 12}};
+    } cases[] = {
+        {true, 100, 8, 6}, {true, 100, 15, 12}, {true, 100, 40, 12}, {false, 10, 100, 8}, {false, 15, 100, 12}};
     for (const auto& c : cases)
     {
         juce::Slider slider (c.horizontal ? juce::Slider::LinearHorizontal : juce::Slider::LinearVertical,
@@ -150,8 +158,10 @@ TEST (RigloftLookAndFeel, SliderThumbSize)
 
 TEST (RigloftLookAndFeel, TextEditorsInAlertsHaveNoOutline)
 {
-    auto outlinePixels = [] (juce::TextEditor& editor) {
-        const auto image = draw (80, 24, [&] (juce::Graphics& g) { lookAndFeel().drawTextEditorOutline (g, 80, 24, editor); });
+    auto outlinePixels = [] (juce::TextEditor& editor)
+    {
+        const auto image =
+            draw (80, 24, [&] (juce::Graphics& g) { lookAndFeel().drawTextEditorOutline (g, 80, 24, editor); });
         return image.getPixelAt (40, 0).getAlpha() + image.getPixelAt (0, 12).getAlpha();
     };
     juce::TextEditor plain;
@@ -172,7 +182,10 @@ TEST (RigloftLookAndFeel, TitleBarGlyphStaysWhiteWhenHovered)
     EXPECT_EQ (close->getName(), "close");
     EXPECT_EQ (lookAndFeel().createDocumentWindowButton (12345), nullptr);
     close->setSize (30, 30);
-    const auto image = draw (30, 30, [&] (juce::Graphics& g) { static_cast<RigloftLookAndFeelDocumentWindowButton*> (close.get())->paintButton (g, true, false); });
-    EXPECT_EQ (image.getPixelAt (15, 15), juce::Colours::white);               // the cross
+    const auto image =
+        draw (30, 30,
+              [&] (juce::Graphics& g)
+              { static_cast<RigloftLookAndFeelDocumentWindowButton*> (close.get())->paintButton (g, true, false); });
+    EXPECT_EQ (image.getPixelAt (15, 15), juce::Colours::white);                // the cross
     EXPECT_EQ (image.getPixelAt (1, 1), RigloftLookAndFeel::getAccentColour()); // behind it
 }

@@ -59,8 +59,8 @@ juce::Image contactSheet (const juce::String& archive, const std::vector<Drawn>&
     auto sheet = Art::blank (width, height);
     juce::Graphics g (sheet);
     Art::ground (g, sheet.getBounds().toFloat());
-    Art::text (g, archive.toUpperCase() + "  (" + juce::String ((int)images.size()) + " IMAGES)", {12, 8, (float)width, 24}, 16,
-               Art::ink, juce::Justification::centredLeft);
+    Art::text (g, archive.toUpperCase() + "  (" + juce::String ((int)images.size()) + " IMAGES)",
+               {12, 8, (float)width, 24}, 16, Art::ink, juce::Justification::centredLeft);
     int x = columns;
     int y = 40 - (cell + caption);
     for (const auto& d : images)
@@ -75,7 +75,8 @@ juce::Image contactSheet (const juce::String& archive, const std::vector<Drawn>&
         for (int k = 0; k < span; ++k)
         {
             const int frame = span == 1 ? 0 : (d.frames - 1) * k / (span - 1);
-            const juce::Rectangle<float> box ((float)((x + k) * cell + 6), (float)(y + 6), (float)(cell - 12), (float)(cell - 12));
+            const juce::Rectangle<float> box ((float)((x + k) * cell + 6), (float)(y + 6), (float)(cell - 12),
+                                              (float)(cell - 12));
             g.setColour (juce::Colour (0xff2a2c30));
             g.drawRect (box, 1.0f);
             const auto frameImage = d.image.getClippedImage ({0, frame * frameHeight, d.image.getWidth(), frameHeight});
@@ -83,12 +84,14 @@ juce::Image contactSheet (const juce::String& archive, const std::vector<Drawn>&
             g.drawImage (frameImage, box.reduced (2),
                          juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
             if (span > 1)
-                Art::text (g, juce::String (frame), box.withTop (box.getBottom() - 14), 10, Art::inkDim, juce::Justification::centredRight);
+                Art::text (g, juce::String (frame), box.withTop (box.getBottom() - 14), 10, Art::inkDim,
+                           juce::Justification::centredRight);
         }
         const auto size = juce::String (d.image.getWidth()) + "x" + juce::String (frameHeight) +
                           (d.frames > 1 ? " x" + juce::String (d.frames) : juce::String());
-        Art::text (g, d.name + "  " + size, {(float)(x * cell + 6), (float)(y + cell - 4), (float)(span * cell - 12), 18}, 11,
-                   Art::ink, juce::Justification::centredLeft);
+        Art::text (g, d.name + "  " + size,
+                   {(float)(x * cell + 6), (float)(y + cell - 4), (float)(span * cell - 12), 18}, 11, Art::ink,
+                   juce::Justification::centredLeft);
         x += span;
     }
     return sheet;

@@ -19,7 +19,8 @@ juce::Image knobStrip (int size, int frames, const KnobStyle& style)
 {
     std::vector<juce::Image> images;
     for (int i = 0; i < frames; ++i)
-        images.push_back (supersampled (size, size, [&] (Graphics& g, float s) { knob (g, s, knobAngle (i, frames), style); }));
+        images.push_back (
+            supersampled (size, size, [&] (Graphics& g, float s) { knob (g, s, knobAngle (i, frames), style); }));
     return stackFrames (images);
 }
 
@@ -40,7 +41,8 @@ Path chevron (Rectangle<float> box, bool right)
     p.lineTo (box.getX() + w * 0.34f, box.getCentreY());
     p.lineTo (box.getX() + w * 0.62f, box.getBottom() - w * 0.22f);
     Path stroked;
-    juce::PathStrokeType (w * 0.11f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroked, p);
+    juce::PathStrokeType (w * 0.11f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (stroked, p);
     if (right)
         stroked.applyTransform (juce::AffineTransform::scale (-1.0f, 1.0f, box.getCentreX(), box.getCentreY()));
     return stroked;
@@ -48,24 +50,31 @@ Path chevron (Rectangle<float> box, bool right)
 
 juce::Image stepIcon (bool right)
 {
-    return supersampled (48, 48, [right] (Graphics& g, float s) { glyph (g, chevron ({0, 0, s, s}, right), ink, s * 0.03f); });
+    return supersampled (48, 48,
+                         [right] (Graphics& g, float s) {
+                             glyph (g, chevron ({0, 0, s, s}, right), ink, s * 0.03f);
+                         });
 }
 
 juce::Image resizeIcon()
 {
-    return supersampled (72, 72, [] (Graphics& g, float s) {
-        Path p;
-        const float a = s * 0.24f, b = s * 0.76f;
-        p.startNewSubPath (a, b);
-        p.lineTo (b, a);
-        Path heads;
-        heads.addTriangle (b, a, b - s * 0.2f, a, b, a + s * 0.2f);
-        heads.addTriangle (a, b, a + s * 0.2f, b, a, b - s * 0.2f);
-        Path stroked;
-        juce::PathStrokeType (s * 0.06f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroked, p);
-        stroked.addPath (heads);
-        glyph (g, stroked, ink, s * 0.025f);
-    });
+    return supersampled (72, 72,
+                         [] (Graphics& g, float s)
+                         {
+                             Path p;
+                             const float a = s * 0.24f, b = s * 0.76f;
+                             p.startNewSubPath (a, b);
+                             p.lineTo (b, a);
+                             Path heads;
+                             heads.addTriangle (b, a, b - s * 0.2f, a, b, a + s * 0.2f);
+                             heads.addTriangle (a, b, a + s * 0.2f, b, a, b - s * 0.2f);
+                             Path stroked;
+                             juce::PathStrokeType (s * 0.06f, juce::PathStrokeType::curved,
+                                                   juce::PathStrokeType::rounded)
+                                 .createStrokedPath (stroked, p);
+                             stroked.addPath (heads);
+                             glyph (g, stroked, ink, s * 0.025f);
+                         });
 }
 
 Path gearPath (juce::Point<float> c, float r, int teeth)
@@ -89,58 +98,71 @@ Path gearPath (juce::Point<float> c, float r, int teeth)
 
 juce::Image gearIcon()
 {
-    return supersampled (48, 48, [] (Graphics& g, float s) { glyph (g, gearPath ({s * 0.5f, s * 0.5f}, s * 0.4f, 8), ink, s * 0.03f); });
+    return supersampled (48, 48,
+                         [] (Graphics& g, float s) {
+                             glyph (g, gearPath ({s * 0.5f, s * 0.5f}, s * 0.4f, 8), ink, s * 0.03f);
+                         });
 }
 
 juce::Image closeIcon()
 {
-    return supersampled (56, 56, [] (Graphics& g, float s) {
-        Path p;
-        p.addLineSegment ({s * 0.28f, s * 0.28f, s * 0.72f, s * 0.72f}, s * 0.09f);
-        p.addLineSegment ({s * 0.72f, s * 0.28f, s * 0.28f, s * 0.72f}, s * 0.09f);
-        Path rounded = p.createPathWithRoundedCorners (s * 0.02f);
-        glyph (g, rounded, ink, s * 0.03f);
-    });
+    return supersampled (56, 56,
+                         [] (Graphics& g, float s)
+                         {
+                             Path p;
+                             p.addLineSegment ({s * 0.28f, s * 0.28f, s * 0.72f, s * 0.72f}, s * 0.09f);
+                             p.addLineSegment ({s * 0.72f, s * 0.28f, s * 0.28f, s * 0.72f}, s * 0.09f);
+                             Path rounded = p.createPathWithRoundedCorners (s * 0.02f);
+                             glyph (g, rounded, ink, s * 0.03f);
+                         });
 }
 
 void cutGlyph (Path& shape, const juce::String& character, Rectangle<float> box)
 {
     juce::GlyphArrangement arrangement;
-    arrangement.addFittedText (juce::Font (RigloftLookAndFeel::getBoldTypeface()).withHeight (box.getHeight()), character,
-                               box.getX(), box.getY(), box.getWidth(), box.getHeight(), juce::Justification::centred, 1);
+    arrangement.addFittedText (juce::Font (RigloftLookAndFeel::getBoldTypeface()).withHeight (box.getHeight()),
+                               character, box.getX(), box.getY(), box.getWidth(), box.getHeight(),
+                               juce::Justification::centred, 1);
     arrangement.createPath (shape);
     shape.setUsingNonZeroWinding (false);
 }
 
 juce::Image warningIcon()
 {
-    return supersampled (64, 64, [] (Graphics& g, float s) {
-        Path t;
-        t.addTriangle (s * 0.5f, s * 0.08f, s * 0.94f, s * 0.88f, s * 0.06f, s * 0.88f);
-        t = t.createPathWithRoundedCorners (s * 0.08f);
-        g.setColour (juce::Colours::black.withAlpha (0.5f));
-        g.fillPath (t, juce::AffineTransform::translation (s * 0.015f, s * 0.03f));
-        g.setGradientFill (juce::ColourGradient::vertical (amber.brighter (0.25f), s * 0.1f, amber.darker (0.35f), s * 0.9f));
-        g.fillPath (t);
-        Path mark;
-        cutGlyph (mark, "!", {s * 0.3f, s * 0.34f, s * 0.4f, s * 0.5f});
-        g.setColour (juce::Colour (0xff1a1b1d));
-        g.fillPath (mark);
-    });
+    return supersampled (64, 64,
+                         [] (Graphics& g, float s)
+                         {
+                             Path t;
+                             t.addTriangle (s * 0.5f, s * 0.08f, s * 0.94f, s * 0.88f, s * 0.06f, s * 0.88f);
+                             t = t.createPathWithRoundedCorners (s * 0.08f);
+                             g.setColour (juce::Colours::black.withAlpha (0.5f));
+                             g.fillPath (t, juce::AffineTransform::translation (s * 0.015f, s * 0.03f));
+                             g.setGradientFill (juce::ColourGradient::vertical (amber.brighter (0.25f), s * 0.1f,
+                                                                                amber.darker (0.35f), s * 0.9f));
+                             g.fillPath (t);
+                             Path mark;
+                             cutGlyph (mark, "!", {s * 0.3f, s * 0.34f, s * 0.4f, s * 0.5f});
+                             g.setColour (juce::Colour (0xff1a1b1d));
+                             g.fillPath (mark);
+                         });
 }
 
 juce::Image infoIcon()
 {
-    return supersampled (56, 56, [] (Graphics& g, float s) {
-        const auto disc = Rectangle<float> (s * 0.84f, s * 0.84f).withCentre ({s * 0.5f, s * 0.5f});
-        softShadowEllipse (g, disc, s * 0.04f, 0.5f);
-        g.setGradientFill (juce::ColourGradient::vertical (cyan.brighter (0.2f), disc.getY(), cyan.darker (0.6f), disc.getBottom()));
-        g.fillEllipse (disc);
-        Path mark;
-        cutGlyph (mark, "i", disc.reduced (s * 0.16f));
-        g.setColour (juce::Colour (0xff101214));
-        g.fillPath (mark);
-    });
+    return supersampled (
+        56, 56,
+        [] (Graphics& g, float s)
+        {
+            const auto disc = Rectangle<float> (s * 0.84f, s * 0.84f).withCentre ({s * 0.5f, s * 0.5f});
+            softShadowEllipse (g, disc, s * 0.04f, 0.5f);
+            g.setGradientFill (juce::ColourGradient::vertical (cyan.brighter (0.2f), disc.getY(), cyan.darker (0.6f),
+                                                               disc.getBottom()));
+            g.fillEllipse (disc);
+            Path mark;
+            cutGlyph (mark, "i", disc.reduced (s * 0.16f));
+            g.setColour (juce::Colour (0xff101214));
+            g.fillPath (mark);
+        });
 }
 
 // A square metal pad with a lamp at its top edge and a glyph below: the footer's module switches.
@@ -150,28 +172,33 @@ juce::Image padStrip (int size, const GlyphDrawer& drawGlyph, juce::Colour lampC
 {
     std::vector<juce::Image> frames;
     for (int on = 0; on < 2; ++on)
-        frames.push_back (supersampled (size, size, [&] (Graphics& g, float s) {
-            const auto pad = Rectangle<float> (s, s).reduced (s * 0.1f);
-            const float radius = s * 0.12f;
-            softShadow (g, pad, radius, s * 0.06f, 0.5f);
-            brushedMetal (g, pad, radius, juce::Colour (0xff34373c), seed);
-            bevel (g, pad, radius, s * 0.02f);
-            const auto well = pad.reduced (s * 0.05f);
-            g.setColour (juce::Colours::black.withAlpha (on != 0 ? 0.18f : 0.32f));
-            g.fillRoundedRectangle (well, radius * 0.7f);
-            auto box = withLamp ? well.withTrimmedTop (well.getHeight() * 0.28f).reduced (well.getWidth() * 0.16f)
-                                : well.reduced (well.getWidth() * 0.14f);
-            drawGlyph (g, box, on != 0 ? ink : inkDim);
-            if (withLamp)
-                lamp (g, {pad.getCentreX(), well.getY() + well.getHeight() * 0.15f}, s * 0.045f, lampColour, on != 0);
-        }));
+        frames.push_back (supersampled (
+            size, size,
+            [&] (Graphics& g, float s)
+            {
+                const auto pad = Rectangle<float> (s, s).reduced (s * 0.1f);
+                const float radius = s * 0.12f;
+                softShadow (g, pad, radius, s * 0.06f, 0.5f);
+                brushedMetal (g, pad, radius, juce::Colour (0xff34373c), seed);
+                bevel (g, pad, radius, s * 0.02f);
+                const auto well = pad.reduced (s * 0.05f);
+                g.setColour (juce::Colours::black.withAlpha (on != 0 ? 0.18f : 0.32f));
+                g.fillRoundedRectangle (well, radius * 0.7f);
+                auto box = withLamp ? well.withTrimmedTop (well.getHeight() * 0.28f).reduced (well.getWidth() * 0.16f)
+                                    : well.reduced (well.getWidth() * 0.14f);
+                drawGlyph (g, box, on != 0 ? ink : inkDim);
+                if (withLamp)
+                    lamp (g, {pad.getCentreX(), well.getY() + well.getHeight() * 0.15f}, s * 0.045f, lampColour,
+                          on != 0);
+            }));
     return stackFrames (frames);
 }
 
 Path strokeOf (const Path& p, float width)
 {
     Path stroked;
-    juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded).createStrokedPath (stroked, p);
+    juce::PathStrokeType (width, juce::PathStrokeType::curved, juce::PathStrokeType::rounded)
+        .createStrokedPath (stroked, p);
     return stroked;
 }
 
@@ -201,9 +228,12 @@ void stompGlyph (Graphics& g, Rectangle<float> b, juce::Colour colour)
     const auto body = Rectangle<float> (w * 0.6f, w * 0.86f).withCentre (b.getCentre());
     Path p;
     p.addRoundedRectangle (body, w * 0.08f);
-    p.addEllipse (Rectangle<float> (w * 0.22f, w * 0.22f).withCentre ({body.getCentreX(), body.getBottom() - w * 0.22f}));
-    p.addEllipse (Rectangle<float> (w * 0.12f, w * 0.12f).withCentre ({body.getX() + w * 0.17f, body.getY() + w * 0.16f}));
-    p.addEllipse (Rectangle<float> (w * 0.12f, w * 0.12f).withCentre ({body.getRight() - w * 0.17f, body.getY() + w * 0.16f}));
+    p.addEllipse (
+        Rectangle<float> (w * 0.22f, w * 0.22f).withCentre ({body.getCentreX(), body.getBottom() - w * 0.22f}));
+    p.addEllipse (
+        Rectangle<float> (w * 0.12f, w * 0.12f).withCentre ({body.getX() + w * 0.17f, body.getY() + w * 0.16f}));
+    p.addEllipse (
+        Rectangle<float> (w * 0.12f, w * 0.12f).withCentre ({body.getRight() - w * 0.17f, body.getY() + w * 0.16f}));
     p.setUsingNonZeroWinding (false);
     glyph (g, p, colour, w * 0.03f);
 }
@@ -218,8 +248,10 @@ void ampGlyph (Graphics& g, Rectangle<float> b, juce::Colour colour)
     p.addRectangle (face.withTrimmedBottom (face.getHeight() * 0.45f));
     for (int i = 0; i < 4; ++i)
         p.addEllipse (Rectangle<float> (w * 0.1f, w * 0.1f)
-                          .withCentre ({face.getX() + face.getWidth() * (0.16f + 0.23f * (float)i), face.getBottom() - face.getHeight() * 0.22f}));
-    p.addRoundedRectangle (Rectangle<float> (w * 0.36f, w * 0.08f).withCentre ({head.getCentreX(), head.getY() - w * 0.06f}), w * 0.03f);
+                          .withCentre ({face.getX() + face.getWidth() * (0.16f + 0.23f * (float)i),
+                                        face.getBottom() - face.getHeight() * 0.22f}));
+    p.addRoundedRectangle (
+        Rectangle<float> (w * 0.36f, w * 0.08f).withCentre ({head.getCentreX(), head.getY() - w * 0.06f}), w * 0.03f);
     p.setUsingNonZeroWinding (false);
     glyph (g, p, colour, w * 0.03f);
 }
@@ -260,9 +292,7 @@ void midiGlyph (Graphics& g, Rectangle<float> b, juce::Colour colour)
     p.addEllipse (Rectangle<float> (w * 0.74f, w * 0.74f).withCentre (c));
     for (int i = 0; i < 5; ++i)
     {
-        const float a = juce::degreesToRadians (-90.0f + 45.0f * (float)i) + pi * 0.5f - pi * 0.5f;
         const auto pin = c.getPointOnCircumference (w * 0.24f, juce::degreesToRadians (-90.0f + 45.0f * (float)i));
-        juce::ignoreUnused (a);
         p.addEllipse (Rectangle<float> (w * 0.1f, w * 0.1f).withCentre (pin));
     }
     p.addRoundedRectangle (Rectangle<float> (w * 0.14f, w * 0.1f).withCentre ({c.x, c.y + w * 0.3f}), w * 0.02f);
@@ -279,10 +309,11 @@ void lockGlyph (Graphics& g, Rectangle<float> b, juce::Colour colour, bool close
     const float lift = closed ? 0.0f : w * 0.12f;
     const float x0 = body.getCentreX() - r;
     const float x1 = body.getCentreX() + r;
-    shackle.startNewSubPath (x0, body.getY() + w * 0.02f - (closed ? 0.0f : 0.0f));
+    shackle.startNewSubPath (x0, body.getY() + w * 0.02f);
     shackle.lineTo (x0, b.getY() + w * 0.3f - lift);
     shackle.addCentredArc (body.getCentreX(), b.getY() + w * 0.3f - lift, r, r, 0.0f, -pi * 0.5f, pi * 0.5f);
-    shackle.lineTo (x1, body.getY() + w * 0.02f - lift * 0.0f - (closed ? 0.0f : w * 0.12f));
+    // Open, the right leg is lifted out of the body.
+    shackle.lineTo (x1, body.getY() + w * 0.02f - lift);
     Path p = strokeOf (shackle, w * 0.1f);
     Path lockBody;
     lockBody.addRoundedRectangle (body, w * 0.08f);
@@ -296,9 +327,11 @@ juce::Image lockStrip()
 {
     std::vector<juce::Image> frames;
     for (int on = 0; on < 2; ++on)
-        frames.push_back (supersampled (72, 72, [on] (Graphics& g, float s) {
-            lockGlyph (g, Rectangle<float> (s, s).reduced (s * 0.16f), on != 0 ? amber : inkDim, on != 0);
-        }));
+        frames.push_back (supersampled (72, 72,
+                                        [on] (Graphics& g, float s) {
+                                            lockGlyph (g, Rectangle<float> (s, s).reduced (s * 0.16f),
+                                                       on != 0 ? amber : inkDim, on != 0);
+                                        }));
     return stackFrames (frames);
 }
 
@@ -306,19 +339,22 @@ juce::Image letterPad (int size, const juce::String& letter, juce::Colour lit, i
 {
     std::vector<juce::Image> frames;
     for (int on = 0; on < 2; ++on)
-        frames.push_back (supersampled (size, size, [&] (Graphics& g, float s) {
-            const auto pad = Rectangle<float> (s, s).reduced (s * 0.08f);
-            const float radius = s * 0.18f;
-            softShadow (g, pad, radius, s * 0.05f, 0.5f);
-            brushedMetal (g, pad, radius, on != 0 ? lit.darker (0.9f) : juce::Colour (0xff34373c), seed);
-            bevel (g, pad, radius, s * 0.03f);
-            if (on != 0)
+        frames.push_back (supersampled (
+            size, size,
+            [&] (Graphics& g, float s)
             {
-                g.setColour (lit.withAlpha (0.3f));
-                g.drawRoundedRectangle (pad.reduced (s * 0.04f), radius, s * 0.04f);
-            }
-            text (g, letter, pad, s * 0.5f, on != 0 ? lit.brighter (0.6f) : inkDim);
-        }));
+                const auto pad = Rectangle<float> (s, s).reduced (s * 0.08f);
+                const float radius = s * 0.18f;
+                softShadow (g, pad, radius, s * 0.05f, 0.5f);
+                brushedMetal (g, pad, radius, on != 0 ? lit.darker (0.9f) : juce::Colour (0xff34373c), seed);
+                bevel (g, pad, radius, s * 0.03f);
+                if (on != 0)
+                {
+                    g.setColour (lit.withAlpha (0.3f));
+                    g.drawRoundedRectangle (pad.reduced (s * 0.04f), radius, s * 0.04f);
+                }
+                text (g, letter, pad, s * 0.5f, on != 0 ? lit.brighter (0.6f) : inkDim);
+            }));
     return stackFrames (frames);
 }
 
@@ -361,57 +397,67 @@ juce::Image roundButtonStrip (int size, const GlyphDrawer& drawGlyph, juce::Colo
 {
     std::vector<juce::Image> frames;
     for (int on = 0; on < 2; ++on)
-        frames.push_back (supersampled (size, size, [&] (Graphics& g, float s) {
-            const auto c = juce::Point<float> (s * 0.5f, s * 0.5f);
-            const auto rim = Rectangle<float> (s * 0.86f, s * 0.86f).withCentre (c);
-            softShadowEllipse (g, rim, s * 0.05f, 0.6f);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe4e7ea), rim.getX(), rim.getY(),
-                                                     juce::Colour (0xff3b3e43), rim.getRight(), rim.getBottom(), false));
-            g.fillEllipse (rim);
-            const auto ring = rim.reduced (s * 0.06f);
-            g.setColour (on != 0 ? lit : juce::Colour (0xff101113));
-            g.fillEllipse (ring);
-            if (on != 0)
+        frames.push_back (supersampled (
+            size, size,
+            [&] (Graphics& g, float s)
             {
-                g.setColour (lit.withAlpha (0.35f));
-                g.drawEllipse (rim.expanded (s * 0.01f), s * 0.03f);
-            }
-            const auto cap = ring.reduced (s * 0.04f);
-            juce::ColourGradient face (juce::Colour (0xff3d4046), c.x - s * 0.15f, c.y - s * 0.2f,
-                                       juce::Colour (0xff17181b), c.x + s * 0.3f, c.y + s * 0.3f, true);
-            g.setGradientFill (face);
-            g.fillEllipse (cap);
-            juce::Random random (seed);
-            for (int i = 1; i < 12; ++i)
-            {
-                const float r = cap.getWidth() * 0.5f * (float)i / 12.0f;
-                g.setColour (juce::Colours::white.withAlpha (0.02f + 0.02f * random.nextFloat()));
-                g.drawEllipse (Rectangle<float> (2 * r, 2 * r).withCentre (c), s * 0.005f);
-            }
-            drawGlyph (g, cap.reduced (cap.getWidth() * 0.26f), on != 0 ? lit.brighter (0.5f) : inkDim);
-        }));
+                const auto c = juce::Point<float> (s * 0.5f, s * 0.5f);
+                const auto rim = Rectangle<float> (s * 0.86f, s * 0.86f).withCentre (c);
+                softShadowEllipse (g, rim, s * 0.05f, 0.6f);
+                g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe4e7ea), rim.getX(), rim.getY(),
+                                                         juce::Colour (0xff3b3e43), rim.getRight(), rim.getBottom(),
+                                                         false));
+                g.fillEllipse (rim);
+                const auto ring = rim.reduced (s * 0.06f);
+                g.setColour (on != 0 ? lit : juce::Colour (0xff101113));
+                g.fillEllipse (ring);
+                if (on != 0)
+                {
+                    g.setColour (lit.withAlpha (0.35f));
+                    g.drawEllipse (rim.expanded (s * 0.01f), s * 0.03f);
+                }
+                const auto cap = ring.reduced (s * 0.04f);
+                juce::ColourGradient face (juce::Colour (0xff3d4046), c.x - s * 0.15f, c.y - s * 0.2f,
+                                           juce::Colour (0xff17181b), c.x + s * 0.3f, c.y + s * 0.3f, true);
+                g.setGradientFill (face);
+                g.fillEllipse (cap);
+                juce::Random random (seed);
+                for (int i = 1; i < 12; ++i)
+                {
+                    const float r = cap.getWidth() * 0.5f * (float)i / 12.0f;
+                    g.setColour (juce::Colours::white.withAlpha (0.02f + 0.02f * random.nextFloat()));
+                    g.drawEllipse (Rectangle<float> (2 * r, 2 * r).withCentre (c), s * 0.005f);
+                }
+                drawGlyph (g, cap.reduced (cap.getWidth() * 0.26f), on != 0 ? lit.brighter (0.5f) : inkDim);
+            }));
     return stackFrames (frames);
 }
 
 juce::Image muteStrip()
 {
-    return roundButtonStrip (148, [] (Graphics& g, Rectangle<float> b, juce::Colour colour) {
-        // A speaker with a cross.
-        const float w = b.getWidth();
-        Path p;
-        p.startNewSubPath (b.getX() + w * 0.05f, b.getY() + w * 0.36f);
-        p.lineTo (b.getX() + w * 0.24f, b.getY() + w * 0.36f);
-        p.lineTo (b.getX() + w * 0.5f, b.getY() + w * 0.12f);
-        p.lineTo (b.getX() + w * 0.5f, b.getY() + w * 0.88f);
-        p.lineTo (b.getX() + w * 0.24f, b.getY() + w * 0.64f);
-        p.lineTo (b.getX() + w * 0.05f, b.getY() + w * 0.64f);
-        p.closeSubPath();
-        glyph (g, p, colour, w * 0.03f);
-        Path x;
-        x.addLineSegment ({b.getX() + w * 0.64f, b.getY() + w * 0.36f, b.getX() + w * 0.94f, b.getY() + w * 0.64f}, w * 0.08f);
-        x.addLineSegment ({b.getX() + w * 0.94f, b.getY() + w * 0.36f, b.getX() + w * 0.64f, b.getY() + w * 0.64f}, w * 0.08f);
-        glyph (g, x, colour, w * 0.03f);
-    }, red, 31);
+    return roundButtonStrip (
+        148,
+        [] (Graphics& g, Rectangle<float> b, juce::Colour colour)
+        {
+            // A speaker with a cross.
+            const float w = b.getWidth();
+            Path p;
+            p.startNewSubPath (b.getX() + w * 0.05f, b.getY() + w * 0.36f);
+            p.lineTo (b.getX() + w * 0.24f, b.getY() + w * 0.36f);
+            p.lineTo (b.getX() + w * 0.5f, b.getY() + w * 0.12f);
+            p.lineTo (b.getX() + w * 0.5f, b.getY() + w * 0.88f);
+            p.lineTo (b.getX() + w * 0.24f, b.getY() + w * 0.64f);
+            p.lineTo (b.getX() + w * 0.05f, b.getY() + w * 0.64f);
+            p.closeSubPath();
+            glyph (g, p, colour, w * 0.03f);
+            Path x;
+            x.addLineSegment ({b.getX() + w * 0.64f, b.getY() + w * 0.36f, b.getX() + w * 0.94f, b.getY() + w * 0.64f},
+                              w * 0.08f);
+            x.addLineSegment ({b.getX() + w * 0.94f, b.getY() + w * 0.36f, b.getX() + w * 0.64f, b.getY() + w * 0.64f},
+                              w * 0.08f);
+            glyph (g, x, colour, w * 0.03f);
+        },
+        red, 31);
 }
 
 // A microphone seen from above, its capsule at the centre of the frame, turned by the frame.
@@ -420,62 +466,74 @@ juce::Image microphoneStrip()
     const int frames = 45;
     std::vector<juce::Image> images;
     for (int i = 0; i < frames; ++i)
-        images.push_back (supersampled (256, 256, [i, frames] (Graphics& g, float s) {
-            const auto c = juce::Point<float> (s * 0.5f, s * 0.5f);
-            const float angle = juce::degreesToRadians (90.0f * (float)i / (float)(frames - 1));
-            const auto turn = juce::AffineTransform::rotation (angle, c.x, c.y);
-            // Body: from the capsule down-right, then the cable.
-            Path body;
-            body.addRoundedRectangle (c.x - s * 0.075f, c.y + s * 0.02f, s * 0.15f, s * 0.34f, s * 0.03f);
-            Path cable;
-            cable.startNewSubPath (c.x, c.y + s * 0.36f);
-            cable.cubicTo (c.x, c.y + s * 0.42f, c.x + s * 0.04f, c.y + s * 0.46f, c.x + s * 0.02f, c.y + s * 0.5f);
-            g.setColour (juce::Colours::black.withAlpha (0.45f));
-            g.fillPath (body, turn.translated (s * 0.02f, s * 0.03f));
-            g.fillEllipse (Rectangle<float> (s * 0.27f, s * 0.27f).withCentre (c).translated (s * 0.02f, s * 0.03f));
-            g.setColour (juce::Colour (0xff111214));
-            g.strokePath (cable, juce::PathStrokeType (s * 0.03f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded), turn);
-            Path bodyTurned = body;
-            bodyTurned.applyTransform (turn);
-            const auto bb = bodyTurned.getBounds();
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6f747b), bb.getX(), bb.getY(), juce::Colour (0xff1d1f22),
-                                                     bb.getRight(), bb.getBottom(), false));
-            g.fillPath (bodyTurned);
-            g.setColour (juce::Colours::white.withAlpha (0.25f));
-            g.strokePath (bodyTurned, juce::PathStrokeType (s * 0.006f));
-            // XLR ring near the end of the body.
-            Path ring;
-            ring.addRectangle (c.x - s * 0.075f, c.y + s * 0.3f, s * 0.15f, s * 0.015f);
-            g.setColour (juce::Colours::black.withAlpha (0.5f));
-            g.fillPath (ring, turn);
-            // Capsule: mesh grille in a chrome ring.
-            const auto head = Rectangle<float> (s * 0.27f, s * 0.27f).withCentre (c);
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffeef0f2), head.getX(), head.getY(), juce::Colour (0xff45484d),
-                                                     head.getRight(), head.getBottom(), false));
-            g.fillEllipse (head);
-            const auto mesh = head.reduced (s * 0.018f);
-            g.setColour (juce::Colour (0xff2a2c30));
-            g.fillEllipse (mesh);
+        images.push_back (supersampled (
+            256, 256,
+            [i, frames] (Graphics& g, float s)
             {
-                Graphics::ScopedSaveState save (g);
-                Path clip;
-                clip.addEllipse (mesh);
-                g.reduceClipRegion (clip);
-                g.setColour (juce::Colour (0xff8a8f96).withAlpha (0.55f));
-                for (float d = -mesh.getWidth(); d < mesh.getWidth(); d += s * 0.014f)
+                const auto c = juce::Point<float> (s * 0.5f, s * 0.5f);
+                const float angle = juce::degreesToRadians (90.0f * (float)i / (float)(frames - 1));
+                const auto turn = juce::AffineTransform::rotation (angle, c.x, c.y);
+                // Body: from the capsule down-right, then the cable.
+                Path body;
+                body.addRoundedRectangle (c.x - s * 0.075f, c.y + s * 0.02f, s * 0.15f, s * 0.34f, s * 0.03f);
+                Path cable;
+                cable.startNewSubPath (c.x, c.y + s * 0.36f);
+                cable.cubicTo (c.x, c.y + s * 0.42f, c.x + s * 0.04f, c.y + s * 0.46f, c.x + s * 0.02f, c.y + s * 0.5f);
+                g.setColour (juce::Colours::black.withAlpha (0.45f));
+                g.fillPath (body, turn.translated (s * 0.02f, s * 0.03f));
+                g.fillEllipse (
+                    Rectangle<float> (s * 0.27f, s * 0.27f).withCentre (c).translated (s * 0.02f, s * 0.03f));
+                g.setColour (juce::Colour (0xff111214));
+                g.strokePath (
+                    cable,
+                    juce::PathStrokeType (s * 0.03f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
+                    turn);
+                Path bodyTurned = body;
+                bodyTurned.applyTransform (turn);
+                const auto bb = bodyTurned.getBounds();
+                g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6f747b), bb.getX(), bb.getY(),
+                                                         juce::Colour (0xff1d1f22), bb.getRight(), bb.getBottom(),
+                                                         false));
+                g.fillPath (bodyTurned);
+                g.setColour (juce::Colours::white.withAlpha (0.25f));
+                g.strokePath (bodyTurned, juce::PathStrokeType (s * 0.006f));
+                // XLR ring near the end of the body.
+                Path ring;
+                ring.addRectangle (c.x - s * 0.075f, c.y + s * 0.3f, s * 0.15f, s * 0.015f);
+                g.setColour (juce::Colours::black.withAlpha (0.5f));
+                g.fillPath (ring, turn);
+                // Capsule: mesh grille in a chrome ring.
+                const auto head = Rectangle<float> (s * 0.27f, s * 0.27f).withCentre (c);
+                g.setGradientFill (juce::ColourGradient (juce::Colour (0xffeef0f2), head.getX(), head.getY(),
+                                                         juce::Colour (0xff45484d), head.getRight(), head.getBottom(),
+                                                         false));
+                g.fillEllipse (head);
+                const auto mesh = head.reduced (s * 0.018f);
+                g.setColour (juce::Colour (0xff2a2c30));
+                g.fillEllipse (mesh);
                 {
-                    g.drawLine (mesh.getX() + d, mesh.getY(), mesh.getX() + d + mesh.getWidth(), mesh.getBottom(), s * 0.003f);
-                    g.drawLine (mesh.getX() + d + mesh.getWidth(), mesh.getY(), mesh.getX() + d, mesh.getBottom(), s * 0.003f);
+                    Graphics::ScopedSaveState save (g);
+                    Path clip;
+                    clip.addEllipse (mesh);
+                    g.reduceClipRegion (clip);
+                    g.setColour (juce::Colour (0xff8a8f96).withAlpha (0.55f));
+                    for (float d = -mesh.getWidth(); d < mesh.getWidth(); d += s * 0.014f)
+                    {
+                        g.drawLine (mesh.getX() + d, mesh.getY(), mesh.getX() + d + mesh.getWidth(), mesh.getBottom(),
+                                    s * 0.003f);
+                        g.drawLine (mesh.getX() + d + mesh.getWidth(), mesh.getY(), mesh.getX() + d, mesh.getBottom(),
+                                    s * 0.003f);
+                    }
+                    g.setColour (juce::Colours::white.withAlpha (0.18f));
+                    g.fillEllipse (mesh.withSizeKeepingCentre (mesh.getWidth() * 0.6f, mesh.getHeight() * 0.4f)
+                                       .translated (-s * 0.02f, -s * 0.03f));
                 }
-                g.setColour (juce::Colours::white.withAlpha (0.18f));
-                g.fillEllipse (mesh.withSizeKeepingCentre (mesh.getWidth() * 0.6f, mesh.getHeight() * 0.4f).translated (-s * 0.02f, -s * 0.03f));
-            }
-            // The capsule centre the user aims with: a cyan cross and dot.
-            g.setColour (cyan);
-            g.drawLine (c.x - s * 0.05f, c.y, c.x + s * 0.05f, c.y, s * 0.008f);
-            g.drawLine (c.x, c.y - s * 0.05f, c.x, c.y + s * 0.05f, s * 0.008f);
-            g.fillEllipse (Rectangle<float> (s * 0.022f, s * 0.022f).withCentre (c));
-        }));
+                // The capsule centre the user aims with: a cyan cross and dot.
+                g.setColour (cyan);
+                g.drawLine (c.x - s * 0.05f, c.y, c.x + s * 0.05f, c.y, s * 0.008f);
+                g.drawLine (c.x, c.y - s * 0.05f, c.x, c.y + s * 0.05f, s * 0.008f);
+                g.fillEllipse (Rectangle<float> (s * 0.022f, s * 0.022f).withCentre (c));
+            }));
     return stackFrames (images);
 }
 
@@ -498,7 +556,8 @@ juce::Image background()
     g.addTransform (juce::AffineTransform::scale (k));
     ground (g, {0, 0, 1600, 900});
     // Faint vignette towards the edges.
-    juce::ColourGradient vignette (juce::Colours::transparentBlack, 800, 450, juce::Colours::black.withAlpha (0.35f), 0, 0, true);
+    juce::ColourGradient vignette (juce::Colours::transparentBlack, 800, 450, juce::Colours::black.withAlpha (0.35f), 0,
+                                   0, true);
     g.setGradientFill (vignette);
     g.fillRect (0, 0, 1600, 900);
 
@@ -527,22 +586,44 @@ juce::Image backgroundShadow()
 {
     auto image = blank (1600, 900);
     Graphics g (image);
-    juce::ColourGradient top (juce::Colours::black.withAlpha (0.45f), 0, 96, juce::Colours::transparentBlack, 0, 150, false);
+    juce::ColourGradient top (juce::Colours::black.withAlpha (0.45f), 0, 96, juce::Colours::transparentBlack, 0, 150,
+                              false);
     g.setGradientFill (top);
     g.fillRect (0, 96, 1600, 60);
-    juce::ColourGradient bottom (juce::Colours::transparentBlack, 0, 690, juce::Colours::black.withAlpha (0.5f), 0, 742, false);
+    juce::ColourGradient bottom (juce::Colours::transparentBlack, 0, 690, juce::Colours::black.withAlpha (0.5f), 0, 742,
+                                 false);
     g.setGradientFill (bottom);
     g.fillRect (0, 690, 1600, 52);
-    juce::ColourGradient left (juce::Colours::black.withAlpha (0.35f), 0, 0, juce::Colours::transparentBlack, 90, 0, false);
+    juce::ColourGradient left (juce::Colours::black.withAlpha (0.35f), 0, 0, juce::Colours::transparentBlack, 90, 0,
+                               false);
     g.setGradientFill (left);
     g.fillRect (0, 96, 90, 646);
-    juce::ColourGradient right (juce::Colours::transparentBlack, 1510, 0, juce::Colours::black.withAlpha (0.35f), 1600, 0, false);
+    juce::ColourGradient right (juce::Colours::transparentBlack, 1510, 0, juce::Colours::black.withAlpha (0.35f), 1600,
+                                0, false);
     g.setGradientFill (right);
     g.fillRect (1510, 96, 90, 646);
     return image;
 }
 
-// The tuner pop-up's panel: a dark brushed plate with a glass display across its upper part.
+// A recessed dark glass window.
+void glassWell (Graphics& g, Rectangle<float> glass, float radius)
+{
+    g.setColour (juce::Colours::black.withAlpha (0.6f));
+    g.fillRoundedRectangle (glass.expanded (3), radius + 2);
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff0d1013), glass.getY(),
+                                                       juce::Colour (0xff07090b), glass.getBottom()));
+    g.fillRoundedRectangle (glass, radius);
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white.withAlpha (0.07f), glass.getY(),
+                                                       juce::Colours::transparentWhite,
+                                                       glass.getY() + glass.getHeight() * 0.45f));
+    g.fillRoundedRectangle (glass.reduced (2).withHeight (glass.getHeight() * 0.45f), radius);
+    g.setColour (juce::Colours::white.withAlpha (0.12f));
+    g.drawLine (glass.getX() + radius, glass.getBottom() + 2.5f, glass.getRight() - radius, glass.getBottom() + 2.5f,
+                1.0f);
+}
+
+// The tuner pop-up's panel (1000 x 331 at twice the size): a brushed plate with a glass window for the
+// needle and its -50 / +50 marks, and wells for the note and the reference read-outs.
 juce::Image tunerView()
 {
     auto image = blank (2000, 662);
@@ -551,25 +632,22 @@ juce::Image tunerView()
     const Rectangle<float> plate (0, 0, 1000, 331);
     brushedMetal (g, plate, 10, juce::Colour (0xff25282c), 303);
     bevel (g, plate, 10, 1.5f);
-    panelScrews (g, plate, 5.0f);
-    const Rectangle<float> glass (40, 48, 920, 150);
-    g.setColour (juce::Colours::black.withAlpha (0.6f));
-    g.fillRoundedRectangle (glass.expanded (3), 10);
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff0d1013), glass.getY(), juce::Colour (0xff07090b), glass.getBottom()));
-    g.fillRoundedRectangle (glass, 8);
-    // Graduation of the needle's scale: -50 to +50 cents.
+    // No screw under the close button at the top right.
+    screw (g, {14, 14}, 5.0f, 0.5f);
+    screw (g, {14, 317}, 5.0f, 2.6f);
+    screw (g, {986, 317}, 5.0f, 1.1f);
+
+    // The needle runs from 82.5 to 917.5 (the meter is 880 x 45 at (500, 121)).
+    glassWell (g, {40, 78, 920, 100}, 8);
     for (int i = 0; i <= 20; ++i)
     {
-        const float x = 60.0f + 880.0f * (float)i / 20.0f;
+        const float x = 82.5f + 835.0f * (float)i / 20.0f;
         const bool major = i % 5 == 0;
-        g.setColour ((i == 10 ? cyan : ink).withAlpha (major ? 0.7f : 0.35f));
-        g.fillRect (x - 0.75f, 64.0f, 1.5f, major ? 14.0f : 8.0f);
+        g.setColour ((i == 10 ? cyan : ink).withAlpha (major ? 0.75f : 0.35f));
+        g.fillRect (x - 0.75f, major ? 84.0f : 88.0f, 1.5f, major ? 12.0f : 8.0f);
     }
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white.withAlpha (0.08f), glass.getY(), juce::Colours::transparentWhite,
-                                                       glass.getY() + 60));
-    g.fillRoundedRectangle (glass.reduced (2).withHeight (60), 8);
-    g.setColour (juce::Colours::white.withAlpha (0.12f));
-    g.drawRoundedRectangle (glass, 8, 1.0f);
+    glassWell (g, {416, 198, 168, 100}, 8); // note read-out
+    glassWell (g, {818, 214, 128, 60}, 6);  // reference frequency
     return image;
 }
 
@@ -607,7 +685,8 @@ juce::Image cabinet (bool left)
                 for (float y = grille.getY(); y < grille.getBottom(); y += 8.0f)
                     for (float x = grille.getX(); x < grille.getRight(); x += 8.0f)
                     {
-                        const bool across = (((int)((x - grille.getX()) / 8.0f) + (int)((y - grille.getY()) / 8.0f)) % 2) == 0;
+                        const bool across =
+                            (((int)((x - grille.getX()) / 8.0f) + (int)((y - grille.getY()) / 8.0f)) % 2) == 0;
                         g.setColour (juce::Colour (across ? 0xff5a544a : 0xff3f3a33));
                         for (int k = 0; k < 3; ++k)
                             if (across)
@@ -617,8 +696,9 @@ juce::Image cabinet (bool left)
                     }
             }
             const auto cone = Rectangle<float> (340, 340).withCentre ({cx, 506.0f});
-            juce::ColourGradient shade (juce::Colours::black.withAlpha (0.15f), cone.getCentreX() - 40, cone.getCentreY() - 50,
-                                        juce::Colours::black.withAlpha (0.6f), cone.getRight(), cone.getBottom(), true);
+            juce::ColourGradient shade (juce::Colours::black.withAlpha (0.15f), cone.getCentreX() - 40,
+                                        cone.getCentreY() - 50, juce::Colours::black.withAlpha (0.6f), cone.getRight(),
+                                        cone.getBottom(), true);
             g.setGradientFill (shade);
             g.fillEllipse (cone);
             g.setColour (juce::Colours::black.withAlpha (0.3f));
@@ -651,7 +731,8 @@ juce::Image cabinet (bool left)
             guard.lineTo (x + sx * 44, y);
             guard.lineTo (x, y + sy * 44);
             guard.closeSubPath();
-            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe9ecef), x, y, juce::Colour (0xff50545a), x + sx * 40, y + sy * 40, false));
+            g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe9ecef), x, y, juce::Colour (0xff50545a),
+                                                     x + sx * 40, y + sy * 40, false));
             g.fillPath (guard);
             screw (g, {x + sx * 13, y + sy * 13}, 3.5f, 0.7f + (float)corner);
         }

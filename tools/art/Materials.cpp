@@ -47,7 +47,7 @@ juce::Image supersampled (int width, int height, const std::function<void (juce:
                 }
             auto* q = dst.getPixelPointer (x, y);
             for (int c = 0; c < 4; ++c)
-                q[c] = (juce::uint8)((sum[c] + 2) / 4);
+                q[c] = (juce::uint8) ((sum[c] + 2) / 4);
         }
     return small;
 }
@@ -65,7 +65,8 @@ void softShadow (juce::Graphics& g, juce::Rectangle<float> area, float radius, f
     for (int i = steps; i >= 1; --i)
     {
         const float grow = spread * (float)i / (float)steps;
-        g.setColour (juce::Colours::black.withAlpha (alpha / (float)steps * 1.6f * (1.0f - (float)(i - 1) / (float)steps)));
+        g.setColour (
+            juce::Colours::black.withAlpha (alpha / (float)steps * 1.6f * (1.0f - (float)(i - 1) / (float)steps)));
         g.fillRoundedRectangle (offset.expanded (grow), radius + grow);
     }
 }
@@ -77,7 +78,8 @@ void softShadowEllipse (juce::Graphics& g, juce::Rectangle<float> area, float sp
     for (int i = steps; i >= 1; --i)
     {
         const float grow = spread * (float)i / (float)steps;
-        g.setColour (juce::Colours::black.withAlpha (alpha / (float)steps * 1.6f * (1.0f - (float)(i - 1) / (float)steps)));
+        g.setColour (
+            juce::Colours::black.withAlpha (alpha / (float)steps * 1.6f * (1.0f - (float)(i - 1) / (float)steps)));
         g.fillEllipse (offset.expanded (grow));
     }
 }
@@ -88,8 +90,8 @@ void brushedMetal (juce::Graphics& g, juce::Rectangle<float> area, float radius,
     juce::Path clip;
     clip.addRoundedRectangle (area, radius);
     g.reduceClipRegion (clip);
-    g.setGradientFill (juce::ColourGradient::vertical (base.brighter (0.18f), area.getY(), base.darker (0.25f),
-                                                       area.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (base.brighter (0.18f), area.getY(), base.darker (0.25f), area.getBottom()));
     g.fillRect (area);
     juce::Random random (seed);
     for (float y = area.getY(); y < area.getBottom(); y += 1.0f)
@@ -221,8 +223,8 @@ void knob (juce::Graphics& g, float size, float angle, const KnobStyle& style)
     // Cap: rim, spun top with a fixed highlight, pointer line.
     const auto cap = juce::Rectangle<float> (2 * rCap, 2 * rCap).withCentre (c);
     softShadowEllipse (g, cap, size * 0.02f, 0.5f);
-    g.setGradientFill (juce::ColourGradient (style.cap.brighter (0.9f), cap.getX(), cap.getY(),
-                                             style.cap.darker (0.8f), cap.getRight(), cap.getBottom(), false));
+    g.setGradientFill (juce::ColourGradient (style.cap.brighter (0.9f), cap.getX(), cap.getY(), style.cap.darker (0.8f),
+                                             cap.getRight(), cap.getBottom(), false));
     g.fillEllipse (cap);
     const auto top = cap.reduced (rCap * 0.1f);
     juce::ColourGradient spun (style.cap.brighter (0.55f), c.x - rCap * 0.45f, c.y - rCap * 0.5f,
@@ -236,13 +238,15 @@ void knob (juce::Graphics& g, float size, float angle, const KnobStyle& style)
         g.drawEllipse (juce::Rectangle<float> (2 * r, 2 * r).withCentre (c), size * 0.006f);
     }
     g.setColour (juce::Colours::white.withAlpha (0.16f));
-    g.fillEllipse (juce::Rectangle<float> (rCap * 0.9f, rCap * 0.55f).withCentre ({c.x - rCap * 0.32f, c.y - rCap * 0.42f}));
+    g.fillEllipse (
+        juce::Rectangle<float> (rCap * 0.9f, rCap * 0.55f).withCentre ({c.x - rCap * 0.32f, c.y - rCap * 0.42f}));
 
     juce::Path pointer;
     const float w = size * 0.03f;
     pointer.addRoundedRectangle (-w * 0.5f, -rCap * 0.92f, w, rCap * 0.62f, w * 0.5f);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (c.translated (size * 0.004f, size * 0.006f)));
+    g.fillPath (pointer,
+                juce::AffineTransform::rotation (angle).translated (c.translated (size * 0.004f, size * 0.006f)));
     g.setColour (style.pointer);
     g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (c));
 }

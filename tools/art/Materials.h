@@ -11,8 +11,8 @@ const juce::Colour groundBottom (0xff141517);
 const juce::Colour amber (0xffffb000);
 const juce::Colour red (0xffff3b30);
 const juce::Colour cyan (0xff3fd0ff);
-const juce::Colour ink (0xffdfe2e6);     // printed labels and glyphs
-const juce::Colour inkDim (0xff7d838b);  // unlit glyphs
+const juce::Colour ink (0xffdfe2e6);    // printed labels and glyphs
+const juce::Colour inkDim (0xff7d838b); // unlit glyphs
 
 juce::Image blank (int width, int height);
 // The frame of a strip, so a frame's drawing can use its own coordinates.

@@ -15,10 +15,12 @@ struct Answer
 
 juce::ModalComponentManager::Callback* recordInto (Answer& answer)
 {
-    return juce::ModalCallbackFunction::create ([&answer] (int result) {
-        answer.result = result;
-        ++answer.calls;
-    });
+    return juce::ModalCallbackFunction::create (
+        [&answer] (int result)
+        {
+            answer.result = result;
+            ++answer.calls;
+        });
 }
 
 juce::AlertWindow* alertOf (juce::Component& parent)

@@ -52,8 +52,8 @@ TEST (FilmStripKnob, FrameForValue)
         bool reversed;
         double value;
         int frame;
-    } cases[] = {{false, 0.0, 0},  {false, 0.5, 55},  {false, 1.0, 110}, {false, 0.999, 110},
-                 {false, 0.009, 0}, {false, 0.01, 1}, {true, 0.0, 110},   {true, 1.0, 0}};
+    } cases[] = {{false, 0.0, 0},   {false, 0.5, 55}, {false, 1.0, 110}, {false, 0.999, 110},
+                 {false, 0.009, 0}, {false, 0.01, 1}, {true, 0.0, 110},  {true, 1.0, 0}};
     for (const auto& c : cases)
     {
         FilmStripKnob knob (numberedStrip (111, 4), 111, c.reversed, "knob");

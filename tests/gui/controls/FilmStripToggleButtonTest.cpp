@@ -79,10 +79,12 @@ TEST (ComboBoxWithClickCallback, CallbackRunsBeforeThePopupOpens)
 {
     ComboBoxWithClickCallback box ("presets");
     int itemsWhenCalled = -1;
-    box.setClickCallback ([&] {
-        itemsWhenCalled = box.getNumItems();
-        box.addItem ("Added", 1);
-    });
+    box.setClickCallback (
+        [&]
+        {
+            itemsWhenCalled = box.getNumItems();
+            box.addItem ("Added", 1);
+        });
     box.showPopup();
     EXPECT_EQ (itemsWhenCalled, 0);
     EXPECT_EQ (box.getNumItems(), 1);

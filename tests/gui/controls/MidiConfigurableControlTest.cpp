@@ -61,7 +61,8 @@ TEST (MidiConfigurableControl, FirstTargetWithAListenerAddsTheTwoLearnItemsOnce)
     button.addMenuItem ("Reset", [] {});
     button.setMidiLearnTarget (&listener, target (1));
     button.setMidiLearnTarget (&listener, target (2));
-    EXPECT_EQ (itemTexts (button), (std::vector<juce::String>{"Reset", "-", "MIDI Learn - Preset", "MIDI Learn - Global", "-"}));
+    EXPECT_EQ (itemTexts (button),
+               (std::vector<juce::String>{"Reset", "-", "MIDI Learn - Preset", "MIDI Learn - Global", "-"}));
     button.addMenuSeparator(); // already ends with one
     EXPECT_EQ (itemTexts (button).size(), 5u);
     EXPECT_EQ (button.getMidiLearnTarget().id, 2);
@@ -125,7 +126,8 @@ TEST (MidiConfigurableControl, LearnsThroughTheApplicationsLearnHandler)
     folder.createDirectory();
     app.setMidiLearnHandler (std::make_unique<Vantor::MidiLearnHandler> (
         VantorTest::FixtureApplication::makeTemplate(),
-        Vantor::File (Vantor::String (folder.getChildFile ("Global.rlmb").getFullPathName())), Vantor::String ("MIDI Bindings")));
+        Vantor::File (Vantor::String (folder.getChildFile ("Global.rlmb").getFullPathName())),
+        Vantor::String ("MIDI Bindings")));
     FilmStripKnob knob (juce::Image(), 111, false, "gain");
     knob.setMidiLearnTarget (&app, target (0));
     EXPECT_FALSE (app.isMidiLearning());
