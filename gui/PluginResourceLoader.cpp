@@ -1,33 +1,15 @@
 #include "gui/PluginResourceLoader.h"
 
-#include "core/MemoryOutputStream.h"
-#include "core/ZipFile.h"
 #include "framework/PluginProperties.h"
 #include "framework/juce_ext/JuceStrings.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 PluginResourceLoader::Archive::Archive (const juce::File& file)
 {
     juce::MemoryBlock bytes;
-    if (!file.existsAsFile() || !file.loadFileAsData (bytes))
-        return;
-    Vantor::ZipFile zip (static_cast<const unsigned char*> (bytes.getData()), (std::int64_t)bytes.getSize());
-    for (int i = 0; i < zip.getNumEntries(); ++i)
-    {
-        const auto* entry = zip.getEntry (i);
-        auto* block = new Vantor::HeapBlock<unsigned char>();
-        blocks.add (block);
-        Vantor::MemoryOutputStream output (block);
-        // An entry that cannot be unpacked keeps no bytes, so its image is a null image.
-        if (!zip.extract (entry->index, output).success)
-            block->reallocate (0);
-        entries.set (entry->name, block);
-    }
-}
-
-const Vantor::HeapBlock<unsigned char>* PluginResourceLoader::Archive::findEntry (const Vantor::String& name) const
-{
-    const auto* entry = entries.findEntry (name);
-    return entry != nullptr ? entry->value : nullptr;
+    if (file.existsAsFile() && file.loadFileAsData (bytes))
+        unpack (static_cast<const unsigned char*> (bytes.getData()), (std::int64_t)bytes.getSize());
 }
 
 juce::File PluginResourceLoader::getResourcesFolder()

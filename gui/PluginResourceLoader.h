@@ -6,9 +6,16 @@
 #include "core/common/Singleton.h"
 #include "core/common/String.h"
 
-#include <juce_gui_basics/juce_gui_basics.h>
-
+#include <cstdint>
 #include <mutex>
+
+// The loader's header names JUCE's types only, so the archive reader builds (and is fuzzed) without JUCE.
+namespace juce
+{
+class File;
+class Image;
+class String;
+} // namespace juce
 
 // Every bitmap of the editor: PNG entries of the zip archives "<name>.rsc" in the product's
 // resources folder. An archive is read and unpacked whole at its first request and stays for the
@@ -22,12 +29,17 @@ public:
     class Archive
     {
     public:
+        // The whole file; a missing or unreadable file gives no entries.
         explicit Archive (const juce::File& file);
+        // Untrusted bytes of a zip archive: what cannot be read gives fewer or no entries.
+        Archive (const unsigned char* bytes, std::int64_t length);
         int getNumEntries() const noexcept { return entries.size(); }
         // Null when the archive holds no entry of that name.
         const Vantor::HeapBlock<unsigned char>* findEntry (const Vantor::String& name) const;
 
     private:
+        void unpack (const unsigned char* bytes, std::int64_t length);
+
         Vantor::HashMap<Vantor::String, Vantor::HeapBlock<unsigned char>*> entries{16, 0.75f};
         Vantor::OwnedPointersArray<Vantor::HeapBlock<unsigned char>> blocks{16};
     };

@@ -1,7 +1,5 @@
 #include "gui/controls/SliderMidiAware.h"
 
-#include "gui/meters/KnobListeningValueLabel.h"
-
 SliderMidiAware::SliderMidiAware (juce::Slider::SliderStyle style, const juce::String& name) : juce::Slider (name)
 {
     setSliderStyle (style);
@@ -16,7 +14,11 @@ SliderMidiAware::SliderMidiAware (juce::Slider::SliderStyle style, const juce::S
 SliderMidiAware::~SliderMidiAware()
 {
     if (valueLabel != nullptr)
+    {
         removeListener (valueLabel);
+        if (valueLabel->getKnob() == this)
+            valueLabel->setKnob (nullptr);
+    }
 }
 
 void SliderMidiAware::setValueLabel (KnobListeningValueLabel* label, const Vantor::ParameterTextToValueMapper& mapper)

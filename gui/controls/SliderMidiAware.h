@@ -3,7 +3,7 @@
 #include "framework/ParameterTextToValueMapper.h"
 #include "gui/controls/MidiConfigurableControl.h"
 
-class KnobListeningValueLabel;
+#include "gui/meters/KnobListeningValueLabel.h"
 
 // A slider of range 0..1 with a learn menu, 250 pixels of drag for the whole range, no text box,
 // a double-click or Alt-click back to 0.5, and an optional value label: Ctrl + right click opens the
@@ -16,7 +16,7 @@ public:
 
     // The label (not owned) follows this slider and converts with a copy of the mapper.
     void setValueLabel (KnobListeningValueLabel* label, const Vantor::ParameterTextToValueMapper& mapper);
-    KnobListeningValueLabel* getValueLabel() const noexcept { return valueLabel; }
+    KnobListeningValueLabel* getValueLabel() const noexcept { return valueLabel.getComponent(); }
 
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;
@@ -30,5 +30,6 @@ public:
         juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::rightButtonModifier;
 
 private:
-    KnobListeningValueLabel* valueLabel = nullptr;
+    // Either side may go first: the pointer clears itself when the label is deleted.
+    juce::Component::SafePointer<KnobListeningValueLabel> valueLabel;
 };

@@ -17,7 +17,7 @@ public:
     ~KnobListeningValueLabel() override;
 
     void setKnob (juce::Slider* newKnob) noexcept { knob = newKnob; }
-    juce::Slider* getKnob() const noexcept { return knob; }
+    juce::Slider* getKnob() const noexcept { return knob.getComponent(); }
     // Keeps a copy of the mapper's name, value and slices.
     void setMapper (const Vantor::ParameterTextToValueMapper& newMapper);
     const Vantor::ParameterTextToValueMapper& getMapper() const noexcept { return *mapper; }
@@ -47,6 +47,7 @@ private:
     std::function<juce::String (float)> valueToText;
     std::function<float (const juce::String&)> textToValue;
     bool alwaysVisible = false;
-    juce::Slider* knob = nullptr;
+    // Either side may go first: the pointer clears itself when the knob is deleted.
+    juce::Component::SafePointer<juce::Slider> knob;
     std::unique_ptr<Vantor::ParameterTextToValueMapper> mapper;
 };

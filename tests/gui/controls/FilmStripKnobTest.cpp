@@ -141,3 +141,26 @@ TEST (FilmStripKnob, WheelShowsTheLabelAndLeavingHidesIt)
     knob.mouseExit (mouseEvent (knob, {}, at, at));
     EXPECT_FALSE (label.isVisible());
 }
+
+TEST (FilmStripKnob, KnobAndLabelMayBeDeletedInEitherOrder)
+{
+    const Vantor::ParameterTextToValueMapper mapper (0.0f, 1.0f, 0, 2, Vantor::String (""));
+    for (int knobFirst = 0; knobFirst < 2; ++knobFirst)
+    {
+        auto knob = std::make_unique<FilmStripKnob> (numberedStrip (111, 4), 111, false, "knob");
+        auto label = std::make_unique<KnobListeningValueLabel> (nullptr);
+        knob->setValueLabel (label.get(), mapper);
+        if (knobFirst != 0)
+        {
+            knob.reset();
+            EXPECT_EQ (label->getKnob(), nullptr);
+            EXPECT_EQ (label->getDisplayText(), "");
+        }
+        else
+        {
+            label.reset();
+            knob->setValue (0.3, juce::sendNotificationSync);
+            EXPECT_EQ (knob->getValueLabel(), nullptr);
+        }
+    }
+}
