@@ -199,7 +199,9 @@ void RigloftLookAndFeel::drawButtonText (juce::Graphics& g, juce::TextButton& bu
     const int style = (int)button.getProperties().getWithDefault ("l&f_font_style", 0);
     const float height = std::min (0.6f * (float)button.getHeight(), 16.0f);
     auto font = face (style == 1 ? getBoldTypeface() : getRegularTypeface(), height);
-    font.setStyleFlags (style);
+    // JUCE's style flags would drop the embedded face for a system one: the bold face already is
+    // bold, and underlining is the one flag that keeps the face.
+    font.setUnderline ((style & juce::Font::underlined) != 0);
     g.setFont (font);
     g.setColour (
         button
@@ -380,7 +382,7 @@ void RigloftLookAndFeel::drawPopupMenuItem (juce::Graphics& g, const juce::Recta
 void RigloftLookAndFeel::drawPopupMenuSectionHeader (juce::Graphics& g, const juce::Rectangle<int>& area,
                                                      const juce::String& sectionName)
 {
-    g.setFont (getPopupMenuFont().boldened().withHeight (16.0f));
+    g.setFont (face (getBoldTypeface(), 16.0f));
     g.setColour (findColour (juce::PopupMenu::headerTextColourId));
     g.drawFittedText (sectionName, area.getX() + 12, area.getY(), area.getWidth() - 16,
                       (int)(0.8f * (float)area.getHeight()), juce::Justification::bottomLeft, 1);

@@ -168,13 +168,18 @@ TEST (ControlSheet, DrawsEveryControlInItsStates)
     ASSERT_NE (alert, nullptr);
     alert->setCentrePosition (1100, 720);
 
-    const auto shot = sheet.createComponentSnapshot (sheet.getLocalBounds(), true);
-    const auto file = VantorTest::screenshotFolder().getChildFile ("controls.png");
-    file.getParentDirectory().createDirectory();
-    juce::FileOutputStream out (file);
-    out.setPosition (0);
-    out.truncate();
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
+    // At 100 % and at the editor's smallest usual scale.
+    for (const auto& [name, scale] :
+         {std::pair<const char*, float> ("controls.png", 1.0f), {"controls-0.75.png", 0.75f}})
+    {
+        const auto shot = sheet.createComponentSnapshot (sheet.getLocalBounds(), true, scale);
+        const auto file = VantorTest::screenshotFolder().getChildFile (name);
+        file.getParentDirectory().createDirectory();
+        juce::FileOutputStream out (file);
+        out.setPosition (0);
+        out.truncate();
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (shot, out));
+    }
     alert->exitModalState (0);
     VantorTest::runPendingMessages();
 }

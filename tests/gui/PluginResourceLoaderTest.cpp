@@ -2,7 +2,10 @@
 
 #include "tests/gui/GuiTestEnvironment.h"
 
+#include <atomic>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -165,4 +168,25 @@ TEST (PluginResourceLoader, DamagedArchivesGiveFewerOrNoEntriesWithoutCrashing)
         EXPECT_LE (entriesOf (damaged), 2);
     }
     file.deleteFile();
+}
+
+TEST (PluginResourceLoader, ThreadsAskingForANewArchiveAtOnceLoadItOnce)
+{
+    ScratchArchive scratch ("Threads");
+    const auto bytes = zipOf ({{"A.png", pngOf (juce::Colours::green)}});
+    ASSERT_TRUE (scratch.file().replaceWithData (bytes.getData(), bytes.getSize()));
+    const int opened = PluginResourceLoader::getArchiveOpenCount();
+    std::atomic<int> valid{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back (
+            [&]
+            {
+                if (PluginResourceLoader::getImage (scratch.name, "A.png").isValid())
+                    ++valid;
+            });
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ (valid.load(), 8);
+    EXPECT_EQ (PluginResourceLoader::getArchiveOpenCount(), opened + 1);
 }

@@ -189,3 +189,24 @@ TEST (RigloftLookAndFeel, TitleBarGlyphStaysWhiteWhenHovered)
     EXPECT_EQ (image.getPixelAt (15, 15), juce::Colours::white);                // the cross
     EXPECT_EQ (image.getPixelAt (1, 1), RigloftLookAndFeel::getAccentColour()); // behind it
 }
+
+TEST (RigloftLookAndFeel, FontStyleOneDrawsButtonTextInTheBoldFace)
+{
+    auto ink = [] (int style)
+    {
+        juce::TextButton button ("AMPLIFIER");
+        button.setSize (160, 30);
+        button.getProperties().set ("l&f_font_style", style);
+        const auto image =
+            draw (160, 30, [&] (juce::Graphics& g) { lookAndFeel().drawButtonText (g, button, false, false); });
+        double sum = 0.0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 160; ++x)
+                sum += image.getPixelAt (x, y).getAlpha();
+        return sum;
+    };
+    const double regular = ink (0);
+    EXPECT_GT (regular, 0.0);
+    EXPECT_GT (ink (1), 1.15 * regular);
+    EXPECT_DOUBLE_EQ (ink (2), regular); // any other value: the regular face
+}
