@@ -22,7 +22,7 @@ class String;
 // process's life; a missing or damaged archive is remembered as one with no entries, so it is not
 // looked for again and every image of it is a null image. Decoded images live in JUCE's image cache.
 // Thread-safe (one lock for finding, loading and looking up); meant for the message thread.
-class PluginResourceLoader : public Vantor::Singleton<PluginResourceLoader>
+class PluginResourceLoader : private Vantor::Singleton<PluginResourceLoader>
 {
 public:
     // The unpacked entries of one archive, by their full names inside the zip.
