@@ -1,0 +1,31 @@
+#include "gui/controls/ComboBoxWithClickCallback.h"
+
+ComboBoxWithClickCallback::ComboBoxWithClickCallback (const juce::String& name) : juce::ComboBox (name) {}
+
+void ComboBoxWithClickCallback::showPopup()
+{
+    if (clickCallback)
+        clickCallback();
+    juce::ComboBox::showPopup();
+}
+
+void ComboBoxWithClickCallback::mouseDown (const juce::MouseEvent& e)
+{
+    // A menu press waits for its release; the menu opens then.
+    if (!isMenuTrigger (e.mods))
+        juce::ComboBox::mouseDown (e);
+}
+
+void ComboBoxWithClickCallback::mouseDrag (const juce::MouseEvent& e)
+{
+    if (!isMenuTrigger (e.mods))
+        juce::ComboBox::mouseDrag (e);
+}
+
+void ComboBoxWithClickCallback::mouseUp (const juce::MouseEvent& e)
+{
+    if (isMenuTrigger (e.mods))
+        showMenu();
+    else
+        juce::ComboBox::mouseUp (e);
+}
