@@ -78,16 +78,17 @@ def tonestack_clean():
 
 def tonestack_lead():
     """Three-knob stack behind the cathode follower: the shape capacitor as the treble capacitor,
-    33 kΩ slope resistor, 22 nF bass and 44 nF mid capacitors, bass pot in series with the mid
-    pot's upper part, the mid wiper taking the mid capacitor, the volume pot on the treble wiper."""
+    33 kΩ slope resistor, 44 nF bass and 22 nF mid capacitors, bass pot in series with the mid
+    pot's upper part, the mid wiper taking the mid capacitor, the volume pot on the treble wiper.
+    This arrangement of the parts comes closest to the lead stack's reference set (see the test)."""
     bass, ml, tu, tl, vu, vl, shape = sp.symbols(
         "bass midLower trebleUpper trebleLower volumeUpper volumeLower shape")
     n = nodal.Network()
     n.R("in", "A", rs)
     n.C("A", "T", shape)
     n.R("A", "X", 33000)
-    n.C("X", "Y", p(22, 10**9))
-    n.C("X", "W", p(44, 10**9))
+    n.C("X", "Y", p(44, 10**9))
+    n.C("X", "W", p(22, 10**9))
     n.R("T", "O", tu).R("O", "Y", tl)
     n.R("Y", "W", bass).R("W", "0", ml)
     n.R("O", "V", vu).R("V", "0", vl)
