@@ -319,17 +319,68 @@ double Uberschall::processLeadSample (double x) noexcept
     return powerStage->processSample (x);
 }
 
+// Stage by stage over chunks of the block: each stage sees the same samples in the same order as
+// in the per-sample chain (processLeadSample), so the result is the same bit for bit, while every
+// stage runs as one tight loop. Pending coefficient sets are taken at the start of a chunk.
+void Uberschall::renderLeadChunk (const double* in, double* out, int n) noexcept
+{
+    double* w = work;
+    for (int i = 0; i < n; ++i)
+        w[i] = inputFilter->processSample (in[i]);
+    for (int i = 0; i < n; ++i)
+        w[i] = firstStage->processSample (w[i]);
+    interstage12Lead->processBlock (w, w, n);
+    for (int i = 0; i < n; ++i)
+        w[i] = leadSecondStage->processSample (w[i]);
+    for (int i = 0; i < n; ++i)
+        w[i] = interstage23Lead->processSample (w[i]);
+    for (int i = 0; i < n; ++i)
+        w[i] = leadThirdStage->processSample (w[i]);
+    for (int i = 0; i < n; ++i)
+        w[i] = interstage34Lead->processSample (w[i]);
+    for (int i = 0; i < n; ++i)
+        w[i] = leadFollower->processSample (w[i]);
+    tonestackLead->processBlock (w, w, n);
+    for (int i = 0; i < n; ++i)
+        w[i] = phaseInverter->processSample (w[i]);
+    powerAmpLead->processBlock (w, w, n);
+    for (int i = 0; i < n; ++i)
+        out[i] = powerStage->processSample (w[i]);
+}
+
+void Uberschall::renderCleanChunk (const double* in, double* out, int n) noexcept
+{
+    double* w = work;
+    for (int i = 0; i < n; ++i)
+        w[i] = inputFilter->processSample (in[i]);
+    for (int i = 0; i < n; ++i)
+        w[i] = firstStage->processSample (w[i]);
+    interstage12Clean->takePendingSet();
+    for (int i = 0; i < n; ++i)
+        w[i] = interstage12Clean->processSample (w[i]);
+    for (int i = 0; i < n; ++i)
+        w[i] = cleanSecondStage->processSample (w[i]);
+    tonestackClean->processBlock (w, w, n);
+    for (int i = 0; i < n; ++i)
+        w[i] = phaseInverter->processSample (w[i]);
+    powerAmpClean->processBlock (w, w, n);
+    for (int i = 0; i < n; ++i)
+        out[i] = powerStage->processSample (w[i]);
+}
+
 void Uberschall::renderMono (const double* input, double* output, std::int32_t n)
 {
     if (n < 1)
         return;
     applyRequests();
-    if (channel == 0)
-        for (std::int32_t i = 0; i < n; ++i)
-            output[i] = processCleanSample (input[i]);
-    else
-        for (std::int32_t i = 0; i < n; ++i)
-            output[i] = processLeadSample (input[i]);
+    for (std::int32_t start = 0; start < n; start += chunkSize)
+    {
+        const int m = std::min<std::int32_t> (chunkSize, n - start);
+        if (channel == 0)
+            renderCleanChunk (input + start, output + start, m);
+        else
+            renderLeadChunk (input + start, output + start, m);
+    }
     for (std::int32_t i = 0; i < n; ++i)
         output[i] *= outputGain;
 }

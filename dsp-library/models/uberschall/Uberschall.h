@@ -66,7 +66,9 @@ public:
     void reset() override;
     void renderMono (const double* input, double* output, std::int32_t numSamples) override;
 
+    // One sample of each chain, as renderMono plays them (without the output gain).
     double processLeadSample (double x) noexcept;
+    double processCleanSample (double x) noexcept;
 
     //==============================================================================================
     // Inspection (tests; any thread while nothing renders).
@@ -106,8 +108,13 @@ public:
     static const double powerStageHalfCircuit[11];
 
 private:
+    static constexpr int chunkSize = 256;
+
     void applyRequests() noexcept;
-    double processCleanSample (double x) noexcept;
+    void renderLeadChunk (const double* in, double* out, int n) noexcept;
+    void renderCleanChunk (const double* in, double* out, int n) noexcept;
+
+    double work[chunkSize];
 
     int channel = 0;
     double appliedRate;

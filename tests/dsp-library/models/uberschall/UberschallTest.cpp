@@ -346,3 +346,34 @@ TEST (BognerUberschallFront, OwnsAndDrivesTheModel)
     for (float y : out)
         EXPECT_TRUE (std::isfinite (y));
 }
+
+// The block render runs stage by stage; it must equal the per-sample chains bit for bit.
+TEST (UberschallRender, EqualsThePerSampleChains)
+{
+    for (float channel : {0.0f, 1.0f})
+    {
+        Uberschall block (rate), sample (rate);
+        for (auto* m : {&block, &sample})
+        {
+            m->parameters[1].value = channel;
+            m->setParameter (1, channel);
+            m->parameters[Uberschall::leadGain].value = 0.8f;
+            m->setParameter (Uberschall::leadGain, 0.8f);
+        }
+        std::vector<double> in (3000), out (3000);
+        for (int i = 0; i < 3000; ++i)
+            in[(size_t)i] = 2.0 * std::sin (2.0 * M_PI * 330.0 * i / rate) + (i > 1500 ? 0.5 : 0.0);
+        block.processMono (in.data(), out.data(), 3000);
+        std::vector<double> applied (1);
+        sample.processMono (in.data(), applied.data(), 0); // nothing, not even the requests
+        sample.processMono (in.data(), applied.data(), 1);
+        EXPECT_EQ (applied[0], out[0]);
+        for (int i = 1; i < 3000; ++i)
+        {
+            const double y = (channel == 0.0f ? sample.processCleanSample (in[(size_t)i])
+                                              : sample.processLeadSample (in[(size_t)i])) *
+                             Uberschall::outputGain;
+            ASSERT_EQ (y, out[(size_t)i]) << channel << " at " << i;
+        }
+    }
+}
