@@ -322,30 +322,57 @@ double Uberschall::processLeadSample (double x) noexcept
 // Stage by stage over chunks of the block: each stage sees the same samples in the same order as
 // in the per-sample chain (processLeadSample), so the result is the same bit for bit, while every
 // stage runs as one tight loop. Pending coefficient sets are taken at the start of a chunk.
-void Uberschall::renderLeadChunk (const double* in, double* out, int n) noexcept
+//
+// The two Newton-free but recursion-bound stages of the lead front, the first stage and the lead
+// second stage, share one loop a chunk apart: the first stage already works on chunk k + 1 while
+// the second works on chunk k, so their two recursions overlap instead of following each other.
+void Uberschall::renderLead (const double* in, double* out, int n) noexcept
 {
-    double* w = work;
-    for (int i = 0; i < n; ++i)
-        w[i] = inputFilter->processSample (in[i]);
-    for (int i = 0; i < n; ++i)
-        w[i] = firstStage->processSample (w[i]);
-    interstage12Lead->processBlock (w, w, n);
-    for (int i = 0; i < n; ++i)
-        w[i] = leadSecondStage->processSample (w[i]);
-    for (int i = 0; i < n; ++i)
-        w[i] = interstage23Lead->processSample (w[i]);
-    for (int i = 0; i < n; ++i)
-        w[i] = leadThirdStage->processSample (w[i]);
-    for (int i = 0; i < n; ++i)
-        w[i] = interstage34Lead->processSample (w[i]);
-    for (int i = 0; i < n; ++i)
-        w[i] = leadFollower->processSample (w[i]);
-    tonestackLead->processBlock (w, w, n);
-    for (int i = 0; i < n; ++i)
-        w[i] = phaseInverter->processSample (w[i]);
-    powerAmpLead->processBlock (w, w, n);
-    for (int i = 0; i < n; ++i)
-        out[i] = powerStage->processSample (w[i]);
+    double* front = frontA;
+    double* nextFront = frontB;
+    const int first = std::min (chunkSize, n);
+    for (int i = 0; i < first; ++i)
+        front[i] = inputFilter->processSample (in[i]);
+    for (int i = 0; i < first; ++i)
+        front[i] = firstStage->processSample (front[i]);
+
+    for (int start = 0; start < n; start += chunkSize)
+    {
+        const int m = std::min (chunkSize, n - start);
+        const int next = start + chunkSize;
+        const int mNext = next < n ? std::min (chunkSize, n - next) : 0;
+        double* w = work;
+        interstage12Lead->processBlock (front, w, m);
+        // The next chunk's input is read before this chunk's output is written (in may be out).
+        for (int i = 0; i < mNext; ++i)
+            nextFront[i] = inputFilter->processSample (in[next + i]);
+        const int both = std::min (m, mNext);
+        for (int i = 0; i < both; ++i)
+        {
+            nextFront[i] = firstStage->processSample (nextFront[i]);
+            w[i] = leadSecondStage->processSample (w[i]);
+        }
+        for (int i = both; i < mNext; ++i)
+            nextFront[i] = firstStage->processSample (nextFront[i]);
+        for (int i = both; i < m; ++i)
+            w[i] = leadSecondStage->processSample (w[i]);
+
+        for (int i = 0; i < m; ++i)
+            w[i] = interstage23Lead->processSample (w[i]);
+        for (int i = 0; i < m; ++i)
+            w[i] = leadThirdStage->processSample (w[i]);
+        for (int i = 0; i < m; ++i)
+            w[i] = interstage34Lead->processSample (w[i]);
+        for (int i = 0; i < m; ++i)
+            w[i] = leadFollower->processSample (w[i]);
+        tonestackLead->processBlock (w, w, m);
+        for (int i = 0; i < m; ++i)
+            w[i] = phaseInverter->processSample (w[i]);
+        powerAmpLead->processBlock (w, w, m);
+        for (int i = 0; i < m; ++i)
+            out[start + i] = powerStage->processSample (w[i]);
+        std::swap (front, nextFront);
+    }
 }
 
 void Uberschall::renderCleanChunk (const double* in, double* out, int n) noexcept
@@ -373,14 +400,11 @@ void Uberschall::renderMono (const double* input, double* output, std::int32_t n
     if (n < 1)
         return;
     applyRequests();
-    for (std::int32_t start = 0; start < n; start += chunkSize)
-    {
-        const int m = std::min<std::int32_t> (chunkSize, n - start);
-        if (channel == 0)
-            renderCleanChunk (input + start, output + start, m);
-        else
-            renderLeadChunk (input + start, output + start, m);
-    }
+    if (channel == 0)
+        for (std::int32_t start = 0; start < n; start += chunkSize)
+            renderCleanChunk (input + start, output + start, std::min<std::int32_t> (chunkSize, n - start));
+    else
+        renderLead (input, output, n);
     for (std::int32_t i = 0; i < n; ++i)
         output[i] *= outputGain;
 }

@@ -111,10 +111,10 @@ private:
     static constexpr int chunkSize = 256;
 
     void applyRequests() noexcept;
-    void renderLeadChunk (const double* in, double* out, int n) noexcept;
+    void renderLead (const double* in, double* out, int n) noexcept;
     void renderCleanChunk (const double* in, double* out, int n) noexcept;
 
-    double work[chunkSize];
+    double work[chunkSize], frontA[chunkSize], frontB[chunkSize];
 
     int channel = 0;
     double appliedRate;
