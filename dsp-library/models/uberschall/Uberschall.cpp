@@ -323,44 +323,63 @@ double Uberschall::processLeadSample (double x) noexcept
 // in the per-sample chain (processLeadSample), so the result is the same bit for bit, while every
 // stage runs as one tight loop. Pending coefficient sets are taken at the start of a chunk.
 //
-// The two Newton-free but recursion-bound stages of the lead front, the first stage and the lead
-// second stage, share one loop a chunk apart: the first stage already works on chunk k + 1 while
-// the second works on chunk k, so their two recursions overlap instead of following each other.
+// The lead chain's three recursion-bound triode stages share one loop, each a chunk behind the one
+// before: the first stage works on chunk k + 2 while the second works on chunk k + 1 and the third
+// on chunk k, so their recursions overlap instead of following each other.
 void Uberschall::renderLead (const double* in, double* out, int n) noexcept
 {
-    double* front = frontA;
-    double* nextFront = frontB;
-    const int first = std::min (chunkSize, n);
-    for (int i = 0; i < first; ++i)
-        front[i] = inputFilter->processSample (in[i]);
-    for (int i = 0; i < first; ++i)
-        front[i] = firstStage->processSample (front[i]);
+    auto length = [n] (int chunk) { return std::clamp (n - chunk * chunkSize, 0, chunkSize); };
+    auto front = [&] (int chunk, double* f) {
+        const int m = length (chunk);
+        for (int i = 0; i < m; ++i)
+            f[i] = inputFilter->processSample (in[chunk * chunkSize + i]);
+    };
+    double* f0 = frontA; // first-stage outputs of chunk k + 1
+    double* f1 = frontB; // chunk k + 2 on its way through the first stage
+    double* s0 = middleA; // chunk k after the second stage and its interstage filter
+    double* s1 = middleB; // chunk k + 1 on its way through the second stage
+    double* w = work;
 
-    for (int start = 0; start < n; start += chunkSize)
+    // Prime: chunk 0 through the second stage, chunk 1 through the first.
     {
-        const int m = std::min (chunkSize, n - start);
-        const int next = start + chunkSize;
-        const int mNext = next < n ? std::min (chunkSize, n - next) : 0;
-        double* w = work;
-        interstage12Lead->processBlock (front, w, m);
-        // The next chunk's input is read before this chunk's output is written (in may be out).
-        for (int i = 0; i < mNext; ++i)
-            nextFront[i] = inputFilter->processSample (in[next + i]);
-        const int both = std::min (m, mNext);
+        const int m0 = length (0), m1 = length (1);
+        front (0, f0);
+        for (int i = 0; i < m0; ++i)
+            f0[i] = firstStage->processSample (f0[i]);
+        interstage12Lead->processBlock (f0, s0, m0);
+        front (1, f0);
+        const int both = std::min (m0, m1);
         for (int i = 0; i < both; ++i)
         {
-            nextFront[i] = firstStage->processSample (nextFront[i]);
-            w[i] = leadSecondStage->processSample (w[i]);
+            f0[i] = firstStage->processSample (f0[i]);
+            s0[i] = interstage23Lead->processSample (leadSecondStage->processSample (s0[i]));
         }
-        for (int i = both; i < mNext; ++i)
-            nextFront[i] = firstStage->processSample (nextFront[i]);
-        for (int i = both; i < m; ++i)
-            w[i] = leadSecondStage->processSample (w[i]);
+        for (int i = both; i < m1; ++i)
+            f0[i] = firstStage->processSample (f0[i]);
+        for (int i = both; i < m0; ++i)
+            s0[i] = interstage23Lead->processSample (leadSecondStage->processSample (s0[i]));
+    }
 
-        for (int i = 0; i < m; ++i)
-            w[i] = interstage23Lead->processSample (w[i]);
-        for (int i = 0; i < m; ++i)
-            w[i] = leadThirdStage->processSample (w[i]);
+    for (int k = 0; k * chunkSize < n; ++k)
+    {
+        const int m = length (k), m1 = length (k + 1), m2 = length (k + 2);
+        interstage12Lead->processBlock (f0, s1, m1);
+        front (k + 2, f1);
+        // Three lanes; chunks shrink from k to k + 2, so m >= m1 >= m2.
+        for (int i = 0; i < m2; ++i)
+        {
+            f1[i] = firstStage->processSample (f1[i]);
+            s1[i] = interstage23Lead->processSample (leadSecondStage->processSample (s1[i]));
+            w[i] = leadThirdStage->processSample (s0[i]);
+        }
+        for (int i = m2; i < m1; ++i)
+        {
+            s1[i] = interstage23Lead->processSample (leadSecondStage->processSample (s1[i]));
+            w[i] = leadThirdStage->processSample (s0[i]);
+        }
+        for (int i = m1; i < m; ++i)
+            w[i] = leadThirdStage->processSample (s0[i]);
+
         for (int i = 0; i < m; ++i)
             w[i] = interstage34Lead->processSample (w[i]);
         for (int i = 0; i < m; ++i)
@@ -370,8 +389,9 @@ void Uberschall::renderLead (const double* in, double* out, int n) noexcept
             w[i] = phaseInverter->processSample (w[i]);
         powerAmpLead->processBlock (w, w, m);
         for (int i = 0; i < m; ++i)
-            out[start + i] = powerStage->processSample (w[i]);
-        std::swap (front, nextFront);
+            out[k * chunkSize + i] = powerStage->processSample (w[i]);
+        std::swap (f0, f1);
+        std::swap (s0, s1);
     }
 }
 

@@ -114,7 +114,7 @@ private:
     void renderLead (const double* in, double* out, int n) noexcept;
     void renderCleanChunk (const double* in, double* out, int n) noexcept;
 
-    double work[chunkSize], frontA[chunkSize], frontB[chunkSize];
+    double work[chunkSize], frontA[chunkSize], frontB[chunkSize], middleA[chunkSize], middleB[chunkSize];
 
     int channel = 0;
     double appliedRate;
