@@ -395,24 +395,45 @@ void Uberschall::renderLead (const double* in, double* out, int n) noexcept
     }
 }
 
-void Uberschall::renderCleanChunk (const double* in, double* out, int n) noexcept
+// The clean chain's two triode stages share one loop a chunk apart, as in the lead chain.
+void Uberschall::renderClean (const double* in, double* out, int n) noexcept
 {
+    auto length = [n] (int chunk) { return std::clamp (n - chunk * chunkSize, 0, chunkSize); };
+    auto front = [&] (int chunk, double* f) {
+        const int m = length (chunk);
+        for (int i = 0; i < m; ++i)
+            f[i] = inputFilter->processSample (in[chunk * chunkSize + i]);
+    };
+    double* f0 = frontA; // chunk k after the first stage
+    double* f1 = frontB; // chunk k + 1 on its way through the first stage
     double* w = work;
-    for (int i = 0; i < n; ++i)
-        w[i] = inputFilter->processSample (in[i]);
-    for (int i = 0; i < n; ++i)
-        w[i] = firstStage->processSample (w[i]);
-    interstage12Clean->takePendingSet();
-    for (int i = 0; i < n; ++i)
-        w[i] = interstage12Clean->processSample (w[i]);
-    for (int i = 0; i < n; ++i)
-        w[i] = cleanSecondStage->processSample (w[i]);
-    tonestackClean->processBlock (w, w, n);
-    for (int i = 0; i < n; ++i)
-        w[i] = phaseInverter->processSample (w[i]);
-    powerAmpClean->processBlock (w, w, n);
-    for (int i = 0; i < n; ++i)
-        out[i] = powerStage->processSample (w[i]);
+
+    front (0, f0);
+    for (int i = 0; i < length (0); ++i)
+        f0[i] = firstStage->processSample (f0[i]);
+
+    for (int k = 0; k * chunkSize < n; ++k)
+    {
+        const int m = length (k), m1 = length (k + 1);
+        interstage12Clean->takePendingSet();
+        for (int i = 0; i < m; ++i)
+            w[i] = interstage12Clean->processSample (f0[i]);
+        front (k + 1, f1);
+        for (int i = 0; i < m1; ++i)
+        {
+            f1[i] = firstStage->processSample (f1[i]);
+            w[i] = cleanSecondStage->processSample (w[i]);
+        }
+        for (int i = m1; i < m; ++i)
+            w[i] = cleanSecondStage->processSample (w[i]);
+        tonestackClean->processBlock (w, w, m);
+        for (int i = 0; i < m; ++i)
+            w[i] = phaseInverter->processSample (w[i]);
+        powerAmpClean->processBlock (w, w, m);
+        for (int i = 0; i < m; ++i)
+            out[k * chunkSize + i] = powerStage->processSample (w[i]);
+        std::swap (f0, f1);
+    }
 }
 
 void Uberschall::renderMono (const double* input, double* output, std::int32_t n)
@@ -421,8 +442,7 @@ void Uberschall::renderMono (const double* input, double* output, std::int32_t n
         return;
     applyRequests();
     if (channel == 0)
-        for (std::int32_t start = 0; start < n; start += chunkSize)
-            renderCleanChunk (input + start, output + start, std::min<std::int32_t> (chunkSize, n - start));
+        renderClean (input, output, n);
     else
         renderLead (input, output, n);
     for (std::int32_t i = 0; i < n; ++i)

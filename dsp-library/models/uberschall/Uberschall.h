@@ -112,7 +112,7 @@ private:
 
     void applyRequests() noexcept;
     void renderLead (const double* in, double* out, int n) noexcept;
-    void renderCleanChunk (const double* in, double* out, int n) noexcept;
+    void renderClean (const double* in, double* out, int n) noexcept;
 
     double work[chunkSize], frontA[chunkSize], frontB[chunkSize], middleA[chunkSize], middleB[chunkSize];
 
