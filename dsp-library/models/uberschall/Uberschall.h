@@ -18,7 +18,8 @@ namespace VantorLib
 {
 // The two-channel high-gain amplifier: a clean and a lead chain of triode stages and circuit-derived
 // filters sharing the input filter, the first stage, the phase inverter and a push-pull power stage
-// with three pentode types; output x 7.5e-4. Mono, sample by sample, no oversampling of its own.
+// with three pentode types; output x 7.5e-4. Mono, no oversampling of its own; the render runs each
+// chain stage by stage over chunks, bit-identical to the per-sample chains (processLeadSample).
 // The knob networks are derived in tools/derivations/uberschall.
 //
 // Real time: construction allocates (stages, tables; off the audio thread). renderMono, reset and
