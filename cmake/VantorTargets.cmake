@@ -57,6 +57,8 @@ function(vantor_add_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark_main vantor_warnings)
+  # Benchmarks measure the product's optimisation level.
+  target_compile_options(${name} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O3>)
 endfunction()
 
 # vantor_add_fuzzer(<name> SOURCES <files>... [LIBS <targets>...]) -> tests/fuzz/fuzz_<name>

@@ -1,0 +1,1 @@
+vantor_add_bench(uberschall_bench SOURCES UberschallBench.cpp LIBS vantor_models)

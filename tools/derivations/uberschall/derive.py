@@ -1,0 +1,111 @@
+"""The two-channel high-gain model's knob networks: parts lists, nodal analysis, generated C++.
+
+    python3 derive.py [--check | --write]
+
+Each network is driven by the open-circuit voltage of the stage before it behind its output
+resistance rs. Pot parts are symbols (the C++ computes them from the knobs with the models' taper
+and clamp); fixed parts are exact. The generated header is
+dsp-library/models/uberschall/UberschallCoefficients.h.
+"""
+import os
+import sys
+
+import sympy as sp
+
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "common"))
+import generate  # noqa: E402
+import nodal  # noqa: E402
+
+rs = sp.Symbol("rs")
+p = sp.Rational
+
+
+def interstage12_clean():
+    """Plate to the clean second grid: coupling capacitor into the gain pot with its bright
+    capacitor, the bass control as a series RC beside the coupling capacitor, the 499 kΩ grid leak,
+    the 100 kΩ grid stopper into the next grid's Miller capacitance."""
+    bass, up, low = sp.symbols("bass gainUpper gainLower")
+    n = nodal.Network()
+    n.R("in", "p", rs)
+    n.C("p", "a", p(22, 10**9))
+    n.C("p", "b", p(1, 10**9))
+    n.R("b", "a", bass)
+    n.R("a", "0", 499000)
+    n.R("a", "w", up).R("w", "0", low).C("a", "w", p(22, 10**12))
+    n.R("w", "g", 100000).C("g", "0", p(120, 10**12))
+    num, den = nodal.transfer_function(n, "in", "g")
+    return "interstage12Clean", [("rs", rs), ("bass", bass), ("gainUpper", up), ("gainLower", low)], num, den, 7
+
+
+def interstage12_lead():
+    """Plate to the lead second grid: coupling capacitor into the gain pot, a second coupling
+    capacitor from its wiper into the 68 kΩ stopper and the grid's Miller capacitance, the
+    grid returned through 1 MΩ: a double zero at DC."""
+    up, low = sp.symbols("gainUpper gainLower")
+    n = nodal.Network()
+    n.R("in", "p", rs)
+    n.C("p", "a", p(22, 10**9))
+    n.R("a", "w", up).R("w", "0", low)
+    n.C("w", "b", p(22, 10**9))
+    n.R("b", "0", 1000000)
+    n.R("b", "g", 68000).C("g", "0", p(250, 10**12))
+    num, den = nodal.transfer_function(n, "in", "g")
+    return "interstage12Lead", [("rs", rs), ("gainUpper", up), ("gainLower", low)], num, den, 6
+
+
+def tonestack_clean():
+    """Treble capacitor into the treble pot, 100 kΩ slope resistor to the bass and mid
+    capacitors, 220 kΩ fixed bass leg above the mid control, the presence control as a shelf
+    (series RC) from the treble wiper to ground, the volume pot after it loaded by 1 MΩ."""
+    mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
+    n = nodal.Network()
+    n.R("in", "A", rs)
+    n.C("A", "T", p(470, 10**12))
+    n.R("A", "X", 100000)
+    n.C("X", "Y", p(22, 10**9))
+    n.C("X", "M", p(47, 10**9))
+    n.R("T", "O", tu).R("O", "Y", tl)
+    n.R("Y", "M", 220000).R("M", "0", mids)
+    n.R("O", "q", pres).C("q", "0", p(1, 10**9))
+    n.R("O", "0", 470000)
+    n.R("O", "V", vu).R("V", "0", vl)
+    num, den = nodal.transfer_function(n, "in", "V")
+    args = [("rs", rs), ("mids", mids), ("trebleUpper", tu), ("trebleLower", tl), ("presence", pres),
+            ("volumeUpper", vu), ("volumeLower", vl)]
+    return "tonestackClean", args, num, den, 6
+
+
+def tonestack_lead():
+    """Three-knob stack behind the cathode follower: the shape capacitor as the treble capacitor,
+    33 kΩ slope resistor, 44 nF bass and 22 nF mid capacitors, bass pot in series with the mid
+    pot's upper part, the mid wiper taking the mid capacitor, the volume pot on the treble wiper.
+    This arrangement of the parts comes closest to the lead stack's reference set (see the test)."""
+    bass, ml, tu, tl, vu, vl, shape = sp.symbols(
+        "bass midLower trebleUpper trebleLower volumeUpper volumeLower shape")
+    n = nodal.Network()
+    n.R("in", "A", rs)
+    n.C("A", "T", shape)
+    n.R("A", "X", 33000)
+    n.C("X", "Y", p(44, 10**9))
+    n.C("X", "W", p(22, 10**9))
+    n.R("T", "O", tu).R("O", "Y", tl)
+    n.R("Y", "W", bass).R("W", "0", ml)
+    n.R("O", "V", vu).R("V", "0", vl)
+    num, den = nodal.transfer_function(n, "in", "V")
+    args = [("rs", rs), ("bass", bass), ("midLower", ml), ("trebleUpper", tu), ("trebleLower", tl),
+            ("volumeUpper", vu), ("volumeLower", vl), ("shape", shape)]
+    return "tonestackLead", args, num, den, 5
+
+
+def build():
+    functions = [interstage12_clean(), interstage12_lead(), tonestack_clean(), tonestack_lead()]
+    return generate.emit_header(
+        "Analogue coefficients of the two-channel high-gain model's knob networks, from\n"
+        "tools/derivations/uberschall/derive.py: den[k] and num[k] multiply s^k.",
+        "VantorLib::UberschallCoefficients", functions)
+
+
+if __name__ == "__main__":
+    sys.exit(generate.main(sys.argv, build, os.path.join(
+        here, "..", "..", "..", "dsp-library", "models", "uberschall", "UberschallCoefficients.h")))
