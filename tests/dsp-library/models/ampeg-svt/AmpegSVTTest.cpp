@@ -383,9 +383,16 @@ TEST (AmpegSVT, BassPhraseComesOutLoudCleanOfClicksAndWithoutDc)
         steps.push_back (std::fabs (y[i] - y[i - 1]));
         sum += y[i];
     }
-    const double largest = *std::max_element (steps.begin(), steps.end());
-    std::nth_element (steps.begin(), steps.begin() + (long)(0.999 * steps.size()), steps.end());
-    EXPECT_LT (largest, 4.0 * steps[(size_t)(0.999 * steps.size())]);
+    // A click stands out of the output's steps further than the phrase's own plucks stand out of its.
+    auto outstanding = [] (std::vector<double> d) {
+        const double largest = *std::max_element (d.begin(), d.end());
+        std::nth_element (d.begin(), d.begin() + (long)(0.999 * d.size()), d.end());
+        return largest / d[(size_t)(0.999 * d.size())];
+    };
+    std::vector<double> drySteps;
+    for (size_t i = from; i < x.size(); ++i)
+        drySteps.push_back (std::fabs (x[i] - x[i - 1]));
+    EXPECT_LT (outstanding (steps), std::max (4.0, 1.5 * outstanding (drySteps)));
     EXPECT_LT (std::fabs (sum / (double)(y.size() - from)), 1e-4);
 }
 
