@@ -9,7 +9,7 @@ namespace VantorLib
 // D_k = P_k + Q_k Rs and N_k from the circuit's nodal determinant; N0 = N1 = N2 = 0.
 // Real time: construction allocates (the realisation); processing, reset and setSampleRate are
 // wait-free and allocation-free. One thread at a time (the owning model's).
-class Peavey5150IIFXLoop : public IIRFilter<double, 5, TDFII, 0>
+class Peavey5150IIFXLoop final : public IIRFilter<double, 5, TDFII, 0>
 {
 public:
     // sourceResistance: output resistance of the driving stage (ohm).

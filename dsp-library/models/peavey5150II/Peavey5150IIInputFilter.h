@@ -10,7 +10,7 @@ namespace VantorLib
 // Rt = Rs + 10 kohm, Q and M the following triode's polynomials (LeadNetworkMath::FollowingTriode).
 // Real time: construction allocates (the realisation); processing, reset and setSampleRate are
 // wait-free and allocation-free. One thread at a time (the owning model's).
-class Peavey5150IIInputFilter : public IIRFilter<double, 4, TDFII, 0>
+class Peavey5150IIInputFilter final : public IIRFilter<double, 4, TDFII, 0>
 {
 public:
     // sourceResistance: output resistance of the driving stage (ohm).

@@ -10,7 +10,7 @@ namespace VantorLib
 // each Dk is multilinear in R, d and e, each Nk is e and d e times constants.
 // Real time: construction allocates (the realisation); setParameter with recompute and
 // computeCoefficients are allocation-free and run on the caller's thread (the wrapper's producer side).
-class Peavey5150IIInterstage12Lead : public ParametricIIRFilter<double, 8, 1, TDFII, 0>
+class Peavey5150IIInterstage12Lead final : public ParametricIIRFilter<double, 8, 1, TDFII, 0>
 {
 public:
     Peavey5150IIInterstage12Lead (double sourceResistance, float sampleRate);

@@ -9,7 +9,7 @@ namespace VantorLib
 // H(s) = s C1 Rg Q / (s C1 Rg Q + (1 + s C1 (Rs + R1))(Q + s Cgp Rg M)).
 // Real time: construction allocates (the realisation); processing, reset and setSampleRate are
 // wait-free and allocation-free. One thread at a time (the owning model's).
-class Peavey5150IIInterstage23Lead : public IIRFilter<double, 3, TDFII, 0>
+class Peavey5150IIInterstage23Lead final : public IIRFilter<double, 3, TDFII, 0>
 {
 public:
     // sourceResistance: output resistance of the driving stage (ohm).

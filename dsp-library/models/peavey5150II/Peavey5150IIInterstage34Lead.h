@@ -9,7 +9,7 @@ namespace VantorLib
 // H(s) = s C1 Ra Q / ((Q + s Cgp R2 M)(s C1 Ra + (1 + s C1 Rs)(1 + s Ca Ra)) + s Cgp Ra (1 + s C1 Rs) M).
 // Real time: construction allocates (the realisation); processing, reset and setSampleRate are
 // wait-free and allocation-free. One thread at a time (the owning model's).
-class Peavey5150IIInterstage34Lead : public IIRFilter<double, 4, TDFII, 0>
+class Peavey5150IIInterstage34Lead final : public IIRFilter<double, 4, TDFII, 0>
 {
 public:
     // sourceResistance: output resistance of the driving stage (ohm).

@@ -11,7 +11,7 @@ namespace VantorLib
 //        / ((X + RL) + (C (Rs + R1 + Rg)(X + RL) + Cgp Q) s + C Cgp ((Rs + R1) Q + Rg RL X) s^2).
 // Real time: construction allocates (the realisation); processing, reset and setSampleRate are
 // wait-free and allocation-free. One thread at a time (the owning model's).
-class Peavey5150IIInterstage45Lead : public IIRFilter<double, 2, TDFII, 0>
+class Peavey5150IIInterstage45Lead final : public IIRFilter<double, 2, TDFII, 0>
 {
 public:
     // sourceResistance: output resistance of the driving stage (ohm).

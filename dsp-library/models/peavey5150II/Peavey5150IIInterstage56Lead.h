@@ -8,7 +8,7 @@ namespace VantorLib
 // 1.2 pF and a 100 kohm plate load; its stored coefficients carry the factor 0.055.
 // Real time: construction allocates (the realisation); processing, reset and setSampleRate are
 // wait-free and allocation-free. One thread at a time (the owning model's).
-class Peavey5150IIInterstage56Lead : public IIRFilter<double, 2, TDFII, 0>
+class Peavey5150IIInterstage56Lead final : public IIRFilter<double, 2, TDFII, 0>
 {
 public:
     // sourceResistance: output resistance of the driving stage (ohm).

@@ -10,7 +10,7 @@ namespace VantorLib
 // arrays carry the factor -1, which cancels in H(s).
 // Real time: construction allocates (the realisation); setParameter with recompute and
 // computeCoefficients are allocation-free and run on the caller's thread (the wrapper's producer side).
-class Peavey5150IILinearizedPowerAmpLead : public ParametricIIRFilter<double, 5, 2, TDFII, 0>
+class Peavey5150IILinearizedPowerAmpLead final : public ParametricIIRFilter<double, 5, 2, TDFII, 0>
 {
 public:
     Peavey5150IILinearizedPowerAmpLead (double sourceResistance, float sampleRate);

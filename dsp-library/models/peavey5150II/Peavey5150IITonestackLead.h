@@ -10,7 +10,7 @@ namespace VantorLib
 // tools/derivations/peavey5150II/tonestack.py (Peavey5150IITonestackLeadPolynomials.cpp).
 // Real time: construction allocates (the realisation); setParameter with recompute and
 // computeCoefficients are allocation-free and run on the caller's thread (the wrapper's producer side).
-class Peavey5150IITonestackLead : public ParametricIIRFilter<double, 6, 5, TDFII, 0>
+class Peavey5150IITonestackLead final : public ParametricIIRFilter<double, 6, 5, TDFII, 0>
 {
 public:
     enum Knob
