@@ -2,6 +2,7 @@
 
 #include "dsp-library/fronts/Peavey5150II.h"
 
+#include "tests/dsp-library/models/AmpModelProperties.h"
 #include "tests/dsp-library/models/peavey5150II/LeadNetworkChecks.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -356,3 +357,8 @@ TEST (Peavey5150II, FrontForwardsToTheModel)
     for (double v : out)
         EXPECT_LT (std::abs (v), 1e-3);
 }
+
+// The shared suite (its macro cannot paste a qualified suite name, so the instantiation is written out).
+INSTANTIATE_TEST_SUITE_P (Peavey5150IIModel, AmpModelProperties,
+                          testing::Values (ampModelCase<Peavey5150II> ("Lead", {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12})),
+                          ampModelCaseName);
