@@ -140,6 +140,9 @@ void Peavey5150II::buildStages()
     stage4 = std::make_unique<DynamicTriodeStage> (&dynamicTriodeModels, circuitC, rate);
     stage4->setOutputScaling (true);
 
+    const double* solved[LeadTriodeLanes::laneCount] = {circuitA, circuitB, circuitC};
+    solvedStages = std::make_unique<LeadTriodeLanes> (dynamicTriodeModels, solved, rate);
+
     const double circuit5[9] = {380, stage4Reference->getOutputResistance(), 220000, 2200, 2e6, 1e12, 0, 1e-6, 0};
     stage5 = std::make_unique<UnbypassedCathodeTriodeStage> (&staticTriodeModels, circuit5, 0, rate);
 
@@ -198,6 +201,9 @@ void Peavey5150II::initialiseRestStates()
     stage1->setInitialState (stage1Rest, true);
     stage2->setInitialState (stage2Rest, true);
     stage4->setInitialState (stage4Rest, true);
+    solvedStages->setInitialState (0, stage1Rest);
+    solvedStages->setInitialState (1, stage2Rest);
+    solvedStages->setInitialState (2, stage4Rest);
     for (int type = 0; type < tabulatedTypes; ++type)
         powerStage->setVariantBias (type, restDrive[type], restDrive[type]);
 }
@@ -227,6 +233,7 @@ void Peavey5150II::setSampleRate (float rate)
     stage1->setSampleRate (r);
     stage2->setSampleRate (r);
     stage4->setSampleRate (r);
+    solvedStages->setSampleRate (r);
     powerStage->setSampleRate (r);
 }
 
@@ -309,6 +316,7 @@ void Peavey5150II::reset()
     stage1->reset();
     stage2->reset();
     stage4->reset();
+    solvedStages->reset();
     powerStage->reset();
 }
 
@@ -322,6 +330,11 @@ double Peavey5150II::processLeadSample (double x) noexcept
     x = stage3->processSample (x);
     x = interstage34->processSample (x);
     x = stage4->processSample (x);
+    return processAfterStage4 (x);
+}
+
+double Peavey5150II::processAfterStage4 (double x) noexcept
+{
     x = interstage45->processSample (x);
     x = stage5->processSample (x);
     x = interstage56->processSample (x);
@@ -340,12 +353,49 @@ void Peavey5150II::renderMono (const double* in, double* out, std::int32_t n)
     if (n <= 0)
         return;
     if (channel == 1)
-        for (std::int32_t i = 0; i < n; ++i)
-            out[i] = processLeadSample (in[i]);
+    {
+        // Step t solves stage 1 at sample t, stage 2 at t - 1 and stage 4 at t - 2 together; every
+        // element still sees its own samples in order, so the result is the serial chain's. out[t - 2]
+        // is written after in[t] has been read, so in and out may be one buffer.
+        double toStage2 = 0.0, toStage4 = 0.0;
+        for (std::int32_t t = 0; t < n + 2; ++t)
+        {
+            double x[3] = {0.0, toStage2, toStage4}, y[3] = {0.0, 0.0, 0.0};
+            unsigned lanes = 0;
+            if (t < n)
+            {
+                x[0] = inputFilter->processSample (in[t]);
+                lanes |= 1u;
+            }
+            if (t >= 1 && t <= n)
+                lanes |= 2u;
+            if (t >= 2)
+                lanes |= 4u;
+            solvedStages->process (lanes, x, y);
+            if ((lanes & 1u) != 0)
+                toStage2 = interstage12->processSample (y[0]);
+            if ((lanes & 2u) != 0)
+                toStage4 = interstage34->processSample (stage3->processSample (interstage23->processSample (y[1])));
+            if ((lanes & 4u) != 0)
+                out[t - 2] = processAfterStage4 (y[2]);
+        }
+    }
     else
         for (std::int32_t i = 0; i < n; ++i)
             out[i] = in[i];
     for (std::int32_t i = 0; i < n; ++i)
         out[i] *= outputGain;
+}
+} // namespace VantorLib
+
+namespace VantorLib
+{
+void Peavey5150II::renderMonoSerial (const double* in, double* out, std::int32_t n) noexcept
+{
+    applyPowerStageChanges();
+    if (n <= 0)
+        return;
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = processLeadSample (in[i]) * outputGain;
 }
 } // namespace VantorLib

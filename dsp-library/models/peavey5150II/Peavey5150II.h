@@ -12,6 +12,7 @@
 #include "dsp-library/models/peavey5150II/Peavey5150IIInterstage56Lead.h"
 #include "dsp-library/models/peavey5150II/Peavey5150IILinearizedPowerAmpLead.h"
 #include "dsp-library/models/peavey5150II/Peavey5150IITonestackLead.h"
+#include "dsp-library/models/peavey5150II/LeadTriodeLanes.h"
 #include "dsp-library/triode/CathodyneStage.h"
 #include "dsp-library/triode/DynamicTriodeStage.h"
 #include "dsp-library/triode/FullyBypassedCathodeTriodeStage.h"
@@ -32,7 +33,8 @@ namespace VantorLib
 // setParameter never allocate, lock or wait. setParameter may run on another thread than renderMono:
 // the knobs publish their coefficient sets through the wrappers' lock-free hand-over, the power-stage
 // controls through atomics that renderMono takes at its next block. setSampleRate and reset belong to
-// the thread that renders (the owner serialises them with it). A rate that is not a positive finite
+// the thread that renders (the owner serialises them with it). The three solved stages run as lanes of
+// one Newton solve, one sample apart (LeadTriodeLanes), with the serial chain's output. A rate that is not a positive finite
 // number is ignored (construction falls back to 44.1 kHz).
 class Peavey5150II : public AudioProcessorLite<double>
 {
@@ -51,6 +53,10 @@ public:
     void setParameter (std::int32_t index, float value) override;
     void reset() override;
     void renderMono (const double* in, double* out, std::int32_t n) override;
+    // The same chain with the three solved stages as DynamicTriodeStage objects, one after the other:
+    // the reference renderMono must equal bit for bit (tests, benchmark). Not to be mixed with
+    // renderMono on one instance.
+    void renderMonoSerial (const double* in, double* out, std::int32_t n) noexcept;
 
     // Inspection (tests, tools): the members as the chain uses them.
     const GainWrapper& getInterstage12() const noexcept { return *interstage12; }
@@ -86,6 +92,8 @@ private:
     void initialiseRestStates();
     void applyPowerStageChanges() noexcept;
     double processLeadSample (double x) noexcept;
+    // The chain after the third solved stage.
+    double processAfterStage4 (double x) noexcept;
 
     int channel = 0;
     std::unique_ptr<GainWrapper> interstage12;
@@ -109,6 +117,8 @@ private:
     std::unique_ptr<DynamicTriodeStage> stage2;
     std::unique_ptr<DynamicTriodeStage> stage4;
     std::unique_ptr<ParametricPushPullPentodeCoupledStages> powerStage;
+    // stage1, stage2 and stage4 as the lanes of one solve: what renderMono runs (bit-identical).
+    std::unique_ptr<LeadTriodeLanes> solvedStages;
     double outputGain = outputGainValue;
 
     // Power-stage controls (bias main, push, pull, pentode type) from any thread, taken by renderMono.

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "dsp-library/devices/TriodeTubeModel.h"
+#include "dsp-library/triode/DynamicTriodeStage.h"
+
+namespace VantorLib
+{
+// The lead channel's three solved triode stages as lanes of one Newton solve: the same node equations,
+// laws, prediction, stopping rule and breakdown handling as DynamicTriodeStage, operation for operation,
+// so every lane's output is bit-identical to that stage's. The model runs the lanes one sample apart
+// (stage 1 at sample n, stage 2 at n - 1, stage 4 at n - 2), which makes them independent; each lane
+// converges on its own and the solve runs until the last one has. A lane whose step breaks down is
+// redone alone by the scalar path, which carries the stage's hold-and-recover rule.
+//
+// The laws are the quadratic-to-linear grid law and the Vantor plate law of the tube record, inlined.
+// Real time: construction only copies values; process, reset and setSampleRate are wait-free and
+// allocation-free (one thread, the owner's).
+class LeadTriodeLanes
+{
+public:
+    static constexpr int laneCount = 3;
+    using NodeVoltages = DynamicTriodeStage::NodeVoltages;
+
+    // circuits: the ten values of each stage (those DynamicTriodeStage takes); every lane's output
+    // scaling is on.
+    LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount], double sampleRate);
+
+    void setSampleRate (double rate) noexcept;
+    // The lane's rest state (grid, plate, cathode, load), made current: as setInitialState with apply.
+    void setInitialState (int lane, const double state[4]) noexcept;
+    void reset() noexcept;
+
+    // One sample for every lane whose bit is set in laneMask: y[lane] from x[lane].
+    void process (unsigned laneMask, const double* x, double* y) noexcept;
+    // One sample of one lane alone (the reference path).
+    double processLane (int lane, double x) noexcept;
+
+    const NodeVoltages& getState (int lane) const noexcept { return stages[lane].previous; }
+
+private:
+    struct Stage
+    {
+        double supply = 0.0, gs = 0.0, gp = 0.0, gk = 0.0, gl = 0.0;
+        double couplingCapacitance = 0.0, cathodeCapacitance = 0.0, gridPlateCapacitance = 0.0;
+        double gGP = 0.0, gK = 0.0, gC = 0.0;
+        double outputScale = 1.0;
+        NodeVoltages previous{}, beforePrevious{}, rest{};
+        double gridPlateCurrent = 0.0, cathodeCapacitorCurrent = 0.0, couplingCurrent = 0.0;
+        bool holding = false;
+    };
+
+    void resetLane (Stage& s) noexcept;
+    // Takes the solved nodes into the histories; returns the output.
+    static double commit (Stage& s, const NodeVoltages& v) noexcept;
+
+    // Grid law: a2, a1, i0, knee, slope, knee current; plate law: mu, k1, vKnee, k0, c0, k2.
+    double grid[6];
+    double plate[6];
+    double sampleRate = 0.0;
+    Stage stages[laneCount];
+};
+} // namespace VantorLib
