@@ -12,6 +12,7 @@ namespace VantorLib
 // converges on its own and the solve runs until the last one has. A lane whose step breaks down is
 // redone alone by the scalar path, which carries the stage's hold-and-recover rule.
 //
+// The four-lane solve has a baseline (SSE2) and an AVX build, chosen at run time.
 // The laws are the quadratic-to-linear grid law and the Vantor plate law of the tube record, inlined.
 // Real time: construction only copies values; process, reset and setSampleRate are wait-free and
 // allocation-free (one thread, the owner's).
@@ -36,6 +37,9 @@ public:
     double processLane (int lane, double x) noexcept;
 
     const NodeVoltages& getState (int lane) const noexcept { return stages[lane].previous; }
+    // The AVX build of the solve is taken when the processor has it; false forces the baseline build
+    // (both give the same bits). Returns whether AVX is in use.
+    bool useAvx (bool wanted) noexcept;
 
 private:
     struct Stage
@@ -57,6 +61,7 @@ private:
     double grid[6];
     double plate[6];
     double sampleRate = 0.0;
+    bool avx = false;
     Stage stages[laneCount];
 };
 } // namespace VantorLib

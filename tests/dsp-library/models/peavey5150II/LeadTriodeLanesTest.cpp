@@ -38,10 +38,12 @@ double drive (int lane, int n, double rate)
 
 TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
 {
-    for (double rate : {44100.0, 192000.0})
+    for (double rate : {44100.0, 192000.0, 96000.0})
     {
         SCOPED_TRACE (rate);
         LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate);
+        // Both builds of the solve: the wide one at the model's rates, the baseline one at 96 kHz.
+        lanes.useAvx (rate != 96000.0);
         std::vector<DynamicTriodeStage> serial;
         for (int i = 0; i < 3; ++i)
         {

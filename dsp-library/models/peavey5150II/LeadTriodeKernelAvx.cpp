@@ -1,0 +1,14 @@
+// The lane solve for processors with AVX: this file alone is compiled with -mavx (see the models'
+// CMakeLists.txt) and holds nothing but the kernel, whose symbols are all internal, and one entry point.
+#include "dsp-library/models/peavey5150II/LeadTriodeKernel.h"
+
+// Four-lane values cross only between this library's own functions.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace VantorLib
+{
+void solveLeadTriodeLanesAvx (LeadTriodeKernel::Block& block, const double* grid, const double* plate) noexcept
+{
+    LeadTriodeKernel::solve (block, grid, plate);
+}
+} // namespace VantorLib
