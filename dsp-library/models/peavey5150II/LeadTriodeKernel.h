@@ -15,12 +15,15 @@ namespace VantorLib::LeadTriodeKernel
 typedef double Lanes __attribute__ ((vector_size (32)));
 typedef long long Mask __attribute__ ((vector_size (32)));
 
-// Four lanes' inputs and results: nodes v (the prediction in, the solution out), previous nodes p,
-// capacitor currents, input and circuit values; active lanes in, broken lanes out (non-zero).
-struct Block
+// The stages' state and circuit values, one lane each (the fourth lane idles): the last two samples'
+// nodes (grid, plate, cathode, load), the grid-plate, cathode and coupling capacitor currents, the
+// supply, the source, plate, cathode and load conductances, the capacitors' companion conductances
+// and the output scaling; holding is set (non-zero) while a lane holds after a breakdown.
+struct State
 {
-    Lanes v[4], p[4], hist[3], in, supply, gs, gp, gk, gl, gGP, gK, gC;
-    Mask active, broken;
+    Lanes previous[4], beforePrevious[4], hist[3];
+    Lanes supply, gs, gp, gk, gl, gGP, gK, gC, scale;
+    Mask holding;
 };
 
 namespace
@@ -145,18 +148,24 @@ inline Iteration<T, M> iterate (const double* grid, const double* plate, const T
     return it;
 }
 
-// The solve of every active lane until each converged, broke down or used its 100 iterations.
-inline void solve (Block& b, const double* grid, const double* plate) noexcept
+// One sample of every active lane: the prediction 2 s[n-1] - s[n-2], the solve until each lane
+// converged, broke down or used its 100 iterations, then the histories of every lane that did not
+// break down, whose output goes to y. Returns the lanes that broke down (their state untouched).
+inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
+                  double* y) noexcept
 {
-    Lanes v[4] = {b.v[0], b.v[1], b.v[2], b.v[3]};
-    const Lanes p[4] = {b.p[0], b.p[1], b.p[2], b.p[3]};
-    const Lanes hist[3] = {b.hist[0], b.hist[1], b.hist[2]};
-    Mask active = b.active, broken{};
+    Lanes v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = broadcast<Lanes> (2.0) * s.previous[k] - s.beforePrevious[k];
+    const Lanes p[4] = {s.previous[0], s.previous[1], s.previous[2], s.previous[3]};
+    const Lanes in = {x[0], x[1], x[2], x[0]};
+    const Mask solving = active;
+    Mask broken{};
     const Lanes tolerance = broadcast<Lanes> (1e-6);
     for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
     {
-        const auto it = iterate<Lanes, Mask> (grid, plate, v, p, hist, b.in, b.supply, b.gs, b.gp, b.gk, b.gl, b.gGP,
-                                              b.gK, b.gC);
+        const auto it = iterate<Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk, s.gl, s.gGP,
+                                              s.gK, s.gC);
         Lanes next[4];
         Mask stopped{};
         for (int k = 0; k < 4; ++k)
@@ -175,9 +184,25 @@ inline void solve (Block& b, const double* grid, const double* plate) noexcept
         }
         active = moved & lnot (converged);
     }
+
+    const Mask done = solving & lnot (broken);
+    const Lanes h0 = s.gGP * ((v[0] - v[1]) - (p[0] - p[1])) - s.hist[0];
+    const Lanes h1 = s.gK * (v[2] - p[2]) - s.hist[1];
+    const Lanes h2 = s.gC * ((v[1] - v[3]) - (p[1] - p[3])) - s.hist[2];
+    s.hist[0] = select (done, h0, s.hist[0]);
+    s.hist[1] = select (done, h1, s.hist[1]);
+    s.hist[2] = select (done, h2, s.hist[2]);
     for (int k = 0; k < 4; ++k)
-        b.v[k] = v[k];
-    b.broken = broken;
+    {
+        s.beforePrevious[k] = select (done, s.previous[k], s.beforePrevious[k]);
+        s.previous[k] = select (done, v[k], s.previous[k]);
+    }
+    s.holding &= lnot (done);
+    const Lanes out = s.scale * v[3];
+    for (int i = 0; i < 3; ++i)
+        if (done[i] != 0)
+            y[i] = out[i];
+    return broken;
 }
 } // namespace
 } // namespace VantorLib::LeadTriodeKernel

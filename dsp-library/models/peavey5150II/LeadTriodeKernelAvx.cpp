@@ -7,8 +7,10 @@
 
 namespace VantorLib
 {
-void solveLeadTriodeLanesAvx (LeadTriodeKernel::Block& block, const double* grid, const double* plate) noexcept
+// Vectors cross between the two builds only through memory: their register conventions differ.
+void stepLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate, const double* x,
+                             LeadTriodeKernel::Mask& lanes, double* y) noexcept
 {
-    LeadTriodeKernel::solve (block, grid, plate);
+    lanes = LeadTriodeKernel::step (state, grid, plate, x, lanes, y);
 }
 } // namespace VantorLib

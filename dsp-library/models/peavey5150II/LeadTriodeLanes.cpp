@@ -25,7 +25,9 @@ const bool avxAvailable = []
 }();
 } // namespace
 
-void solveLeadTriodeLanesAvx (LeadTriodeKernel::Block& block, const double* grid, const double* plate) noexcept;
+// Vectors cross between the two builds only through memory: their register conventions differ.
+void stepLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate, const double* x,
+                             LeadTriodeKernel::Mask& lanes, double* y) noexcept;
 
 LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount],
                                   double rate)
@@ -35,25 +37,30 @@ LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* con
     const double gridValues[6] = {g[0], g[1], g[2], g[3], gridLaw.getSlope(), gridLaw.getKneeCurrent()};
     std::memcpy (grid, gridValues, sizeof (grid));
     std::memcpy (plate, tube.plateLaw->getParameters(), sizeof (plate));
-    for (int i = 0; i < laneCount; ++i)
+    // The idle fourth lane copies the first.
+    for (int i = 0; i < 4; ++i)
     {
-        Stage& s = stages[i];
-        const double* c = circuits[i];
-        s.supply = c[0];
-        s.gs = 1.0 / c[1];
-        s.gp = 1.0 / c[2];
-        s.gk = 1.0 / c[3];
-        s.gl = 1.0 / c[4];
-        s.couplingCapacitance = c[7];
-        s.cathodeCapacitance = c[9];
-        s.gridPlateCapacitance = tube.cGP;
+        const int l = i < laneCount ? i : 0;
+        const double* c = circuits[l];
+        state.supply[i] = c[0];
+        state.gs[i] = 1.0 / c[1];
+        state.gp[i] = 1.0 / c[2];
+        state.gk[i] = 1.0 / c[3];
+        state.gl[i] = 1.0 / c[4];
         const double parallel = c[2] * tube.rp / (c[2] + tube.rp);
-        s.outputScale = (parallel + c[4]) / c[4];
-        s.rest = {0.0, 300.0, 2.0, 0.0};
-        resetLane (s);
+        state.scale[i] = (parallel + c[4]) / c[4];
+        if (i < laneCount)
+        {
+            capacitances[i][0] = tube.cGP;
+            capacitances[i][1] = c[9];
+            capacitances[i][2] = c[7];
+            const double start[4] = {0.0, 300.0, 2.0, 0.0};
+            std::memcpy (rest[i], start, sizeof (start));
+        }
     }
     avx = avxAvailable;
     setSampleRate (rate);
+    reset();
 }
 
 bool LeadTriodeLanes::useAvx (bool wanted) noexcept
@@ -65,58 +72,57 @@ bool LeadTriodeLanes::useAvx (bool wanted) noexcept
 void LeadTriodeLanes::setSampleRate (double rate) noexcept
 {
     sampleRate = rate;
-    for (auto& s : stages)
+    for (int i = 0; i < 4; ++i)
     {
-        s.gGP = 2.0 * sampleRate * s.gridPlateCapacitance;
-        s.gK = 2.0 * sampleRate * s.cathodeCapacitance;
-        s.gC = 2.0 * sampleRate * s.couplingCapacitance;
+        const int l = i < laneCount ? i : 0;
+        state.gGP[i] = 2.0 * sampleRate * capacitances[l][0];
+        state.gK[i] = 2.0 * sampleRate * capacitances[l][1];
+        state.gC[i] = 2.0 * sampleRate * capacitances[l][2];
     }
 }
 
-void LeadTriodeLanes::setInitialState (int lane, const double state[4]) noexcept
+void LeadTriodeLanes::setInitialState (int lane, const double s[4]) noexcept
 {
-    stages[lane].rest = {state[0], state[1], state[2], state[3]};
-    resetLane (stages[lane]);
+    std::memcpy (rest[lane], s, sizeof (rest[lane]));
+    resetLane (lane);
 }
 
 void LeadTriodeLanes::reset() noexcept
 {
-    for (auto& s : stages)
-        resetLane (s);
+    for (int i = 0; i < laneCount; ++i)
+        resetLane (i);
+    for (int k = 0; k < 4; ++k)
+        state.previous[k][3] = state.beforePrevious[k][3] = rest[0][k];
 }
 
-void LeadTriodeLanes::resetLane (Stage& s) noexcept
+void LeadTriodeLanes::resetLane (int lane) noexcept
 {
-    s.previous = s.beforePrevious = s.rest;
-    s.gridPlateCurrent = s.cathodeCapacitorCurrent = s.couplingCurrent = 0.0;
-    s.holding = false;
+    for (int k = 0; k < 4; ++k)
+        state.previous[k][lane] = state.beforePrevious[k][lane] = rest[lane][k];
+    for (int k = 0; k < 3; ++k)
+        state.hist[k][lane] = 0.0;
+    state.holding[lane] = 0;
 }
 
-double LeadTriodeLanes::commit (Stage& s, const NodeVoltages& v) noexcept
+LeadTriodeLanes::NodeVoltages LeadTriodeLanes::getState (int lane) const noexcept
 {
-    const NodeVoltages& p = s.previous;
-    s.holding = false;
-    s.gridPlateCurrent = s.gGP * ((v.grid - v.plate) - (p.grid - p.plate)) - s.gridPlateCurrent;
-    s.cathodeCapacitorCurrent = s.gK * (v.cathode - p.cathode) - s.cathodeCapacitorCurrent;
-    s.couplingCurrent = s.gC * ((v.plate - v.load) - (p.plate - p.load)) - s.couplingCurrent;
-    s.beforePrevious = s.previous;
-    s.previous = v;
-    return s.outputScale * v.load;
+    return {state.previous[0][lane], state.previous[1][lane], state.previous[2][lane], state.previous[3][lane]};
 }
 
 double LeadTriodeLanes::processLane (int lane, double x) noexcept
 {
-    Stage& s = stages[lane];
-    const NodeVoltages& p = s.previous;
-    const double pv[4] = {p.grid, p.plate, p.cathode, p.load};
-    double v[4] = {2.0 * p.grid - s.beforePrevious.grid, 2.0 * p.plate - s.beforePrevious.plate,
-                   2.0 * p.cathode - s.beforePrevious.cathode, 2.0 * p.load - s.beforePrevious.load};
-    const double hist[3] = {s.gridPlateCurrent, s.cathodeCapacitorCurrent, s.couplingCurrent};
+    const double pv[4] = {state.previous[0][lane], state.previous[1][lane], state.previous[2][lane],
+                          state.previous[3][lane]};
+    double v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = 2.0 * pv[k] - state.beforePrevious[k][lane];
+    const double hist[3] = {state.hist[0][lane], state.hist[1][lane], state.hist[2][lane]};
     bool brokeDown = false;
     for (int iteration = 0; iteration < 100; ++iteration)
     {
-        const auto it = iterate<double, bool> (grid, plate, v, pv, hist, x, s.supply, s.gs, s.gp, s.gk, s.gl, s.gGP,
-                                               s.gK, s.gC);
+        const auto it = iterate<double, bool> (grid, plate, v, pv, hist, x, state.supply[lane], state.gs[lane],
+                                               state.gp[lane], state.gk[lane], state.gl[lane], state.gGP[lane],
+                                               state.gK[lane], state.gC[lane]);
         if (it.failed)
         {
             brokeDown = true;
@@ -147,71 +153,37 @@ double LeadTriodeLanes::processLane (int lane, double x) noexcept
     {
         // DynamicTriodeStage's hold: a second breakdown from a held state with a finite input
         // returns to rest.
-        if (s.holding && std::isfinite (x))
-            resetLane (s);
+        if (state.holding[lane] != 0 && std::isfinite (x))
+            resetLane (lane);
         else
-            s.beforePrevious = s.previous;
-        s.holding = true;
-        return s.outputScale * s.previous.load;
+            for (int k = 0; k < 4; ++k)
+                state.beforePrevious[k][lane] = state.previous[k][lane];
+        state.holding[lane] = -1;
+        return state.scale[lane] * state.previous[3][lane];
     }
-    return commit (s, {v[0], v[1], v[2], v[3]});
+    state.holding[lane] = 0;
+    state.hist[0][lane] = state.gGP[lane] * ((v[0] - v[1]) - (pv[0] - pv[1])) - hist[0];
+    state.hist[1][lane] = state.gK[lane] * (v[2] - pv[2]) - hist[1];
+    state.hist[2][lane] = state.gC[lane] * ((v[1] - v[3]) - (pv[1] - pv[3])) - hist[2];
+    for (int k = 0; k < 4; ++k)
+    {
+        state.beforePrevious[k][lane] = pv[k];
+        state.previous[k][lane] = v[k];
+    }
+    return state.scale[lane] * v[3];
 }
 
 void LeadTriodeLanes::process (unsigned laneMask, const double* x, double* y) noexcept
 {
-    // Lanes not asked for (and the fourth) carry lane 0's values but never move.
-    int source[4];
-    for (int i = 0; i < 4; ++i)
-        source[i] = i < laneCount && (laneMask & (1u << i)) != 0 ? i : -1;
-    int any = -1;
-    for (int i = 0; i < laneCount && any < 0; ++i)
-        if (source[i] >= 0)
-            any = i;
-    if (any < 0)
-        return;
-
-    Block block;
-    for (int i = 0; i < 4; ++i)
-    {
-        const int l = source[i] >= 0 ? source[i] : any;
-        const Stage& s = stages[l];
-        const NodeVoltages& q = s.previous;
-        const NodeVoltages& b = s.beforePrevious;
-        block.p[0][i] = q.grid;
-        block.p[1][i] = q.plate;
-        block.p[2][i] = q.cathode;
-        block.p[3][i] = q.load;
-        block.v[0][i] = 2.0 * q.grid - b.grid;
-        block.v[1][i] = 2.0 * q.plate - b.plate;
-        block.v[2][i] = 2.0 * q.cathode - b.cathode;
-        block.v[3][i] = 2.0 * q.load - b.load;
-        block.hist[0][i] = s.gridPlateCurrent;
-        block.hist[1][i] = s.cathodeCapacitorCurrent;
-        block.hist[2][i] = s.couplingCurrent;
-        block.in[i] = x[l];
-        block.supply[i] = s.supply;
-        block.gs[i] = s.gs;
-        block.gp[i] = s.gp;
-        block.gk[i] = s.gk;
-        block.gl[i] = s.gl;
-        block.gGP[i] = s.gGP;
-        block.gK[i] = s.gK;
-        block.gC[i] = s.gC;
-        block.active[i] = source[i] >= 0 ? -1 : 0;
-    }
+    // In: the lanes to run; out: those that broke down.
+    Mask broken = {(laneMask & 1u) != 0 ? -1LL : 0LL, (laneMask & 2u) != 0 ? -1LL : 0LL,
+                   (laneMask & 4u) != 0 ? -1LL : 0LL, 0LL};
     if (avx)
-        solveLeadTriodeLanesAvx (block, grid, plate);
+        stepLeadTriodeLanesAvx (state, grid, plate, x, broken, y);
     else
-        solve (block, grid, plate);
-
+        broken = step (state, grid, plate, x, broken, y);
     for (int i = 0; i < laneCount; ++i)
-    {
-        if (source[i] < 0)
-            continue;
-        if (block.broken[i] != 0)
+        if (broken[i] != 0)
             y[i] = processLane (i, x[i]);
-        else
-            y[i] = commit (stages[i], {block.v[0][i], block.v[1][i], block.v[2][i], block.v[3][i]});
-    }
 }
 } // namespace VantorLib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp-library/devices/TriodeTubeModel.h"
+#include "dsp-library/models/peavey5150II/LeadTriodeKernel.h"
 #include "dsp-library/triode/DynamicTriodeStage.h"
 
 namespace VantorLib
@@ -36,32 +37,21 @@ public:
     // One sample of one lane alone (the reference path).
     double processLane (int lane, double x) noexcept;
 
-    const NodeVoltages& getState (int lane) const noexcept { return stages[lane].previous; }
+    NodeVoltages getState (int lane) const noexcept;
     // The AVX build of the solve is taken when the processor has it; false forces the baseline build
     // (both give the same bits). Returns whether AVX is in use.
     bool useAvx (bool wanted) noexcept;
 
 private:
-    struct Stage
-    {
-        double supply = 0.0, gs = 0.0, gp = 0.0, gk = 0.0, gl = 0.0;
-        double couplingCapacitance = 0.0, cathodeCapacitance = 0.0, gridPlateCapacitance = 0.0;
-        double gGP = 0.0, gK = 0.0, gC = 0.0;
-        double outputScale = 1.0;
-        NodeVoltages previous{}, beforePrevious{}, rest{};
-        double gridPlateCurrent = 0.0, cathodeCapacitorCurrent = 0.0, couplingCurrent = 0.0;
-        bool holding = false;
-    };
+    void resetLane (int lane) noexcept;
 
-    void resetLane (Stage& s) noexcept;
-    // Takes the solved nodes into the histories; returns the output.
-    static double commit (Stage& s, const NodeVoltages& v) noexcept;
-
+    LeadTriodeKernel::State state{};
+    double rest[laneCount][4]{};
+    double capacitances[laneCount][3]{}; // grid-plate, cathode, coupling
     // Grid law: a2, a1, i0, knee, slope, knee current; plate law: mu, k1, vKnee, k0, c0, k2.
     double grid[6];
     double plate[6];
     double sampleRate = 0.0;
     bool avx = false;
-    Stage stages[laneCount];
 };
 } // namespace VantorLib
