@@ -1,6 +1,7 @@
 #include "dsp-library/models/peavey5150II/Peavey5150IITonestackLead.h"
 
 #include "dsp-library/models/peavey5150II/LeadNetworkMath.h"
+#include "dsp-library/models/peavey5150II/Peavey5150IITonestackLeadCoefficients.h"
 
 namespace VantorLib
 {
@@ -29,6 +30,12 @@ Peavey5150IITonestackLead::Quantities Peavey5150IITonestackLead::quantitiesFor (
             250000.0 * t,
             1000000.0 * (1.0 - v),
             lowerVolume * 2200000.0 / (lowerVolume + 2200000.0)};
+}
+
+void Peavey5150IITonestackLead::expandPolynomials (const Quantities& v, double* denominator, double* numerator) noexcept
+{
+    Peavey5150IICoefficients::tonestackLead (v.Ri, v.Rb, v.Rm1, v.Rm2, v.Cm, v.Rt1, v.Rt2, v.Rv1, v.Rv2, denominator,
+                                             numerator);
 }
 
 void Peavey5150IITonestackLead::computeCoefficients()
