@@ -134,6 +134,14 @@ TEST (Peavey5150II, PowerStageTablesAndRestBias)
             EXPECT_EQ (grid->getInterpolator().getCount(), half == 0 ? 1410 : 1272);
             EXPECT_NEAR (grid->getInterpolator().getX()[0], half == 0 ? -1.9 : -2.1, 1e-9);
             EXPECT_EQ (grid->getInterpolator().getY()[0], 0.0);
+            expectDigits (grid->getInterpolator().getY()[grid->getInterpolator().getCount() - 1],
+                          half == 0 ? 0.0406 : 0.0322, 3, "grid current at the top");
+            const auto& screen = stage->getSecondaryCurve()->getInterpolator();
+            EXPECT_EQ (screen.getY()[0], 0.0);
+            // 0.13 ... 0.15 A (push) and 0.11 ... 0.13 A (pull) at the top, to two decimals.
+            EXPECT_GE (screen.getY()[r.count - 1], half == 0 ? 0.125 : 0.105);
+            EXPECT_LT (screen.getY()[r.count - 1], half == 0 ? 0.155 : 0.135);
+            expectDigits (transfer->getInterpolator().getY()[0], 480.0, 6, "cut-off");
             const double* row = rows[2 * type + half];
             expectDigits (transfer->evaluate (-57.0), row[0], 6, "-57 V");
             expectDigits (transfer->evaluate (-45.0), row[1], 6, "-45 V");
