@@ -366,7 +366,5 @@ TEST (Peavey5150II, FrontForwardsToTheModel)
         EXPECT_LT (std::abs (v), 1e-3);
 }
 
-// The shared suite (its macro cannot paste a qualified suite name, so the instantiation is written out).
-INSTANTIATE_TEST_SUITE_P (Peavey5150IIModel, AmpModelProperties,
-                          testing::Values (ampModelCase<Peavey5150II> ("Lead", {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12})),
-                          ampModelCaseName);
+VANTOR_AMP_MODEL_PROPERTIES (Peavey5150IIModel,
+                             ampModelCase<Peavey5150II> ("Lead", {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 12}));
