@@ -55,7 +55,14 @@ inline Lanes root (Lanes x) noexcept
 inline bool lnot (bool m) noexcept { return !m; }
 inline Mask lnot (Mask m) noexcept { return ~m; }
 inline bool none (bool m) noexcept { return !m; }
-inline bool none (Mask m) noexcept { return (m[0] | m[1] | m[2] | m[3]) == 0; }
+inline bool none (Mask m) noexcept
+{
+#ifdef __AVX__
+    return _mm256_testz_si256 ((__m256i) m, (__m256i) m) != 0;
+#else
+    return (m[0] | m[1] | m[2] | m[3]) == 0;
+#endif
+}
 
 template<typename T>
 inline T broadcast (double v) noexcept
@@ -79,7 +86,7 @@ struct Iteration
 template<typename T, typename M>
 inline Iteration<T, M> iterate (const double* grid, const double* plate, const T (&v)[4], const T (&p)[4],
                                 const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK,
-                                T gC) noexcept
+                                T gC, T aLL, T couplingTerm) noexcept
 {
     const T zero = broadcast<T> (0.0);
     // Quadratic-to-linear grid law.
@@ -120,9 +127,9 @@ inline Iteration<T, M> iterate (const double* grid, const double* plate, const T
     const T fK = v[2] * gk + iK - ip - ig;
     const T fL = iC - v[3] * gl;
 
-    const T aLL = -gC - gl;
+    // aLL = -gC - gl and couplingTerm = gC * gC / aLL: the same values every iteration, formed once.
     const T m00 = -gs - igG - gGP, m01 = -igP + gGP, m02 = -igK;
-    const T m10 = -ipG + gGP, m11 = -gp - ipP - gC - gGP - gC * gC / aLL, m12 = -ipK;
+    const T m10 = -ipG + gGP, m11 = -gp - ipP - gC - gGP - couplingTerm, m12 = -ipK;
     const T m20 = -ipG - igG, m21 = -ipP - igP, m22 = gk + gK - ipK - igK;
     const T f0 = fG, f1 = fP - gC * fL / aLL, f2 = fK;
 
@@ -160,12 +167,14 @@ inline Mask step (State& s, const double* grid, const double* plate, const doubl
     const Lanes p[4] = {s.previous[0], s.previous[1], s.previous[2], s.previous[3]};
     const Lanes in = {x[0], x[1], x[2], x[0]};
     const Mask solving = active;
+    const Lanes aLL = -s.gC - s.gl;
+    const Lanes couplingTerm = s.gC * s.gC / aLL;
     Mask broken{};
     const Lanes tolerance = broadcast<Lanes> (1e-6);
     for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
     {
         const auto it = iterate<Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk, s.gl, s.gGP,
-                                              s.gK, s.gC);
+                                              s.gK, s.gC, aLL, couplingTerm);
         Lanes next[4];
         Mask stopped{};
         for (int k = 0; k < 4; ++k)

@@ -117,12 +117,14 @@ double LeadTriodeLanes::processLane (int lane, double x) noexcept
     for (int k = 0; k < 4; ++k)
         v[k] = 2.0 * pv[k] - state.beforePrevious[k][lane];
     const double hist[3] = {state.hist[0][lane], state.hist[1][lane], state.hist[2][lane]};
+    const double aLL = -state.gC[lane] - state.gl[lane];
+    const double couplingTerm = state.gC[lane] * state.gC[lane] / aLL;
     bool brokeDown = false;
     for (int iteration = 0; iteration < 100; ++iteration)
     {
         const auto it = iterate<double, bool> (grid, plate, v, pv, hist, x, state.supply[lane], state.gs[lane],
                                                state.gp[lane], state.gk[lane], state.gl[lane], state.gGP[lane],
-                                               state.gK[lane], state.gC[lane]);
+                                               state.gK[lane], state.gC[lane], aLL, couplingTerm);
         if (it.failed)
         {
             brokeDown = true;
