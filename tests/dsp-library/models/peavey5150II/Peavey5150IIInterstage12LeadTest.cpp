@@ -40,6 +40,12 @@ TEST (Peavey5150IIInterstage12Lead, KnobTaperAndClamp)
         f.setParameter (0, c.knob, true);
         expectRelative (legOf (f), c.e, 1e-8, "leg e");
     }
+    // D0 and N2 factor exactly: 339950.5732 (1e12 + 2e6 d + 1e6 e + d e) and 3.515088927 e (1e6 + d).
+    f.setParameter (0, 0.5f, true);
+    const double e = 153846.15957736969, d = 1e6 - e;
+    expectRelative (f.analogDenominator[0], 339950.5732 * (1e12 + 2e6 * d + 1e6 * e + d * e), 1e-9, "D0");
+    expectRelative (f.analogNumerator[2], 3.515088927 * e * (1e6 + d), 1e-9, "N2");
+
     // Without recompute only the knob is stored.
     const double before = f.analogDenominator[0];
     f.setParameter (0, 0.25f, false);
@@ -70,7 +76,9 @@ TEST (Peavey5150IIInterstage12Lead, ReproducesTheTablesFigures)
         {
             EXPECT_GT (g.analogDenominator[k], 0.0);
             if (k >= 2)
+            {
                 EXPECT_GT (g.analogNumerator[k], 0.0);
+            }
         }
         expectDigits (analogMagnitude (g.analogDenominator, g.analogNumerator, 8, 100.0), r.at100, 4, "100 Hz");
         expectDigits (analogMagnitude (g.analogDenominator, g.analogNumerator, 8, 1000.0), r.at1k, 4, "1 kHz");

@@ -158,6 +158,17 @@ TEST (Peavey5150II, PowerStageTablesAndRestBias)
     EXPECT_EQ (power.getPentodeTypeIndex(), 2);
     power.reset();
     EXPECT_EQ (power.processSample (0.0), 0.0);
+
+    // A bias change moves the rest point; the 10 Hz high-pass lets the step decay by itself.
+    m.setParameter (9, 1.0f);
+    m.renderMono (nullptr, nullptr, 0);
+    EXPECT_EQ (power.getBiasMain(), -30.0);
+    const double first = power.processSample (0.0);
+    double later = first;
+    for (int i = 0; i < 44100; ++i)
+        later = power.processSample (0.0);
+    EXPECT_GT (std::abs (first), 1.0);
+    EXPECT_LT (std::abs (later), 1e-3 * std::abs (first));
 }
 
 TEST (Peavey5150II, ParametersReachTheirTargets)
