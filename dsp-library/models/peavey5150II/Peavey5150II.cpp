@@ -354,35 +354,12 @@ void Peavey5150II::renderMono (const double* in, double* out, std::int32_t n)
         return;
     if (channel == 1)
     {
-        // Step t solves stage 1 at sample t, stage 2 at t - 1 and stage 4 at t - 2 together; every
-        // element still sees its own samples in order, so the result is the serial chain's. out[t - 2]
-        // is written after in[t] has been read, so in and out may be one buffer.
-        double toStage2 = 0.0, toStage4 = 0.0;
-        for (std::int32_t t = 0; t < n + 2; ++t)
-        {
-            double x[3] = {0.0, toStage2, toStage4}, y[3] = {0.0, 0.0, 0.0};
-            unsigned lanes = 0;
-            if (t < n)
-            {
-                x[0] = inputFilter->processSample (in[t]);
-                lanes |= 1u;
-            }
-            if (t >= 1 && t <= n)
-                lanes |= 2u;
-            if (t >= 2)
-                lanes |= 4u;
-            solvedStages->process (lanes, x, y);
-            if ((lanes & 1u) != 0)
-                toStage2 = interstage12->processSample (y[0]);
-            if ((lanes & 2u) != 0)
-                toStage4 = interstage34->processSample (stage3->processSample (interstage23->processSample (y[1])));
-            if ((lanes & 4u) != 0)
-                out[t - 2] = processAfterStage4 (y[2]);
-        }
+        for (std::int32_t start = 0; start < n; start += chunkSize)
+            renderChunk (in + start, out + start, n - start < chunkSize ? n - start : chunkSize);
+        return;
     }
-    else
-        for (std::int32_t i = 0; i < n; ++i)
-            out[i] = in[i];
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = in[i];
     for (std::int32_t i = 0; i < n; ++i)
         out[i] *= outputGain;
 }
@@ -390,6 +367,47 @@ void Peavey5150II::renderMono (const double* in, double* out, std::int32_t n)
 
 namespace VantorLib
 {
+void Peavey5150II::renderChunk (const double* in, double* out, std::int32_t n) noexcept
+{
+    // Every element sees its own samples in order, so the result is the serial chain's; each runs over
+    // the chunk in turn where nothing feeds back, which lets the processor overlap the samples.
+    double* head = chunkHead;
+    double* tail = chunkTail;
+    inputFilter->processBlock (in, head, n);
+
+    // Step t solves stage 1 at sample t, stage 2 at t - 1 and stage 4 at t - 2 together.
+    double toStage2 = 0.0, toStage4 = 0.0;
+    for (std::int32_t t = 0; t < n + 2; ++t)
+    {
+        double x[3] = {t < n ? head[t] : 0.0, toStage2, toStage4}, y[3] = {0.0, 0.0, 0.0};
+        const unsigned lanes = (t < n ? 1u : 0u) | (t >= 1 && t <= n ? 2u : 0u) | (t >= 2 ? 4u : 0u);
+        solvedStages->process (lanes, x, y);
+        if ((lanes & 1u) != 0)
+            toStage2 = interstage12->processSample (y[0]);
+        if ((lanes & 2u) != 0)
+            toStage4 = interstage34->processSample (stage3->processSample (interstage23->processSample (y[1])));
+        if ((lanes & 4u) != 0)
+            tail[t - 2] = y[2];
+    }
+
+    interstage45->processBlock (tail, tail, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        tail[i] = stage5->processSample (tail[i]);
+    interstage56->processBlock (tail, tail, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        tail[i] = stage6->processSample (tail[i]);
+    tonestack->processBlock (tail, tail, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        tail[i] = phaseInverter->processSample (tail[i]);
+    fxLoop->processBlock (tail, tail, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        tail[i] = stage7->processSample (tail[i]);
+    powerAmpFilter->processBlock (tail, tail, n);
+    powerStage->processBlock (tail, out, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] *= outputGain;
+}
+
 void Peavey5150II::renderMonoSerial (const double* in, double* out, std::int32_t n) noexcept
 {
     applyPowerStageChanges();

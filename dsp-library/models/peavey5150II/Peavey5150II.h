@@ -92,6 +92,8 @@ private:
     void initialiseRestStates();
     void applyPowerStageChanges() noexcept;
     double processLeadSample (double x) noexcept;
+    // Up to chunkSize samples through the chain (renderMono's work).
+    void renderChunk (const double* in, double* out, std::int32_t n) noexcept;
     // The chain after the third solved stage.
     double processAfterStage4 (double x) noexcept;
 
@@ -120,6 +122,10 @@ private:
     // stage1, stage2 and stage4 as the lanes of one solve: what renderMono runs (bit-identical).
     std::unique_ptr<LeadTriodeLanes> solvedStages;
     double outputGain = outputGainValue;
+
+    static constexpr std::int32_t chunkSize = 256;
+    double chunkHead[chunkSize];
+    double chunkTail[chunkSize];
 
     // Power-stage controls (bias main, push, pull, pentode type) from any thread, taken by renderMono.
     std::atomic<float> powerControls[4];
