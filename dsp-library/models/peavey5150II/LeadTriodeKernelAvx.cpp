@@ -1,6 +1,6 @@
 // The lane solve for processors with AVX: this file alone is compiled with -mavx (see the models'
 // CMakeLists.txt) and holds nothing but the kernel, whose symbols are all internal, and one entry point.
-#include "dsp-library/models/peavey5150II/LeadTriodeKernel.h"
+#include "dsp-library/models/peavey5150II/LeadTriodeKernelSolve.h"
 
 // Four-lane values cross only between this library's own functions.
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -3,7 +3,7 @@
 #include "dsp-library/devices/QuadraticToLinearTriodeGridCurrentModel.h"
 #include "dsp-library/devices/VantorTriodePlateCurrentModel.h"
 
-#include "dsp-library/models/peavey5150II/LeadTriodeKernel.h"
+#include "dsp-library/models/peavey5150II/LeadTriodeKernelSolve.h"
 
 // Four-lane values cross only between this library's own functions.
 #pragma GCC diagnostic ignored "-Wpsabi"

@@ -33,9 +33,12 @@ namespace VantorLib
 // setParameter never allocate, lock or wait. setParameter may run on another thread than renderMono:
 // the knobs publish their coefficient sets through the wrappers' lock-free hand-over, the power-stage
 // controls through atomics that renderMono takes at its next block. setSampleRate and reset belong to
-// the thread that renders (the owner serialises them with it). The three solved stages run as lanes of
-// one Newton solve, one sample apart (LeadTriodeLanes), with the serial chain's output. A rate that is not a positive finite
+// the thread that renders (the owner serialises them with it). A rate that is not a positive finite
 // number is ignored (construction falls back to 44.1 kHz).
+//
+// renderMono runs the three solved stages as lanes of one Newton solve, one sample apart
+// (LeadTriodeLanes), and the rest of the chain element by element over chunks; its output is bit for
+// bit that of renderMonoSerial, the chain as the stage objects run it one sample at a time.
 class Peavey5150II : public AudioProcessorLite<double>
 {
 public:
