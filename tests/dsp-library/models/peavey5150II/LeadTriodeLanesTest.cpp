@@ -100,6 +100,16 @@ TEST (LeadTriodeLanes, PipelinedModelEqualsTheSerialChain)
     }
     for (size_t start = 0; start < in.size(); start += 777)
     {
+        // Knobs, a reset and a rate change on the way; both take them alike.
+        for (auto* m : {&pipelined, &serial})
+        {
+            if (start == 777 * 10)
+                m->setParameter (5, 0.9f);
+            if (start == 777 * 20)
+                m->reset();
+            if (start == 777 * 30)
+                m->setSampleRate (96000.0f);
+        }
         const int count = (int)std::min<size_t> (777, in.size() - start);
         pipelined.renderMono (in.data() + start, a.data() + start, count);
         serial.renderMonoSerial (in.data() + start, b.data() + start, count);
