@@ -354,8 +354,7 @@ void Peavey5150II::renderMono (const double* in, double* out, std::int32_t n)
         return;
     if (channel == 1)
     {
-        for (std::int32_t start = 0; start < n; start += chunkSize)
-            renderChunk (in + start, out + start, n - start < chunkSize ? n - start : chunkSize);
+        renderLead (in, out, n);
         return;
     }
     for (std::int32_t i = 0; i < n; ++i)
@@ -367,29 +366,55 @@ void Peavey5150II::renderMono (const double* in, double* out, std::int32_t n)
 
 namespace VantorLib
 {
-void Peavey5150II::renderChunk (const double* in, double* out, std::int32_t n) noexcept
+void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) noexcept
 {
-    // Every element sees its own samples in order, so the result is the serial chain's; each runs over
-    // the chunk in turn where nothing feeds back, which lets the processor overlap the samples.
-    double* head = chunkHead;
-    double* tail = chunkTail;
-    inputFilter->processBlock (in, head, n);
+    // Stage 1 solves sample t while stage 2 solves t - laneOffset and stage 4 t - 2 laneOffset, as the
+    // lanes of one Newton solve; between the stages, and after stage 4, every element runs over a whole
+    // run of laneOffset samples in turn. Each element still sees its own samples in order, so the result
+    // is the serial chain's. out[] is written only below every index of in[] still to be read, so the
+    // two may be one buffer.
+    constexpr std::int32_t d = laneOffset;
+    double* inA = laneInput[0];
+    double* inB = laneInput[1];
+    double* inC = laneInput[2];
+    double* outA = laneOutput[0];
+    double* outB = laneOutput[1];
+    double* outC = laneOutput[2];
+    auto countFrom = [n] (std::int32_t first) { return first < 0 || first >= n ? 0 : (n - first < d ? n - first : d); };
 
-    // Step t solves stage 1 at sample t, stage 2 at t - 1 and stage 4 at t - 2 together.
-    double toStage2 = 0.0, toStage4 = 0.0;
-    for (std::int32_t t = 0; t < n + 2; ++t)
+    for (std::int32_t first = 0; first < n + 2 * d; first += d)
     {
-        double x[3] = {t < n ? head[t] : 0.0, toStage2, toStage4}, y[3] = {0.0, 0.0, 0.0};
-        const unsigned lanes = (t < n ? 1u : 0u) | (t >= 1 && t <= n ? 2u : 0u) | (t >= 2 ? 4u : 0u);
-        solvedStages->process (lanes, x, y);
-        if ((lanes & 1u) != 0)
-            toStage2 = interstage12->processSample (y[0]);
-        if ((lanes & 2u) != 0)
-            toStage4 = interstage34->processSample (stage3->processSample (interstage23->processSample (y[1])));
-        if ((lanes & 4u) != 0)
-            tail[t - 2] = y[2];
-    }
+        const std::int32_t countA = countFrom (first), countB = countFrom (first - d), countC = countFrom (first - 2 * d);
+        if (countA > 0)
+            inputFilter->processBlock (in + first, inA, countA);
+        const std::int32_t longest = countA > countB ? (countA > countC ? countA : countC) : (countB > countC ? countB : countC);
+        for (std::int32_t j = 0; j < longest; ++j)
+        {
+            const double x[3] = {j < countA ? inA[j] : 0.0, j < countB ? inB[j] : 0.0, j < countC ? inC[j] : 0.0};
+            double y[3] = {0.0, 0.0, 0.0};
+            const unsigned lanes = (j < countA ? 1u : 0u) | (j < countB ? 2u : 0u) | (j < countC ? 4u : 0u);
+            solvedStages->process (lanes, x, y);
+            outA[j] = y[0];
+            outB[j] = y[1];
+            outC[j] = y[2];
+        }
 
+        // The next run's inputs of stages 2 and 4.
+        interstage12->processBlock (outA, inB, countA);
+        if (countB > 0)
+        {
+            interstage23->processBlock (outB, outB, countB);
+            for (std::int32_t i = 0; i < countB; ++i)
+                outB[i] = stage3->processSample (outB[i]);
+            interstage34->processBlock (outB, inC, countB);
+        }
+        if (countC > 0)
+            renderTail (outC, out + first - 2 * d, countC);
+    }
+}
+
+void Peavey5150II::renderTail (double* tail, double* out, std::int32_t n) noexcept
+{
     interstage45->processBlock (tail, tail, n);
     for (std::int32_t i = 0; i < n; ++i)
         tail[i] = stage5->processSample (tail[i]);

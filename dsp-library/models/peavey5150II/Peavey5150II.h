@@ -36,8 +36,8 @@ namespace VantorLib
 // the thread that renders (the owner serialises them with it). A rate that is not a positive finite
 // number is ignored (construction falls back to 44.1 kHz).
 //
-// renderMono runs the three solved stages as lanes of one Newton solve, one sample apart
-// (LeadTriodeLanes), and the rest of the chain element by element over chunks; its output is bit for
+// renderMono runs the three solved stages as lanes of one Newton solve, 32 samples apart
+// (LeadTriodeLanes), and the rest of the chain element by element over runs; its output is bit for
 // bit that of renderMonoSerial, the chain as the stage objects run it one sample at a time.
 class Peavey5150II : public AudioProcessorLite<double>
 {
@@ -95,8 +95,10 @@ private:
     void initialiseRestStates();
     void applyPowerStageChanges() noexcept;
     double processLeadSample (double x) noexcept;
-    // Up to chunkSize samples through the chain (renderMono's work).
-    void renderChunk (const double* in, double* out, std::int32_t n) noexcept;
+    // renderMono's work: the solved stages as lanes laneOffset samples apart, the rest in runs.
+    void renderLead (const double* in, double* out, std::int32_t n) noexcept;
+    // Up to laneOffset samples from stage 4's output to the model's output (in place in tail).
+    void renderTail (double* tail, double* out, std::int32_t n) noexcept;
     // The chain after the third solved stage.
     double processAfterStage4 (double x) noexcept;
 
@@ -126,9 +128,9 @@ private:
     std::unique_ptr<LeadTriodeLanes> solvedStages;
     double outputGain = outputGainValue;
 
-    static constexpr std::int32_t chunkSize = 256;
-    double chunkHead[chunkSize];
-    double chunkTail[chunkSize];
+    static constexpr std::int32_t laneOffset = 32;
+    double laneInput[3][laneOffset];
+    double laneOutput[3][laneOffset];
 
     // Power-stage controls (bias main, push, pull, pentode type) from any thread, taken by renderMono.
     std::atomic<float> powerControls[4];
