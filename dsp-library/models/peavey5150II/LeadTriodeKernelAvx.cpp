@@ -13,4 +13,11 @@ void stepLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid,
 {
     lanes = LeadTriodeKernel::step (state, grid, plate, x, lanes, y);
 }
+
+int runLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate,
+                           const double* const in[3], const int count[3], double* const out[3], int from, int end,
+                           LeadTriodeKernel::Mask& broken) noexcept
+{
+    return LeadTriodeKernel::run (state, grid, plate, in, count, out, from, end, broken);
+}
 } // namespace VantorLib

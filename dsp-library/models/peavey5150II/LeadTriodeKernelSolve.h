@@ -200,6 +200,32 @@ inline Mask step (State& s, const double* grid, const double* plate, const doubl
             y[i] = out[i];
     return broken;
 }
+
+// Steps j = from .. end - 1 of a run: lane i takes part while j < count[i], reading in[i][j] and
+// writing out[i][j]. Stops after the first step at which a lane broke down and returns that step, its
+// lanes in broken (the other lanes of that step are done); returns end otherwise.
+inline int run (State& s, const double* grid, const double* plate, const double* const in[3], const int count[3],
+                double* const out[3], int from, int end, Mask& broken) noexcept
+{
+    for (int j = from; j < end; ++j)
+    {
+        const bool a = j < count[0], b = j < count[1], c = j < count[2];
+        const Mask active = {a ? -1LL : 0LL, b ? -1LL : 0LL, c ? -1LL : 0LL, 0LL};
+        const double x[3] = {a ? in[0][j] : 0.0, b ? in[1][j] : 0.0, c ? in[2][j] : 0.0};
+        double y[3] = {0.0, 0.0, 0.0};
+        broken = step (s, grid, plate, x, active, y);
+        if (a)
+            out[0][j] = y[0];
+        if (b)
+            out[1][j] = y[1];
+        if (c)
+            out[2][j] = y[2];
+        if (!none (broken))
+            return j;
+    }
+    broken = Mask{};
+    return end;
+}
 } // namespace
 } // namespace VantorLib::LeadTriodeKernel
 

@@ -29,6 +29,10 @@ const bool avxAvailable = []
 void stepLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate, const double* x,
                              LeadTriodeKernel::Mask& lanes, double* y) noexcept;
 
+int runLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate,
+                           const double* const in[3], const int count[3], double* const out[3], int from, int end,
+                           LeadTriodeKernel::Mask& broken) noexcept;
+
 LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount],
                                   double rate)
 {
@@ -187,5 +191,22 @@ void LeadTriodeLanes::process (unsigned laneMask, const double* x, double* y) no
     for (int i = 0; i < laneCount; ++i)
         if (broken[i] != 0)
             y[i] = processLane (i, x[i]);
+}
+void LeadTriodeLanes::processRun (const double* const in[laneCount], const int count[laneCount],
+                                  double* const out[laneCount]) noexcept
+{
+    const int end = count[0] > count[1] ? (count[0] > count[2] ? count[0] : count[2])
+                                        : (count[1] > count[2] ? count[1] : count[2]);
+    for (int j = 0; j < end; ++j)
+    {
+        Mask broken;
+        j = avx ? runLeadTriodeLanesAvx (state, grid, plate, in, count, out, j, end, broken)
+                : run (state, grid, plate, in, count, out, j, end, broken);
+        if (j >= end)
+            break;
+        for (int i = 0; i < laneCount; ++i)
+            if (broken[i] != 0)
+                out[i][j] = processLane (i, in[i][j]);
+    }
 }
 } // namespace VantorLib

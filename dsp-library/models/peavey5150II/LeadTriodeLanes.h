@@ -34,6 +34,10 @@ public:
 
     // One sample for every lane whose bit is set in laneMask: y[lane] from x[lane].
     void process (unsigned laneMask, const double* x, double* y) noexcept;
+    // A run of samples: lane i takes samples 0 .. count[i] - 1 of in[i] into out[i], the lanes'
+    // step j together (as process with the lanes whose count exceeds j).
+    void processRun (const double* const in[laneCount], const int count[laneCount],
+                     double* const out[laneCount]) noexcept;
     // One sample of one lane alone (the reference path).
     double processLane (int lane, double x) noexcept;
 

@@ -387,17 +387,10 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
         const std::int32_t countA = countFrom (first), countB = countFrom (first - d), countC = countFrom (first - 2 * d);
         if (countA > 0)
             inputFilter->processBlock (in + first, inA, countA);
-        const std::int32_t longest = countA > countB ? (countA > countC ? countA : countC) : (countB > countC ? countB : countC);
-        for (std::int32_t j = 0; j < longest; ++j)
-        {
-            const double x[3] = {j < countA ? inA[j] : 0.0, j < countB ? inB[j] : 0.0, j < countC ? inC[j] : 0.0};
-            double y[3] = {0.0, 0.0, 0.0};
-            const unsigned lanes = (j < countA ? 1u : 0u) | (j < countB ? 2u : 0u) | (j < countC ? 4u : 0u);
-            solvedStages->process (lanes, x, y);
-            outA[j] = y[0];
-            outB[j] = y[1];
-            outC[j] = y[2];
-        }
+        const double* const inputs[3] = {inA, inB, inC};
+        double* const outputs[3] = {outA, outB, outC};
+        const int counts[3] = {countA, countB, countC};
+        solvedStages->processRun (inputs, counts, outputs);
 
         // The next run's inputs of stages 2 and 4.
         interstage12->processBlock (outA, inB, countA);

@@ -86,6 +86,48 @@ TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
     }
 }
 
+TEST (LeadTriodeLanes, RunsEqualSingleSteps)
+{
+    // Runs of uneven lane counts, through breakdowns (non-finite and extreme drive) and recoveries.
+    const double rate = 192000.0;
+    LeadTriodeLanes steps (triodeTubeVantorIdeal, circuits, rate), runs (triodeTubeVantorIdeal, circuits, rate);
+    for (int i = 0; i < 3; ++i)
+    {
+        steps.setInitialState (i, rests[i]);
+        runs.setInitialState (i, rests[i]);
+    }
+    std::mt19937 random (3);
+    int n = 0;
+    for (int run = 0; run < 4000; ++run)
+    {
+        int count[3];
+        double in[3][32], expected[3][32], got[3][32];
+        for (int i = 0; i < 3; ++i)
+            count[i] = (int)(random() % 33);
+        for (int j = 0; j < 32; ++j, ++n)
+        {
+            double x[3], y[3] = {0, 0, 0};
+            unsigned mask = 0;
+            for (int i = 0; i < 3; ++i)
+            {
+                in[i][j] = x[i] = drive (i, n, rate);
+                if (j < count[i])
+                    mask |= 1u << i;
+            }
+            steps.process (mask, x, y);
+            for (int i = 0; i < 3; ++i)
+                expected[i][j] = y[i];
+        }
+        const double* const inputs[3] = {in[0], in[1], in[2]};
+        double* const outputs[3] = {got[0], got[1], got[2]};
+        runs.processRun (inputs, count, outputs);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < count[i]; ++j)
+                ASSERT_TRUE (got[i][j] == expected[i][j] || (std::isnan (got[i][j]) && std::isnan (expected[i][j])))
+                    << "run " << run << " lane " << i << " step " << j;
+    }
+}
+
 TEST (LeadTriodeLanes, PipelinedModelEqualsTheSerialChain)
 {
     const float rate = 192000.0f;
