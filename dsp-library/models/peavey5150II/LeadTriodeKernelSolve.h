@@ -207,13 +207,15 @@ inline Mask step (State& s, const double* grid, const double* plate, const doubl
 inline int run (State& s, const double* grid, const double* plate, const double* const in[3], const int count[3],
                 double* const out[3], int from, int end, Mask& broken) noexcept
 {
+    // A local copy: the output stores cannot alias it, so it may stay in registers.
+    State local = s;
     for (int j = from; j < end; ++j)
     {
         const bool a = j < count[0], b = j < count[1], c = j < count[2];
         const Mask active = {a ? -1LL : 0LL, b ? -1LL : 0LL, c ? -1LL : 0LL, 0LL};
         const double x[3] = {a ? in[0][j] : 0.0, b ? in[1][j] : 0.0, c ? in[2][j] : 0.0};
         double y[3] = {0.0, 0.0, 0.0};
-        broken = step (s, grid, plate, x, active, y);
+        broken = step (local, grid, plate, x, active, y);
         if (a)
             out[0][j] = y[0];
         if (b)
@@ -221,8 +223,12 @@ inline int run (State& s, const double* grid, const double* plate, const double*
         if (c)
             out[2][j] = y[2];
         if (!none (broken))
+        {
+            s = local;
             return j;
+        }
     }
+    s = local;
     broken = Mask{};
     return end;
 }
