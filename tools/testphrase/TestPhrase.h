@@ -1,14 +1,15 @@
 #pragma once
 
 // The project's synthetic test phrase: a plucked-string DI signal as a pickup into an interface
-// would give it (peaks at -6 dBFS, RMS -24 to -28 dBFS, a -80 dBFS noise floor), shared by the model
+// would give it (peaks at -6 dBFS, RMS near -20 dBFS, a -80 dBFS noise floor), shared by the model
 // renders, the chain benchmarks and the factory banks' loudness check.
 //
 // Each note is a Karplus-Strong string: a delay loop of one period with a damping filter, a small
-// dispersion all-pass (slight inharmonicity of a stiff string) and a per-note decay, excited by a
-// seeded noise burst shaped by the pick position and brightness. Palm-muted notes are darker and
-// die fast; a bend moves the loop length smoothly. Everything is seeded and uses its own random
-// generator, so the same seed and rate give the same samples on every run.
+// dispersion all-pass (slight inharmonicity of a stiff string) and a per-note decay, excited by the
+// plucked shape (a triangle peaking at the pick position, a little seeded noise, low-passed by the
+// brightness). Palm-muted notes are darker and die fast; a bend moves the loop length smoothly.
+// Everything is seeded and uses its own random generator, so the same seed and rate give the same
+// samples on every run.
 //
 // Real time: none of this is for the audio thread (it allocates); call it while preparing.
 #include <algorithm>
@@ -66,25 +67,31 @@ inline void renderString (const Note& note, double rate, Random& random, std::ve
     const int size = static_cast<int> (period) + 8;
     std::vector<double> line (static_cast<size_t> (size), 0.0);
 
-    // Excitation: one period of noise, low-passed by the brightness, combed by the pick position.
+    // Excitation: the plucked string's shape, a triangle over one period peaking at the pick
+    // position, with a little seeded noise for the pick's scrape, low-passed by the brightness and
+    // with its mean removed (a string at rest has no offset).
     const int burst = std::max (2, static_cast<int> (period));
-    std::vector<double> excitation (static_cast<size_t> (burst));
+    const int pick = std::clamp (static_cast<int> (note.pickPosition * period), 1, burst - 1);
+    std::vector<double> shaped (static_cast<size_t> (burst));
     double lp = 0.0, mean = 0.0;
-    const double smooth = std::exp (-2.0 * M_PI * (200.0 + 2000.0 * note.brightness) / rate);
-    for (auto& e : excitation)
+    const double smooth = std::exp (-2.0 * M_PI * (300.0 + 3000.0 * note.brightness) / rate);
+    for (int i = 0; i < burst; ++i)
     {
-        lp = (1.0 - smooth) * random.bipolar() + smooth * lp;
-        e = lp;
+        const double triangle = i < pick ? (double)i / pick : (double)(burst - i) / (burst - pick);
+        lp = (1.0 - smooth) * (triangle + 0.15 * random.bipolar()) + smooth * lp;
+        shaped[(size_t)i] = lp;
         mean += lp;
     }
-    mean /= burst;
-    const int pick = std::max (1, static_cast<int> (note.pickPosition * period));
-    std::vector<double> shaped (excitation.size());
+    // The offset comes out as a raised cosine of the same area, so the burst still starts and
+    // ends at zero (no click at the pluck).
+    const double hannMean = 0.5;
     double energy = 1e-24;
     for (int i = 0; i < burst; ++i)
     {
-        shaped[(size_t)i] = (excitation[(size_t)i] - mean) - (i >= pick ? excitation[(size_t)(i - pick)] - mean : 0.0);
-        energy += shaped[(size_t)i] * shaped[(size_t)i];
+        const double hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * i / burst);
+        double& v = shaped[(size_t)i];
+        v -= mean / burst / hannMean * hann;
+        energy += v * v;
     }
     // Same energy per pluck whatever the burst's shape.
     const double peak = std::sqrt (energy / burst);

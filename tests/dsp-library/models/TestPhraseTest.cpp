@@ -15,7 +15,7 @@ TEST (TestPhrase, IsSeededAndLevelledLikeAPickupAtAnyRate)
         for (const auto* x : {&g, &b})
         {
             EXPECT_NEAR (peakDb (*x), -6.0, 0.1) << rate;
-            EXPECT_NEAR (rmsDb (*x), -24.0, 5.0) << rate; // a plucked DI: crest factor near 20 dB
+            EXPECT_NEAR (rmsDb (*x), -20.0, 2.0) << rate;
         }
     }
 }
