@@ -1,0 +1,1 @@
+vantor_add_bench(peavey5150ii_bench SOURCES Peavey5150IIBench.cpp LIBS vantor_models)

@@ -1,0 +1,23 @@
+// The lane solve for processors with AVX: this file alone is compiled with -mavx (see the models'
+// CMakeLists.txt) and holds nothing but the kernel, whose symbols are all internal, and one entry point.
+#include "dsp-library/models/peavey5150II/LeadTriodeKernelSolve.h"
+
+// Four-lane values cross only between this library's own functions.
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace VantorLib
+{
+// Vectors cross between the two builds only through memory: their register conventions differ.
+void stepLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate, const double* x,
+                             LeadTriodeKernel::Mask& lanes, double* y) noexcept
+{
+    lanes = LeadTriodeKernel::step (state, grid, plate, x, lanes, y);
+}
+
+int runLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate,
+                           const double* const in[3], const int count[3], double* const out[3], int from, int end,
+                           LeadTriodeKernel::Mask& broken) noexcept
+{
+    return LeadTriodeKernel::run (state, grid, plate, in, count, out, from, end, broken);
+}
+} // namespace VantorLib

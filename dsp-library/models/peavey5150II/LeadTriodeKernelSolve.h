@@ -1,0 +1,238 @@
+#pragma once
+
+// The lane kernel of LeadTriodeLanes: DynamicTriodeStage's Newton iteration written once over a scalar
+// and a four-lane type. Everything here has internal linkage and uses compiler builtins only, so a
+// translation unit may compile it for another instruction set (AVX) without sharing a symbol with the
+// baseline build. Included by LeadTriodeLanes.cpp and LeadTriodeKernelAvx.cpp only.
+#include "dsp-library/models/peavey5150II/LeadTriodeKernel.h"
+
+#include <immintrin.h>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace VantorLib::LeadTriodeKernel
+{
+namespace
+{
+// Scalar and lane forms of the few operations the solve needs beyond arithmetic.
+inline double select (bool m, double a, double b) noexcept { return m ? a : b; }
+inline Lanes select (Mask m, Lanes a, Lanes b) noexcept { return m ? a : b; }
+inline bool finite (double x) noexcept { return __builtin_isfinite (x); }
+inline Mask finite (Lanes x) noexcept { return (x - x) == Lanes{}; }
+inline double magnitude (double x) noexcept { return __builtin_fabs (x); }
+inline Lanes magnitude (Lanes x) noexcept
+{
+    const Mask bits = (Mask) x & (Mask){0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL,
+                                        0x7fffffffffffffffLL};
+    return (Lanes) bits;
+}
+inline double root (double x) noexcept { return __builtin_sqrt (x); }
+inline Lanes root (Lanes x) noexcept
+{
+#ifdef __AVX__
+    return (Lanes) __builtin_ia32_sqrtpd256 ((__v4df) x);
+#else
+    typedef double Half __attribute__ ((vector_size (16)));
+    const Half low = {x[0], x[1]}, high = {x[2], x[3]};
+    const Half a = (Half) __builtin_ia32_sqrtpd ((__v2df) low), b = (Half) __builtin_ia32_sqrtpd ((__v2df) high);
+    return Lanes{a[0], a[1], b[0], b[1]};
+#endif
+}
+inline bool lnot (bool m) noexcept { return !m; }
+inline Mask lnot (Mask m) noexcept { return ~m; }
+inline bool none (bool m) noexcept { return !m; }
+inline bool none (Mask m) noexcept
+{
+#ifdef __AVX__
+    return _mm256_testz_si256 ((__m256i) m, (__m256i) m) != 0;
+#else
+    return (m[0] | m[1] | m[2] | m[3]) == 0;
+#endif
+}
+
+template<typename T>
+inline T broadcast (double v) noexcept
+{
+    if constexpr (sizeof (T) == sizeof (double))
+        return v;
+    else
+        return T{v, v, v, v};
+}
+
+// One Newton iteration of DynamicTriodeStage's node equations, in the same operations and order.
+// v: grid, plate, cathode, load; p: the previous sample's nodes; hist: grid-plate, cathode and
+// coupling capacitor currents. Fills the step and the failure mask of the 3 x 3 solve.
+template<typename T, typename M>
+struct Iteration
+{
+    T step[4];
+    M failed;
+};
+
+template<typename T, typename M>
+inline Iteration<T, M> iterate (const double* grid, const double* plate, const T (&v)[4], const T (&p)[4],
+                                const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK,
+                                T gC, T aLL, T couplingTerm) noexcept
+{
+    const T zero = broadcast<T> (0.0);
+    // Quadratic-to-linear grid law.
+    const T a2 = broadcast<T> (grid[0]), a1 = broadcast<T> (grid[1]), i0 = broadcast<T> (grid[2]);
+    const T knee = broadcast<T> (grid[3]), slope = broadcast<T> (grid[4]), kneeCurrent = broadcast<T> (grid[5]);
+    const T u = v[0] - v[2];
+    const M below = u <= zero, above = u >= knee;
+    const T ig = select (below, i0, select (above, (u - knee) * slope + kneeCurrent, a2 * u * u + a1 * u + i0));
+    const T igG = select (below, zero, select (above, slope, broadcast<T> (2.0) * a2 * u + a1));
+    const T igK = -igG;
+    const T igP = zero;
+
+    // Vantor plate law.
+    const T mu = broadcast<T> (plate[0]), k1 = broadcast<T> (plate[1]), vKnee = broadcast<T> (plate[2]);
+    const T k0 = broadcast<T> (plate[3]), c0 = broadcast<T> (plate[4]), k2 = broadcast<T> (plate[5]);
+    const T px = v[0] - v[2];
+    const T py = v[1] - v[2];
+    const T d = k2 * px * px + mu * px + c0 + py;
+    const T a = k0 + k1 * px;
+    const T g = broadcast<T> (1.0) / (py + vKnee);
+    const T sqrtD = root (d);
+    const T current = py * g * a * d * sqrtD;
+    const M conducts = (d > zero) & lnot (current < zero);
+    const T ip = select (conducts, current, zero);
+    const T ipG =
+        select (conducts, py * g * (k1 * d * sqrtD + broadcast<T> (1.5) * a * (broadcast<T> (2.0) * k2 * px + mu) * sqrtD),
+                zero);
+    const T d15 = d * sqrtD;
+    const T ipP = select (conducts, a * (g * d15 - py * g * g * d15 + broadcast<T> (1.5) * py * g * sqrtD), zero);
+    const T ipK = select (conducts, -(ipG + ipP), zero);
+
+    const T iGP = gGP * ((v[0] - v[1]) - (p[0] - p[1])) - hist[0];
+    const T iK = gK * (v[2] - p[2]) - hist[1];
+    const T iC = gC * ((v[1] - v[3]) - (p[1] - p[3])) - hist[2];
+
+    const T fG = (x - v[0]) * gs - ig - iGP;
+    const T fP = (supply - v[1]) * gp - ip - iC + iGP;
+    const T fK = v[2] * gk + iK - ip - ig;
+    const T fL = iC - v[3] * gl;
+
+    // aLL = -gC - gl and couplingTerm = gC * gC / aLL: the same values every iteration, formed once.
+    const T m00 = -gs - igG - gGP, m01 = -igP + gGP, m02 = -igK;
+    const T m10 = -ipG + gGP, m11 = -gp - ipP - gC - gGP - couplingTerm, m12 = -ipK;
+    const T m20 = -ipG - igG, m21 = -ipP - igP, m22 = gk + gK - ipK - igK;
+    const T f0 = fG, f1 = fP - gC * fL / aLL, f2 = fK;
+
+    // SmallLinearSystem::solve3, by cofactors.
+    const T c00 = m11 * m22 - m12 * m21;
+    const T c01 = m12 * m20 - m10 * m22;
+    const T c02 = m10 * m21 - m11 * m20;
+    const T det = m00 * c00 + m01 * c01 + m02 * c02;
+    const T c10 = m02 * m21 - m01 * m22;
+    const T c11 = m00 * m22 - m02 * m20;
+    const T c12 = m01 * m20 - m00 * m21;
+    const T c20 = m01 * m12 - m02 * m11;
+    const T c21 = m02 * m10 - m00 * m12;
+    const T c22 = m00 * m11 - m01 * m10;
+    const T r = broadcast<T> (1.0) / det;
+    Iteration<T, M> it;
+    it.step[0] = (c00 * f0 + c10 * f1 + c20 * f2) * r;
+    it.step[1] = (c01 * f0 + c11 * f1 + c21 * f2) * r;
+    it.step[2] = (c02 * f0 + c12 * f1 + c22 * f2) * r;
+    it.step[3] = (fL - gC * it.step[1]) / aLL;
+    it.failed = (det == zero) | lnot (finite (det)) | lnot (finite (it.step[0])) | lnot (finite (it.step[1])) |
+                lnot (finite (it.step[2]));
+    return it;
+}
+
+// One sample of every active lane: the prediction 2 s[n-1] - s[n-2], the solve until each lane
+// converged, broke down or used its 100 iterations, then the histories of every lane that did not
+// break down, whose output goes to y. Returns the lanes that broke down (their state untouched).
+inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
+                  double* y) noexcept
+{
+    Lanes v[4];
+    for (int k = 0; k < 4; ++k)
+        v[k] = broadcast<Lanes> (2.0) * s.previous[k] - s.beforePrevious[k];
+    const Lanes p[4] = {s.previous[0], s.previous[1], s.previous[2], s.previous[3]};
+    const Lanes in = {x[0], x[1], x[2], x[0]};
+    const Mask solving = active;
+    const Lanes aLL = -s.gC - s.gl;
+    const Lanes couplingTerm = s.gC * s.gC / aLL;
+    Mask broken{};
+    const Lanes tolerance = broadcast<Lanes> (1e-6);
+    for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
+    {
+        const auto it = iterate<Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk, s.gl, s.gGP,
+                                              s.gK, s.gC, aLL, couplingTerm);
+        Lanes next[4];
+        Mask stopped{};
+        for (int k = 0; k < 4; ++k)
+        {
+            next[k] = v[k] - it.step[k];
+            stopped |= lnot (finite (next[k]));
+        }
+        const Mask failed = it.failed | stopped;
+        broken |= active & failed;
+        const Mask moved = active & lnot (failed);
+        Mask converged = moved;
+        for (int k = 0; k < 4; ++k)
+        {
+            v[k] = select (moved, next[k], v[k]);
+            converged &= magnitude (it.step[k]) <= tolerance;
+        }
+        active = moved & lnot (converged);
+    }
+
+    const Mask done = solving & lnot (broken);
+    const Lanes h0 = s.gGP * ((v[0] - v[1]) - (p[0] - p[1])) - s.hist[0];
+    const Lanes h1 = s.gK * (v[2] - p[2]) - s.hist[1];
+    const Lanes h2 = s.gC * ((v[1] - v[3]) - (p[1] - p[3])) - s.hist[2];
+    s.hist[0] = select (done, h0, s.hist[0]);
+    s.hist[1] = select (done, h1, s.hist[1]);
+    s.hist[2] = select (done, h2, s.hist[2]);
+    for (int k = 0; k < 4; ++k)
+    {
+        s.beforePrevious[k] = select (done, s.previous[k], s.beforePrevious[k]);
+        s.previous[k] = select (done, v[k], s.previous[k]);
+    }
+    s.holding &= lnot (done);
+    const Lanes out = s.scale * v[3];
+    for (int i = 0; i < 3; ++i)
+        if (done[i] != 0)
+            y[i] = out[i];
+    return broken;
+}
+
+// Steps j = from .. end - 1 of a run: lane i takes part while j < count[i], reading in[i][j] and
+// writing out[i][j]. Stops after the first step at which a lane broke down and returns that step, its
+// lanes in broken (the other lanes of that step are done); returns end otherwise.
+inline int run (State& s, const double* grid, const double* plate, const double* const in[3], const int count[3],
+                double* const out[3], int from, int end, Mask& broken) noexcept
+{
+    // A local copy: the output stores cannot alias it, so it may stay in registers.
+    State local = s;
+    for (int j = from; j < end; ++j)
+    {
+        const bool a = j < count[0], b = j < count[1], c = j < count[2];
+        const Mask active = {a ? -1LL : 0LL, b ? -1LL : 0LL, c ? -1LL : 0LL, 0LL};
+        const double x[3] = {a ? in[0][j] : 0.0, b ? in[1][j] : 0.0, c ? in[2][j] : 0.0};
+        double y[3] = {0.0, 0.0, 0.0};
+        broken = step (local, grid, plate, x, active, y);
+        if (a)
+            out[0][j] = y[0];
+        if (b)
+            out[1][j] = y[1];
+        if (c)
+            out[2][j] = y[2];
+        if (!none (broken))
+        {
+            s = local;
+            return j;
+        }
+    }
+    s = local;
+    broken = Mask{};
+    return end;
+}
+} // namespace
+} // namespace VantorLib::LeadTriodeKernel
+
+#pragma GCC diagnostic pop

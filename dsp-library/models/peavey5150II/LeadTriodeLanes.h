@@ -1,0 +1,61 @@
+#pragma once
+
+#include "dsp-library/devices/TriodeTubeModel.h"
+#include "dsp-library/models/peavey5150II/LeadTriodeKernel.h"
+#include "dsp-library/triode/DynamicTriodeStage.h"
+
+namespace VantorLib
+{
+// The lead channel's three solved triode stages as lanes of one Newton solve: the same node equations,
+// laws, prediction, stopping rule and breakdown handling as DynamicTriodeStage, operation for operation,
+// so every lane's output is bit-identical to that stage's. The model runs the lanes one sample apart
+// (stage 1 at sample n, stage 2 at n - 1, stage 4 at n - 2), which makes them independent; each lane
+// converges on its own and the solve runs until the last one has. A lane whose step breaks down is
+// redone alone by the scalar path, which carries the stage's hold-and-recover rule.
+//
+// The four-lane solve has a baseline (SSE2) and an AVX build, chosen at run time.
+// The laws are the quadratic-to-linear grid law and the Vantor plate law of the tube record, inlined.
+// Real time: construction only copies values; process, reset and setSampleRate are wait-free and
+// allocation-free (one thread, the owner's).
+class LeadTriodeLanes
+{
+public:
+    static constexpr int laneCount = 3;
+    using NodeVoltages = DynamicTriodeStage::NodeVoltages;
+
+    // circuits: the ten values of each stage (those DynamicTriodeStage takes); every lane's output
+    // scaling is on.
+    LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount], double sampleRate);
+
+    void setSampleRate (double rate) noexcept;
+    // The lane's rest state (grid, plate, cathode, load), made current: as setInitialState with apply.
+    void setInitialState (int lane, const double state[4]) noexcept;
+    void reset() noexcept;
+
+    // One sample for every lane whose bit is set in laneMask: y[lane] from x[lane].
+    void process (unsigned laneMask, const double* x, double* y) noexcept;
+    // A run of samples: lane i takes samples 0 .. count[i] - 1 of in[i] into out[i], the lanes'
+    // step j together (as process with the lanes whose count exceeds j).
+    void processRun (const double* const in[laneCount], const int count[laneCount],
+                     double* const out[laneCount]) noexcept;
+    // One sample of one lane alone (the reference path).
+    double processLane (int lane, double x) noexcept;
+
+    NodeVoltages getState (int lane) const noexcept;
+    // The AVX build of the solve is taken when the processor has it; false forces the baseline build
+    // (both give the same bits). Returns whether AVX is in use.
+    bool useAvx (bool wanted) noexcept;
+
+private:
+    void resetLane (int lane) noexcept;
+
+    LeadTriodeKernel::State state{};
+    double rest[laneCount][4]{};
+    double capacitances[laneCount][3]{}; // grid-plate, cathode, coupling
+    // Grid law: a2, a1, i0, knee, slope, knee current; plate law: mu, k1, vKnee, k0, c0, k2.
+    double grid[6];
+    double plate[6];
+    double sampleRate = 0.0;
+    bool avx = false;
+};
+} // namespace VantorLib

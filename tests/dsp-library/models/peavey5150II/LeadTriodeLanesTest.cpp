@@ -1,0 +1,161 @@
+#include "dsp-library/models/peavey5150II/LeadTriodeLanes.h"
+
+#include "dsp-library/devices/DeviceConstants.h"
+#include "dsp-library/models/peavey5150II/Peavey5150II.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+#include <vector>
+
+using namespace VantorLib;
+
+namespace
+{
+const double circuitA[10] = {340, 83000, 210000, 1820, 500000, 1e12, 0, 1e-6, 0, 1e-6};
+const double circuitB[10] = {340, 470000, 100000, 1820, 1.47e6, 1e12, 0, 1e-6, 0, 1e-6};
+const double circuitC[10] = {380, 220000, 220000, 1820, 1.1e6, 1e12, 0, 1e-6, 0, 1e-6};
+const double* const circuits[3] = {circuitA, circuitB, circuitC};
+const double* const rests[3] = {Peavey5150II::stage1Rest, Peavey5150II::stage2Rest, Peavey5150II::stage4Rest};
+
+// Drive from quiet to far into grid conduction and cut-off, with steps, bursts and non-finite values.
+double drive (int lane, int n, double rate)
+{
+    const double t = n / rate;
+    const double level = std::pow (10.0, std::fmod (t * 3.0 + lane, 4.0) - 2.0); // 0.01 V .. 100 V
+    double x = level * std::sin (2.0 * M_PI * (110.0 + 90.0 * lane) * t);
+    if (n % 7919 == 3)
+        x = std::numeric_limits<double>::quiet_NaN();
+    if (n % 10007 == 5)
+        x = std::numeric_limits<double>::infinity();
+    if (n % 5003 < 40)
+        x = 300.0 * (lane - 1);
+    return x;
+}
+} // namespace
+
+TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
+{
+    for (double rate : {44100.0, 192000.0, 96000.0})
+    {
+        SCOPED_TRACE (rate);
+        LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate);
+        // Both builds of the solve: the wide one at the model's rates, the baseline one at 96 kHz.
+        lanes.useAvx (rate != 96000.0);
+        std::vector<DynamicTriodeStage> serial;
+        for (int i = 0; i < 3; ++i)
+        {
+            serial.emplace_back (&triodeTubeVantorIdeal, circuits[i], rate);
+            serial.back().setOutputScaling (true);
+            serial.back().setInitialState (rests[i], true);
+            lanes.setInitialState (i, rests[i]);
+        }
+        std::mt19937 random (11);
+        const int count = (int)(1.5 * rate);
+        for (int n = 0; n < count; ++n)
+        {
+            // Any subset of lanes, as the pipeline's first and last steps ask.
+            const unsigned mask = n % 97 == 0 ? (unsigned)(random() % 8) : 7u;
+            double x[3], y[3] = {0, 0, 0};
+            for (int i = 0; i < 3; ++i)
+                x[i] = drive (i, n, rate);
+            lanes.process (mask, x, y);
+            for (int i = 0; i < 3; ++i)
+            {
+                if ((mask & (1u << i)) == 0)
+                    continue;
+                const double expected = serial[(size_t)i].processSample (x[i]);
+                ASSERT_TRUE (y[i] == expected || (std::isnan (y[i]) && std::isnan (expected)))
+                    << "lane " << i << " sample " << n << ": " << y[i] << " vs " << expected;
+                const auto& a = lanes.getState (i);
+                const auto& b = serial[(size_t)i].getState();
+                ASSERT_EQ (a.plate, b.plate);
+                ASSERT_EQ (a.load, b.load);
+            }
+        }
+        if (rate == 192000.0)
+        {
+            lanes.reset();
+            serial[1].reset();
+            double x[3] = {0.5, 0.5, 0.5}, y[3];
+            lanes.process (2u, x, y);
+            EXPECT_EQ (y[1], serial[1].processSample (0.5));
+        }
+    }
+}
+
+TEST (LeadTriodeLanes, RunsEqualSingleSteps)
+{
+    // Runs of uneven lane counts, through breakdowns (non-finite and extreme drive) and recoveries.
+    const double rate = 192000.0;
+    LeadTriodeLanes steps (triodeTubeVantorIdeal, circuits, rate), runs (triodeTubeVantorIdeal, circuits, rate);
+    for (int i = 0; i < 3; ++i)
+    {
+        steps.setInitialState (i, rests[i]);
+        runs.setInitialState (i, rests[i]);
+    }
+    std::mt19937 random (3);
+    int n = 0;
+    for (int run = 0; run < 4000; ++run)
+    {
+        int count[3];
+        double in[3][32], expected[3][32], got[3][32];
+        for (int i = 0; i < 3; ++i)
+            count[i] = (int)(random() % 33);
+        for (int j = 0; j < 32; ++j, ++n)
+        {
+            double x[3], y[3] = {0, 0, 0};
+            unsigned mask = 0;
+            for (int i = 0; i < 3; ++i)
+            {
+                in[i][j] = x[i] = drive (i, n, rate);
+                if (j < count[i])
+                    mask |= 1u << i;
+            }
+            steps.process (mask, x, y);
+            for (int i = 0; i < 3; ++i)
+                expected[i][j] = y[i];
+        }
+        const double* const inputs[3] = {in[0], in[1], in[2]};
+        double* const outputs[3] = {got[0], got[1], got[2]};
+        runs.processRun (inputs, count, outputs);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < count[i]; ++j)
+                ASSERT_TRUE (got[i][j] == expected[i][j] || (std::isnan (got[i][j]) && std::isnan (expected[i][j])))
+                    << "run " << run << " lane " << i << " step " << j;
+    }
+}
+
+TEST (LeadTriodeLanes, PipelinedModelEqualsTheSerialChain)
+{
+    const float rate = 192000.0f;
+    Peavey5150II pipelined (rate), serial (rate);
+    for (auto* m : {&pipelined, &serial})
+        m->setParameter (1, 1.0f);
+    std::vector<double> in (40000), a (in.size()), b (in.size());
+    for (size_t n = 0; n < in.size(); ++n)
+    {
+        const double x = drive (0, (int)n, rate);
+        in[n] = std::isfinite (x) ? 0.02 * x : 0.0;
+    }
+    for (size_t start = 0; start < in.size(); start += 777)
+    {
+        // Knobs, a reset and a rate change on the way; both take them alike.
+        for (auto* m : {&pipelined, &serial})
+        {
+            if (start == 777 * 10)
+                m->setParameter (5, 0.9f);
+            if (start == 777 * 20)
+                m->reset();
+            if (start == 777 * 30)
+                m->setSampleRate (96000.0f);
+        }
+        const int count = (int)std::min<size_t> (777, in.size() - start);
+        pipelined.renderMono (in.data() + start, a.data() + start, count);
+        serial.renderMonoSerial (in.data() + start, b.data() + start, count);
+    }
+    for (size_t n = 0; n < in.size(); ++n)
+        ASSERT_EQ (a[n], b[n]) << n;
+}
