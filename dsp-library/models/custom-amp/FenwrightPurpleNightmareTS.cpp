@@ -39,7 +39,9 @@ RationalSoftClipper boostSoftClipper() noexcept
 
 FenwrightPurpleNightmareTS::FenwrightPurpleNightmareTS (const String& name, float rate)
     : ProgrammableSpecializedAudioProcessor<double> (name, 4, 1, 1, rate),
-      inputBuffer ((double)rate, 44100.0f),
+      // At the construction rate: a buffer fixed at 44100 Hz in a boost built at another rate would
+      // never be retuned, since a change to the rate the boost already has changes nothing.
+      inputBuffer ((double)rate, rate),
       diodeClipper (&shockleyDiodePair, feedbackResistance0, groundResistance, groundCapacitance0,
                     feedbackCapacitance0, (double)rate),
       toneStage (std::make_unique<FenwrightPurpleNightmareTSToneFilter> (0.0, rate), 1, 0, 0, 1, 1000.0, false),

@@ -20,7 +20,8 @@ namespace VantorLib
 // 3 "Level".
 //
 // The input buffer's source resistance is the construction sample rate read as ohms (44100 Ohm as
-// the amp builds it): the boost's sound was made with that value.
+// the amp builds it): the boost's sound was made with that value. Every stage, the buffer included,
+// starts at the construction rate.
 //
 // Real time: construction allocates; processing, reset and parameter changes never allocate or lock.
 // Parameters may be set from another thread while a block runs: Tone and Level reach the audio thread

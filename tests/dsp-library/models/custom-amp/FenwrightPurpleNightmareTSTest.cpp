@@ -196,6 +196,17 @@ TEST (FenwrightPurpleNightmareTS, RateChangesRetuneEveryStage)
     EXPECT_EQ (boost->toneStage.getFilter().analogDenominator[1], analog);
 }
 
+TEST (FenwrightPurpleNightmareTS, ABoostBuiltAtAnotherRateRunsEveryStageAtIt)
+{
+    auto boost = makeBoost (48000.0f);
+    EXPECT_EQ (boost->inputBuffer.getSampleRate(), 48000.0f);
+    EXPECT_EQ (boost->inputBuffer.sourceResistance, 48000.0);
+    EXPECT_EQ (boost->toneStage.getFadeLength(), 480);
+    const FenwrightPurpleNightmareTSInputBuffer reference (48000.0, 48000.0f);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ (boost->inputBuffer.digitalNumerator[k], reference.digitalNumerator[k]) << k;
+}
+
 TEST (FenwrightPurpleNightmareTS, ZerosAfterResetStayZero)
 {
     auto boost = makeBoost();
