@@ -41,13 +41,11 @@ FenwrightPurpleNightmareTS::FenwrightPurpleNightmareTS (const String& name, floa
     : ProgrammableSpecializedAudioProcessor<double> (name, 4, 1, 1, rate),
       // At the construction rate: a buffer fixed at 44100 Hz in a boost built at another rate would
       // never be retuned, since a change to the rate the boost already has changes nothing.
-      inputBuffer ((double)rate, rate),
-      diodeClipper (&shockleyDiodePair, feedbackResistance0, groundResistance, groundCapacitance0,
-                    feedbackCapacitance0, (double)rate),
+      inputBuffer ((double)rate, rate), diodeClipper (&shockleyDiodePair, feedbackResistance0, groundResistance,
+                                                      groundCapacitance0, feedbackCapacitance0, (double)rate),
       toneStage (std::make_unique<FenwrightPurpleNightmareTSToneFilter> (0.0, rate), 1, 0, 0, 1, 1000.0, false),
       levelStage (std::make_unique<FenwrightPurpleNightmareTSLevelFilter> (0.0, rate), 1, 0, 0, 1, 1000.0, false),
-      softClipper (boostSoftClipper()),
-      appliedGain{feedbackResistance0, feedbackCapacitance0, groundCapacitance0}
+      softClipper (boostSoftClipper()), appliedGain{feedbackResistance0, feedbackCapacitance0, groundCapacitance0}
 {
     diodeClipper.setSolverVariant (DiodeClipperStage::symmetricPair);
     const ParameterRange unit{0.0f, 1.0f, 0, 0.0f, 0.0f, true, true};

@@ -45,9 +45,9 @@ public:
     // The clipper's Gain-dependent parts.
     struct GainComponents
     {
-        double feedbackResistance; // R1
+        double feedbackResistance;  // R1
         double feedbackCapacitance; // C2
-        double groundCapacitance; // C1
+        double groundCapacitance;   // C1
     };
 
     FenwrightPurpleNightmareTS (const String& name, float sampleRate);

@@ -32,8 +32,8 @@ void FenwrightPurpleNightmareTSToneFilter::computeCoefficients()
     double* a = analogDenominator;
     double* b = analogNumerator;
     a[0] = 10000.01 * (g + h) + rs * (g + h);
-    a[1] = 1.55160855720701 * (g + h) + 0.00532516587056 * rs * g + 0.00062516117056 * rs * h +
-           0.0047000047 * g * h + 4.7e-07 * rs * g * h;
+    a[1] = 1.55160855720701 * (g + h) + 0.00532516587056 * rs * g + 0.00062516117056 * rs * h + 0.0047000047 * g * h +
+           4.7e-07 * rs * g * h;
     a[2] = 8.68595874458206e-08 * (g + h) + 7.31974910339905e-08 * rs * g + 7.29342881387879e-08 * rs * h +
            2.63202895202632e-10 * g * h + 2.209265411632e-10 * rs * g * h;
     a[3] = 4.08240060995357e-15 * rs * (g + h) + 1.23705360745237e-17 * rs * g * h;

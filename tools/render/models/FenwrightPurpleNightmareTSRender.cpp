@@ -5,12 +5,11 @@
 
 using namespace Vantor::Render;
 
-VANTOR_RENDER_MODEL (FenwrightPurpleNightmareTS,
-                     {"custom-amp-boost",
-                      factory<VantorTest::FenwrightPurpleNightmareTSModel>(),
-                      {{"defaults", {}},
-                       {"gain-half-dark", {{1, 0.5f}, {2, 0.3f}}},
-                       {"gain-full-bright", {{1, 1.0f}, {2, 0.8f}}},
-                       {"bypassed", {{0, 0.0f}}}},
-                      1.0,
-                      false});
+VANTOR_RENDER_MODEL (FenwrightPurpleNightmareTS, {"custom-amp-boost",
+                                                  factory<VantorTest::FenwrightPurpleNightmareTSModel>(),
+                                                  {{"defaults", {}},
+                                                   {"gain-half-dark", {{1, 0.5f}, {2, 0.3f}}},
+                                                   {"gain-full-bright", {{1, 1.0f}, {2, 0.8f}}},
+                                                   {"bypassed", {{0, 0.0f}}}},
+                                                  1.0,
+                                                  false});

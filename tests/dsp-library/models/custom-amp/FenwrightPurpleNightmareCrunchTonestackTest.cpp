@@ -1,5 +1,5 @@
-#include "dsp-library/filters/FilterFactorizerWrapper.h"
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareCrunchTonestack.h"
+#include "dsp-library/filters/FilterFactorizerWrapper.h"
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareKnobs.h"
 #include "tests/dsp-library/models/custom-amp/FenwrightPurpleNightmareTestHelpers.h"
 
@@ -36,21 +36,28 @@ struct Reference
 };
 
 const Reference references[] = {
-    {"half", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+    {"half",
+     {0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
      {1.655325380e16, 1.236741956e14, 1.771967224e11, 2.708230728e7, 1.023894097e3, 9.381096631e-3, 2.055001528e-9},
      {0, 5.128564404e11, 4.358434878e8, 1.518029462e5, 4.763985174, 1.144892170e-6, 0}},
-    {"half, 250 pF", {0.0f, 0.5f, 0.5f, 0.5f, 0.5f},
+    {"half, 250 pF",
+     {0.0f, 0.5f, 0.5f, 0.5f, 0.5f},
      {1.655325380e16, 1.224740508e14, 1.690486214e11, 1.761097070e7, 5.526300913e2, 4.699478528e-3, 1.027500764e-9},
      {0, 5.015862136e11, 3.494566567e8, 7.593331519e4, 2.381992587, 5.724460848e-7, 0}},
-    {"zero", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {"zero",
+     {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
      {2.066625095e15, 9.592559922e12, 2.261161769e9, 1.041495440e5, 2.545641747e-2, 8.838037030e-11, 0},
      {0, 0, 0, 0, 0, 0, 0}},
-    {"one", {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+    {"one",
+     {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
      {2.624205571e17, 2.841676372e15, 6.261754489e12, 5.202972241e8, 8.472916707e3, 9.630590590e-3, 1.734105292e-9},
      {0, 4.629636457e13, 5.727643813e10, 2.844612621e7, 1.760545631e3, 4.247190339e-4, 0}},
 };
 
-double db (double x) { return 20.0 * std::log10 (x); }
+double db (double x)
+{
+    return 20.0 * std::log10 (x);
+}
 } // namespace
 
 TEST (FenwrightPurpleNightmareCrunchTonestack, ReproducesTheReferenceCoefficients)
@@ -72,7 +79,8 @@ TEST (FenwrightPurpleNightmareCrunchTonestack, ReproducesTheReferenceCoefficient
     };
     for (const auto [hz, level] : {Point{20, -50.13}, Point{100, -48.53}, Point{400, -51.64}, Point{1000, -46.93},
                                    Point{3000, -43.80}, Point{10000, -45.52}})
-        EXPECT_NEAR (db (std::abs (analogResponse (f.analogNumerator, f.analogDenominator, 6, hz))), level, 0.005) << hz;
+        EXPECT_NEAR (db (std::abs (analogResponse (f.analogNumerator, f.analogDenominator, 6, hz))), level, 0.005)
+            << hz;
 }
 
 // The generated sums against the network's closed forms, over settings across the range.
@@ -82,9 +90,9 @@ TEST (FenwrightPurpleNightmareCrunchTonestack, GeneratedSumsAgreeWithTheClosedFo
     const double F = 405219.812320161;
     const double cShunt = 4.7e-9, cBass = 22e-9, cMid = 39e-9, cOut = 1.5e-9, cSer = 1.158458592031029e-10;
     const double rSlope = 68000.01, rLoad = 10000.0, rSer = 2090.62388411676;
-    for (const std::array<float, 5> knobs : {std::array<float, 5>{1.0f, 0.1f, 0.9f, 0.3f, 0.7f},
-                                             std::array<float, 5>{0.0f, 0.8f, 0.2f, 0.6f, 0.05f},
-                                             std::array<float, 5>{0.6f, 0.33f, 0.5f, 0.99f, 1.0f}})
+    for (const std::array<float, 5> knobs :
+         {std::array<float, 5>{1.0f, 0.1f, 0.9f, 0.3f, 0.7f}, std::array<float, 5>{0.0f, 0.8f, 0.2f, 0.6f, 0.05f},
+          std::array<float, 5>{0.6f, 0.33f, 0.5f, 0.99f, 1.0f}})
     {
         setKnobs (f, knobs);
         const double cSw = switchPosition (knobs[0]) ? 5e-10 : 2.5e-10;
@@ -110,7 +118,8 @@ TEST (FenwrightPurpleNightmareCrunchTonestack, GeneratedSumsAgreeWithTheClosedFo
         const double k = F * rLoad * vvb, t = rSer * cSer;
         expectCoefficients (f.analogDenominator, {F * d0, F * d1}, 1e-13, "closed den");
         EXPECT_NEAR (f.analogDenominator[6], F * d6, 1e-13 * F * d6);
-        expectCoefficients (f.analogNumerator, {0.0, k * m0, k * (m1 + t * m0), k * (m2 + t * m1), k * (m3 + t * m2), k * t * m3, 0.0},
+        expectCoefficients (f.analogNumerator,
+                            {0.0, k * m0, k * (m1 + t * m0), k * (m2 + t * m1), k * (m3 + t * m2), k * t * m3, 0.0},
                             1e-13, "closed num");
     }
 }
@@ -134,7 +143,8 @@ TEST (FenwrightPurpleNightmareCrunchTonestack, VolumeAtZeroSilencesTheWrapperUnt
 {
     const float rate = 44100.0f;
     Wrapper wrapper (std::make_unique<Crunch> (rs, rate), 1, 0, 0, 1, 1000.0, false);
-    auto run = [&] (int count) {
+    auto run = [&] (int count)
+    {
         double peak = 0.0;
         for (int n = 0; n < count; ++n)
         {
@@ -160,11 +170,13 @@ TEST (FenwrightPurpleNightmareCrunchTonestack, KnobChangesFromAnotherThreadNever
 {
     Wrapper wrapper (std::make_unique<Crunch> (rs, 44100.0f), 1, 0, 0, 1, 1000.0, false);
     std::atomic<bool> done{false};
-    std::thread producer ([&] {
-        for (int i = 0; i < 400; ++i)
-            wrapper.setParameter (1 + i % 4, (float)(i % 11) / 10.0f);
-        done = true;
-    });
+    std::thread producer (
+        [&]
+        {
+            for (int i = 0; i < 400; ++i)
+                wrapper.setParameter (1 + i % 4, (float)(i % 11) / 10.0f);
+            done = true;
+        });
     double peak = 0.0;
     for (int n = 0; !done || n < 20000; ++n)
     {

@@ -1,5 +1,5 @@
-#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareFxLoopFilter.h"
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareInputFilter.h"
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareFxLoopFilter.h"
 #include "tests/dsp-library/models/custom-amp/FenwrightPurpleNightmareTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ TEST (FenwrightPurpleNightmareInputFilter, ResponseOfBothPositions)
         EXPECT_DOUBLE_EQ (b[0] / a[0], 1000000.0 / 1005000.0) << c.knob;
         EXPECT_NEAR (std::abs (analogResponse (b, a, 2, 1000.0)), c.at1k, 5e-5) << c.knob;
         EXPECT_NEAR (std::abs (analogResponse (b, a, 2, 20000.0)), c.at20k, 5e-5) << c.knob;
-        EXPECT_DOUBLE_EQ (b[2] / a[2], 270.0 * c.rp / (8910000.0 + 278.91 * rs + 14668.56 * c.rp + 0.45098856 * rs * c.rp));
+        EXPECT_DOUBLE_EQ (b[2] / a[2],
+                          270.0 * c.rp / (8910000.0 + 278.91 * rs + 14668.56 * c.rp + 0.45098856 * rs * c.rp));
         EXPECT_EQ (f.digitalDenominator[0], 1.0);
 
         // The digital filter is the analogue one on the bilinear axis, also as a settled sine.

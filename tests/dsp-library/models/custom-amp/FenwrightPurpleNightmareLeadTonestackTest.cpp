@@ -1,6 +1,6 @@
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadTonestack.h"
 #include "dsp-library/filters/FilterFactorizerWrapper.h"
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareKnobs.h"
-#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadTonestack.h"
 #include "tests/dsp-library/models/custom-amp/FenwrightPurpleNightmareTestHelpers.h"
 
 #include <gtest/gtest.h>
@@ -33,16 +33,20 @@ struct Reference
 };
 
 const Reference references[] = {
-    {"half", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
+    {"half",
+     {0.5f, 0.5f, 0.5f, 0.5f, 0.5f},
      {1.268351654e6, 8.378819636e4, 7.932503936e2, 8.045057014e-1, 1.185680429e-4},
      {0, 0, 3.289838814e1, 1.680622028e-2, 4.567331589e-6}},
-    {"half, 500 pF", {0.5f, 0.5f, 0.5f, 0.5f, 0.0f},
+    {"half, 500 pF",
+     {0.5f, 0.5f, 0.5f, 0.5f, 0.0f},
      {1.268351654e6, 8.367443227e4, 7.860578729e2, 7.514327025e-1, 7.904536190e-5},
      {0, 0, 3.261787301e1, 1.385072424e-2, 3.044887726e-6}},
-    {"zero", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+    {"zero",
+     {0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
      {1.001243765e6, 5.682962946e4, 2.585529214e2, 1.115455076e-1, 9.791678349e-6},
      {0, 0, 1.841570713e-1, 2.980396076e-5, 1.909193934e-10}},
-    {"one", {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
+    {"one",
+     {1.0f, 1.0f, 1.0f, 1.0f, 1.0f},
      {2.073470372e6, 1.938968454e5, 3.823984166e3, 5.767233327, 7.579406472e-4},
      {0, 0, 8.491508158e2, 6.557902507e-1, 2.528918057e-4}},
 };
@@ -67,9 +71,9 @@ TEST (FenwrightPurpleNightmareLeadTonestack, ReproducesTheReferenceCoefficients)
 TEST (FenwrightPurpleNightmareLeadTonestack, GeneratedSumsAgreeWithTheClosedForms)
 {
     Lead f (rs, 48000.0f);
-    for (const std::array<float, 5> knobs : {std::array<float, 5>{0.1f, 0.9f, 0.3f, 0.7f, 1.0f},
-                                             std::array<float, 5>{0.8f, 0.2f, 0.6f, 0.05f, 0.0f},
-                                             std::array<float, 5>{0.33f, 0.5f, 0.99f, 0.42f, 0.7f}})
+    for (const std::array<float, 5> knobs :
+         {std::array<float, 5>{0.1f, 0.9f, 0.3f, 0.7f, 1.0f}, std::array<float, 5>{0.8f, 0.2f, 0.6f, 0.05f, 0.0f},
+          std::array<float, 5>{0.33f, 0.5f, 0.99f, 0.42f, 0.7f}})
     {
         setKnobs (f, knobs);
         const double c1 = switchPosition (knobs[4]) ? 7.5e-10 : 5e-10;
@@ -80,8 +84,8 @@ TEST (FenwrightPurpleNightmareLeadTonestack, GeneratedSumsAgreeWithTheClosedForm
         const double c2 = 47e-9, c3 = 22e-9, c4 = 47e-9, r1 = 47000.01, r4 = 1.1e6;
         const double S = rb + rc + rd + re + rf;
         const double d1 = c1 * ((ra + rs) * S + (rb + rc + rd) * (re + rf)) +
-                          c2 * ((r1 + rs) * S + (rc + rd) * (rb + re + rf)) + c3 * ((r1 + rs) * S + rd * (rb + rc + re + rf)) +
-                          c4 * (r4 * S + rf * (rb + rc + rd + re));
+                          c2 * ((r1 + rs) * S + (rc + rd) * (rb + re + rf)) +
+                          c3 * ((r1 + rs) * S + rd * (rb + rc + re + rf)) + c4 * (r4 * S + rf * (rb + rc + rd + re));
         const double k = c4 * r4 * rf;
         const double n2 = k * (c1 * (rb + rc + rd) + c2 * (rc + rd) + c3 * rd);
         const double n3 = k * (c1 * c2 * ((ra + rb) * (rc + rd) + r1 * (rb + rc + rd)) +

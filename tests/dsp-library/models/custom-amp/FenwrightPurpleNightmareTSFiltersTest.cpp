@@ -61,9 +61,9 @@ TEST (FenwrightPurpleNightmareTSToneFilter, TaperAndCoefficientsAtThePrintedKnob
     FenwrightPurpleNightmareTSToneFilter f (0.0, 44100.0f);
     EXPECT_DOUBLE_EQ (f.analogDenominator[0], 220000200.0);
     EXPECT_DOUBLE_EQ (f.analogNumerator[0], 200000200.0);
-    for (const auto [knob, d1, n1] : {Case{0.5f, 607535.9115553402, 548033.1581446102},
-                                      Case{0.0f, 137535.48855534018, 31032.1711441402},
-                                      Case{1.0f, 43535.3945553402, 125033.20514508021}})
+    for (const auto [knob, d1, n1] :
+         {Case{0.5f, 607535.9115553402, 548033.1581446102}, Case{0.0f, 137535.48855534018, 31032.1711441402},
+          Case{1.0f, 43535.3945553402, 125033.20514508021}})
     {
         f.setParameter (0, knob, true);
         EXPECT_DOUBLE_EQ (f.analogDenominator[1], d1) << knob;
@@ -85,7 +85,8 @@ TEST (FenwrightPurpleNightmareTSLevelFilter, CoefficientsAndClampAtThePrintedKno
     EXPECT_DOUBLE_EQ (b[3], 0.0500000055);
     EXPECT_NEAR (b[3] / a[3], 0.4824, 5e-5);
 
-    auto coefficients = [&] (float knob) {
+    auto coefficients = [&] (float knob)
+    {
         f.setParameter (0, knob, true);
         return std::vector<double>{a[0], a[1], a[2], a[3], b[0], b[1], b[2], b[3]};
     };

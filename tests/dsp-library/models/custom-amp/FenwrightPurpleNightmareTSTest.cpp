@@ -1,5 +1,5 @@
-#include "dsp-library/devices/DeviceConstants.h"
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareTS.h"
+#include "dsp-library/devices/DeviceConstants.h"
 #include "tests/dsp-library/models/AmpModelProperties.h"
 #include "tests/dsp-library/models/custom-amp/FenwrightPurpleNightmareTSModel.h"
 
@@ -43,7 +43,8 @@ std::vector<double> render (Boost& boost, const std::vector<double>& in, int blo
 
 VANTOR_AMP_MODEL_PROPERTIES (FenwrightPurpleNightmareTS,
                              VantorTest::ampModelCase<FenwrightPurpleNightmareTSModel> ("Boost", {}, {1, 2, 3}),
-                             VantorTest::ampModelCase<FenwrightPurpleNightmareTSModel> ("FullGain", {{1, 1.0f}}, {2, 3}));
+                             VantorTest::ampModelCase<FenwrightPurpleNightmareTSModel> ("FullGain", {{1, 1.0f}},
+                                                                                        {2, 3}));
 
 TEST (FenwrightPurpleNightmareTS, ConstructionState)
 {
@@ -224,11 +225,13 @@ TEST (FenwrightPurpleNightmareTS, ParameterChangesFromAnotherThreadAreSafe)
     const auto in = phrase (256, 44100.0);
     std::vector<double> out (in.size());
     std::atomic<bool> done{false};
-    std::thread producer ([&] {
-        for (int i = 0; i < 600; ++i)
-            boost->setParameter (1 + i % 3, (float)(i % 7) / 6.0f);
-        done = true;
-    });
+    std::thread producer (
+        [&]
+        {
+            for (int i = 0; i < 600; ++i)
+                boost->setParameter (1 + i % 3, (float)(i % 7) / 6.0f);
+            done = true;
+        });
     for (int block = 0; !done || block < 200; ++block)
     {
         boost->processMono (in.data(), out.data(), (int)in.size());
