@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 using namespace VantorLib;
 using namespace VantorTest::CustomAmp;
@@ -60,6 +63,54 @@ TEST (FenwrightPurpleNightmareInputFilter, ResponseOfBothPositions)
         EXPECT_NEAR (settledSineGain ([&] (double x) { return f.processSample (x); }, 4000.0, rate),
                      std::abs (analogResponse (b, a, 2, prewarped (4000.0, rate))), 1e-6);
     }
+}
+
+TEST (FenwrightPurpleNightmareInputFilter, PlaysThePositionsSetBitForBitAcrossRatesAndSwitches)
+{
+    FenwrightPurpleNightmareInputFilter f (rs, 44100.0f);
+    for (const float rate : {44100.0f, 192000.0f})
+    {
+        f.setSampleRate (rate);
+        for (const float knob : {0.2f, 0.8f, 0.0f})
+        {
+            f.setParameter (0, knob, true);
+            EXPECT_EQ (f.getPlayingPosition(), FenwrightPurpleNightmareInputFilter::position (knob));
+            // The same recursion over the filter's own (just computed) arrays.
+            TDFII<double> reference (2);
+            reference.state[0] = f.realisation.state[0];
+            reference.state[1] = f.realisation.state[1];
+            for (int n = 0; n < 500; ++n)
+            {
+                const double x = std::sin (0.01 * n) + (n == 100 ? 1.0 : 0.0);
+                const double expected = reference.tickOfOrder<2> (x, f.digitalDenominator, f.digitalNumerator);
+                ASSERT_EQ (f.processSample (x), expected) << rate << " " << knob << " " << n;
+            }
+        }
+    }
+}
+
+// Channel changes on another thread while the audio thread runs the filter (run under tools/tsan.sh too).
+TEST (FenwrightPurpleNightmareInputFilter, ChannelChangesFromAnotherThreadAreSafe)
+{
+    FenwrightPurpleNightmareInputFilter f (rs, 192000.0f);
+    std::atomic<bool> done{false};
+    std::thread producer (
+        [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+                f.setParameter (0, (i % 2) ? 1.0f : 0.0f, true);
+            done = true;
+        });
+    std::vector<double> block (64);
+    for (int n = 0; !done || n < 200; ++n)
+    {
+        for (size_t i = 0; i < block.size(); ++i)
+            block[i] = std::sin (0.05 * (double)(n * 64 + (int)i));
+        f.processBlock (block.data(), block.data(), (int)block.size());
+        for (double v : block)
+            ASSERT_TRUE (std::isfinite (v));
+    }
+    producer.join();
 }
 
 TEST (FenwrightPurpleNightmareFxLoopFilter, InvertsTheMidBandAboutTwentyNineTimesAndPassesNoDC)
