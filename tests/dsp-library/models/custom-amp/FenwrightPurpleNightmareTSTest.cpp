@@ -229,7 +229,7 @@ TEST (FenwrightPurpleNightmareTS, ParameterChangesFromAnotherThreadAreSafe)
         [&]
         {
             for (int i = 0; i < 600; ++i)
-                boost->setParameter (1 + i % 3, (float)(i % 7) / 6.0f);
+                boost->setParameter (i % 4, (float)(i % 7) / 6.0f);
             done = true;
         });
     for (int block = 0; !done || block < 200; ++block)
