@@ -1,0 +1,1 @@
+vantor_add_bench(fenwright_purple_nightmare_ts_bench SOURCES FenwrightPurpleNightmareTSBench.cpp LIBS vantor_models)
