@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using Vantor::AudioFile;
 
 namespace
@@ -230,7 +232,7 @@ TEST (AudioFile, ReadsFilesByPath)
     Wave w;
     w.data = pcm16 (10, 1);
     const Bytes bytes = w.bytes();
-    const std::string path = testing::TempDir() + "audio-file-test.wav";
+    const std::string path = testing::TempDir() + std::to_string ((long) getpid()) + "-audio-file-test.wav";
     std::FILE* out = std::fopen (path.c_str(), "wb");
     ASSERT_NE (out, nullptr);
     std::fwrite (bytes.data(), 1, bytes.size(), out);

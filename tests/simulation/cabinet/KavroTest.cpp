@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using Kavro = Vantor::Kavro<float, 1, 1>;
 using Vantor::String;
 using Vantor::Variant;
@@ -17,9 +19,10 @@ using namespace VantorTest;
 
 namespace
 {
+// CTest runs each test in a process of its own, side by side: every process writes files of its own.
 std::string writeFile (const std::string& name, const Bytes& bytes)
 {
-    const std::string path = testing::TempDir() + name;
+    const std::string path = testing::TempDir() + std::to_string ((long) getpid()) + "-" + name;
     std::FILE* f = std::fopen (path.c_str(), "wb");
     std::fwrite (bytes.data(), 1, bytes.size(), f);
     std::fclose (f);
@@ -85,7 +88,7 @@ TEST (Kavro, TurnsOverAResponseWhoseMinimumComesFirst)
 TEST (Kavro, RefusesFilesItCannotPlayWithTheirMessages)
 {
     Kavro k ("Convolver1L", 44100.0f);
-    const std::string missing = testing::TempDir() + "kavro-missing.wav";
+    const std::string missing = testing::TempDir() + std::to_string ((long) getpid()) + "-kavro-missing.wav";
     const std::string text = writeFile ("kavro-text.wav", {'h', 'e', 'l', 'l', 'o'});
     Wave empty;
     const std::string emptyPath = writeFile ("kavro-empty.wav", empty.bytes());
