@@ -4,6 +4,7 @@
 #include "core/common/CharPointer.h"
 #include "core/common/NamedVariant.h"
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -30,6 +31,14 @@ const Variant& lookUp (HashMap<String, Variant>& map, const String& key)
         return entry->value;
     return Variant::getNull();
 }
+
+bool sameValue (float a, float b) noexcept
+{
+    return a == b || (std::isnan (a) && std::isnan (b));
+}
+
+// Set while this thread tells the host values the application has already taken.
+thread_local bool announcingToHost = false;
 } // namespace
 
 AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse)
@@ -61,6 +70,7 @@ AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse
 
 AudioApplication::~AudioApplication()
 {
+    announcementPump.reset();
     liveProgram.store (nullptr);
     auxiliaryMetadata.clear();
     sessionMetadata.clear();
@@ -182,12 +192,64 @@ void AudioApplication::parameterGestureChanged (int parameterIndex, bool gesture
         undoRedoHandler.gestureEnded (parameterIndex, parameter->getValue());
 }
 
+void AudioApplication::HostParameterRelay::parameterValueChanged (int parameterIndex, float newValue)
+{
+    if (!announcingToHost)
+        application.parameterValueChanged (parameterIndex, newValue);
+}
+
+void AudioApplication::HostParameterRelay::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+{
+    application.parameterGestureChanged (parameterIndex, gestureIsStarting);
+}
+
 void AudioApplication::storeValueInCurrentProgram (int index, float value) noexcept
 {
     liveProgramReaders.fetch_add (1);
     if (auto* program = liveProgram.load())
+    {
         program->setParameterValue (index, value);
+        // A program application may have put an older value into the host parameter between the
+        // host's write and this store; the value stored last wins in both.
+        if (auto* parameter = hostParameterAt (index))
+            if (sameValue (program->getParameterValue (index), value))
+                parameter->setValue (value);
+    }
     liveProgramReaders.fetch_sub (1);
+}
+
+bool AudioApplication::announcesProgramValues() const noexcept
+{
+    return wrapperType != wrapperType_AAX;
+}
+
+void AudioApplication::markUnannounced (int index) noexcept
+{
+    if (index >= 0 && index / 64 < numUnannouncedWords)
+        unannounced[(std::size_t)(index / 64)].fetch_or (std::uint64_t{1} << (index % 64));
+}
+
+void AudioApplication::announcePendingHostValues()
+{
+    const auto& parameters = getParameters();
+    const bool wasAnnouncing = announcingToHost;
+    announcingToHost = true;
+    for (int w = 0; w < numUnannouncedWords; ++w)
+    {
+        std::uint64_t bits = unannounced[(std::size_t)w].exchange (0);
+        while (bits != 0)
+        {
+            const int bit = __builtin_ctzll (bits);
+            bits &= bits - 1;
+            const int index = w * 64 + bit;
+            if (index < parameters.size())
+            {
+                auto* parameter = parameters.getUnchecked (index);
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
+            }
+        }
+    }
+    announcingToHost = wasAnnouncing;
 }
 
 Program* AudioApplication::currentProgramOrNull()
@@ -284,14 +346,28 @@ void AudioApplication::applyCurrentProgram()
     if (program == nullptr)
         return;
 
+    // The host learns the changed values (below); under AAX the wrapper reads them itself.
+    const bool announce = announcesProgramValues();
     const auto& parameters = getParameters();
     for (int i = 0; i < program->getNumParameters(); ++i)
     {
-        const float value = program->getParameterValue (i);
-        if (i < parameters.size())
-            parameters.getUnchecked (i)->setValue (value);
-        parameterChanged (i, value);
+        auto* parameter = i < parameters.size() ? parameters.getUnchecked (i) : nullptr;
+        const float before = parameter != nullptr ? parameter->getValue() : 0.0f;
+        float value = 0.0f;
+        // A host thread may store a newer value while this one is pushed: push again until the
+        // program holds what was pushed, so that the value written last wins.
+        do
+        {
+            value = program->getParameterValue (i);
+            if (parameter != nullptr)
+                parameter->setValue (value);
+            parameterChanged (i, value);
+        } while (!sameValue (program->getParameterValue (i), value));
+        if (announce && parameter != nullptr && !sameValue (parameter->getValue(), before))
+            markUnannounced (i);
     }
+    if (announce && juce::MessageManager::existsAndIsCurrentThread())
+        announcePendingHostValues();
 
     program->forEachMetadata (
         [this] (ParametricComponent::Metadata& entry)

@@ -16,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,9 @@ namespace Vantor::juce_ext
 // Real time: processBlock allocates nothing and takes no lock; parameterValueChanged may run on any
 // thread (it reaches the current program through an atomic pointer that structural changes of the
 // collection withdraw first, so it never touches a bank that is being moved or freed).
+// Applying a program tells the host every host parameter value it changed (except under AAX, whose
+// wrapper reads them itself): at once on the message thread, else through a lock-free set of
+// indices that a timer announces on the message thread.
 class AudioApplication : public juce::AudioProcessor,
                          public juce::AudioProcessorParameter::Listener,
                          public MidiLearnListener,
@@ -207,6 +211,9 @@ public:
 
     // Publishes the collection's current program to the listener threads (message thread).
     void publishCurrentProgram();
+    // Message thread: tells the host the values that program applications on other threads changed
+    // (no gesture, no undo step, no parameterChanged). A timer calls it every few milliseconds.
+    void announcePendingHostValues();
 
     static const char* const defaultName;
     static const char* const userBankName;
@@ -228,6 +235,32 @@ private:
         AudioApplication& application;
     };
 
+    // Registered on every host parameter: passes changes on to the application, except the
+    // announcements of values the application has already taken.
+    class HostParameterRelay : public juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit HostParameterRelay (AudioApplication& a) : application (a) {}
+        void parameterValueChanged (int parameterIndex, float newValue) override;
+        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    private:
+        AudioApplication& application;
+    };
+
+    class AnnouncementPump : public juce::Timer
+    {
+    public:
+        explicit AnnouncementPump (AudioApplication& a) : application (a) {}
+        void timerCallback() override { application.announcePendingHostValues(); }
+
+    private:
+        AudioApplication& application;
+    };
+
+    bool announcesProgramValues() const noexcept;
+    void markUnannounced (int index) noexcept;
+
     Program* currentProgramOrNull();
     juce::AudioProcessorParameter* hostParameterAt (int index) const noexcept;
     // The value of a parameter in the current program (the MIDI thread's view); 0 without one.
@@ -243,6 +276,12 @@ private:
     std::atomic<Program*> liveProgram{nullptr};
     std::atomic<int> liveProgramReaders{0};
     int collectionChangeDepth = 0;
+
+    HostParameterRelay hostParameterRelay{*this};
+    // One bit per host parameter whose new value the host has not been told yet.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> unannounced;
+    int numUnannouncedWords = 0;
+    std::unique_ptr<AnnouncementPump> announcementPump;
 
     std::unique_ptr<MidiLearnHandler> midiLearnHandler;
     std::unique_ptr<MidiMessagePump> midiMessagePump;
