@@ -39,6 +39,9 @@ bool sameValue (float a, float b) noexcept
 
 // Set while this thread tells the host values the application has already taken.
 thread_local bool announcingToHost = false;
+// Set while this thread processes a block: a program applied there leaves its announcement to the
+// timer, since telling the host takes its wrapper's locks.
+thread_local bool processingBlock = false;
 } // namespace
 
 AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse)
@@ -96,6 +99,7 @@ void AudioApplication::releaseResources()
 void AudioApplication::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedValueSetter<bool> processing (processingBlock, true);
     const int numSamples = buffer.getNumSamples();
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -366,7 +370,7 @@ void AudioApplication::applyCurrentProgram()
         if (announce && parameter != nullptr && !sameValue (parameter->getValue(), before))
             markUnannounced (i);
     }
-    if (announce && juce::MessageManager::existsAndIsCurrentThread())
+    if (announce && !processingBlock)
         announcePendingHostValues();
 
     program->forEachMetadata (

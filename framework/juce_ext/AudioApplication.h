@@ -30,8 +30,8 @@ namespace Vantor::juce_ext
 // thread (it reaches the current program through an atomic pointer that structural changes of the
 // collection withdraw first, so it never touches a bank that is being moved or freed).
 // Applying a program tells the host every host parameter value it changed (except under AAX, whose
-// wrapper reads them itself): at once on the message thread, else through a lock-free set of
-// indices that a timer announces on the message thread.
+// wrapper reads them itself): at once, or when the program is applied during block processing,
+// through a lock-free set of indices that a timer announces on the message thread.
 class AudioApplication : public juce::AudioProcessor,
                          public juce::AudioProcessorParameter::Listener,
                          public MidiLearnListener,
@@ -211,8 +211,9 @@ public:
 
     // Publishes the collection's current program to the listener threads (message thread).
     void publishCurrentProgram();
-    // Message thread: tells the host the values that program applications on other threads changed
-    // (no gesture, no undo step, no parameterChanged). A timer calls it every few milliseconds.
+    // Tells the host the values that program applications changed and it has not been told yet (no
+    // gesture, no undo step, no parameterChanged). Not on the audio thread: a timer calls it every
+    // few milliseconds for the programs applied during block processing.
     void announcePendingHostValues();
 
     static const char* const defaultName;

@@ -159,13 +159,33 @@ TEST (ProgramManagementTest, ApplyingAProgramTellsTheHostEachChangedValueOnce)
     app.removeListener (&host);
 }
 
-TEST (ProgramManagementTest, AProgramAppliedOffTheMessageThreadIsAnnouncedThere)
+TEST (ProgramManagementTest, AProgramAppliedOnAHostThreadIsAnnouncedAtOnce)
 {
     FixtureApplication app;
     makeSecondProgramDiffer (app);
     HostRecorder host;
     app.addListener (&host);
     std::thread ([&] { app.selectProgram (1, false); }).join();
+    const std::vector<std::pair<int, float>> expected{{0, 0.875f}, {1, 0.125f}};
+    EXPECT_EQ (host.changes, expected);
+    EXPECT_EQ (app.count ("parameter 0"), 1);
+    app.removeListener (&host);
+}
+
+// A program applied during block processing (a MIDI binding acting there) is announced later, by
+// the message thread: telling the host takes locks of its wrapper.
+TEST (ProgramManagementTest, AProgramAppliedDuringABlockIsAnnouncedOnTheMessageThread)
+{
+    struct SwitchingApplication : FixtureApplication
+    {
+        void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) override { selectProgram (1, false); }
+    } app;
+    makeSecondProgramDiffer (app);
+    HostRecorder host;
+    app.addListener (&host);
+    juce::AudioBuffer<float> buffer (2, 16);
+    juce::MidiBuffer midi;
+    app.processBlock (buffer, midi);
     EXPECT_TRUE (host.changes.empty());
     EXPECT_FLOAT_EQ (app.getParameters()[0]->getValue(), 0.875f);
 
