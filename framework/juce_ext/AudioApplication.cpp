@@ -3,6 +3,7 @@
 #include "core/JSON.h"
 #include "core/common/CharPointer.h"
 #include "core/common/NamedVariant.h"
+#include "framework/SavedState.h"
 
 #include <cmath>
 #include <cstring>
@@ -110,17 +111,7 @@ void AudioApplication::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 void AudioApplication::getStateInformation (juce::MemoryBlock& destination)
 {
     willSaveState (destination);
-    Variant state (Variant::Type::Object);
-    if (auto* program = currentProgramOrNull())
-        program->toJSON (state);
-    if (sessionMetadata.size() > 0)
-    {
-        Variant session (Variant::Type::Object);
-        for (auto* entry : sessionMetadata)
-            NamedVariant::set (session.getMembers(), entry->key, entry->value);
-        NamedVariant::set (state.getMembers(), "Session Metadata", session);
-    }
-    const String text = JSON::toString (state);
+    const String text = SavedState::toText (currentProgramOrNull(), sessionMetadata);
     destination.append (text.toUTF8(), (size_t)text.getNumBytes (false));
     const char terminator = 0;
     destination.append (&terminator, 1);
@@ -131,13 +122,10 @@ void AudioApplication::setStateInformation (const void* data, int sizeInBytes)
     if (!stateRestoreEnabled)
         return;
 
-    const auto* bytes = static_cast<const char*> (data);
     String text;
-    const bool isStateText = data != nullptr && sizeInBytes >= 2 && bytes[0] == '{' && bytes[sizeInBytes - 1] == 0 &&
-                             bytes[sizeInBytes - 2] == '}' && String::Buffer::isValidUTF8 (data, sizeInBytes, true);
-    if (isStateText)
+    if (SavedState::isStateText (data, sizeInBytes))
     {
-        text = String::fromBytes (bytes, 0, sizeInBytes - 1);
+        text = SavedState::textOf (data, sizeInBytes);
     }
     else
     {
@@ -153,30 +141,30 @@ void AudioApplication::setStateInformation (const void* data, int sizeInBytes)
         text = JSON::toString (document);
     }
 
-    if (text.isEmpty())
-        return;
-    Variant root;
-    if (!JSON::parse (text, root).success || !root.isObject())
-        return;
-
-    const Variant& session = NamedVariant::getValue (root.getMembers(), "Session Metadata");
-    if (session.isObject())
+    struct Receiver : SavedState::Receiver
     {
-        const auto members = session.getMembers();
-        for (int i = 0; i < members.size(); ++i)
-            setSessionMetadata (members.getReference (i).name, members.getReference (i).value);
-    }
+        explicit Receiver (AudioApplication& a) : application (a) {}
+        void sessionEntry (const String& name, const Variant& value) override
+        {
+            application.setSessionMetadata (name, value);
+        }
+        Result verifyProgram (const Program& p) override { return application.verifyProgram (p); }
+        AudioApplication& application;
+    } receiver (*this);
 
-    auto* bank = banks.getCurrentBank();
-    if (bank == nullptr)
-        return;
-    Program program (bank->getTemplateProgram());
-    if (!program.fromJSON (root, getMissingEntryListener()).success)
-        return;
-    if (!verifyProgram (program).success)
-        return;
-    loadProgram (program);
-    applyCurrentProgram();
+    if (auto* bank = banks.getCurrentBank())
+    {
+        Program restored (bank->getTemplateProgram());
+        if (SavedState::read (text, &restored, getMissingEntryListener(), receiver))
+        {
+            loadProgram (restored);
+            applyCurrentProgram();
+        }
+    }
+    else
+    {
+        SavedState::read (text, nullptr, nullptr, receiver);
+    }
 }
 
 void AudioApplication::parameterValueChanged (int parameterIndex, float newValue)

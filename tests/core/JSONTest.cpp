@@ -309,6 +309,39 @@ TEST (JSON, MalformedUtf8StillRoundTrips)
     }
 }
 
+TEST (JSON, NamesEqualOnceWrittenAreOneMember)
+{
+    // Names that differ only in malformed bytes are written alike: kept apart, a value would be lost
+    // on the way back. The later value wins at the first position, as for any repeated name.
+    std::string large = "{";
+    for (int i = 0; i < 40; ++i)
+        large += "\"n" + std::to_string (i) + "\" : 0, ";
+    large += "\"\xC1\xAB\" : 1, \"k\" : 2 }";
+    struct Case
+    {
+        std::string input;
+        const char* member;
+        int count;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"{\"\xC1\xAB\":1,\"k\":2}", "k", 1, "2"}, // overlong 'k'
+        {"{\"k\":1,\"\xC1\xAB\":2,\"j\":3}", "k", 2, "2"},
+        {"{\"Max\xE0 n\":0,\"Max\":true}", "Max", 1, "true"}, // a broken sequence re-encodes to nothing
+        {large, "k", 41, "2"},
+    };
+    for (const Case& c : cases)
+    {
+        Variant v;
+        ASSERT_TRUE (JSON::parse (String::fromBytes (c.input.data(), 0, (std::int64_t)c.input.size()), v).success);
+        ASSERT_TRUE (v.isObject());
+        EXPECT_EQ (v.getMembers().size(), c.count) << c.input;
+        EXPECT_EQ (written (NamedVariant::getValue (v.getMembers(), c.member)), c.value) << c.input;
+        // The first write already reads back as itself.
+        EXPECT_EQ (written (JSON::parse (JSON::toString (v))), written (v)) << c.input;
+    }
+}
+
 //==============================================================================
 namespace
 {
