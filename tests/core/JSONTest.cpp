@@ -1,5 +1,7 @@
 #include "core/JSON.h"
 
+#include "tests/support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -345,23 +347,11 @@ TEST (JSON, NamesEqualOnceWrittenAreOneMember)
 //==============================================================================
 namespace
 {
-// A locale whose decimal separator is a comma; built into a scratch folder when none is installed.
+// A locale whose decimal separator is a comma (built when none is installed).
 locale_t commaLocale()
 {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
-        if (auto loc = newlocale (LC_ALL_MASK, name, (locale_t)0))
-            return loc;
-
-    const std::string dir = std::string (::testing::TempDir()) + "vantor-locales";
-    setenv ("LOCPATH", dir.c_str(), 1);
-    if (auto loc = newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0))
-        return loc;
-
-    const std::string command =
-        "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system (command.c_str()) != 0)
-        return (locale_t)0;
-    return newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0);
+    const std::string name = VantorTest::commaLocaleName();
+    return name.empty() ? (locale_t)0 : newlocale (LC_ALL_MASK, name.c_str(), (locale_t)0);
 }
 } // namespace
 
@@ -397,7 +387,7 @@ TEST (JSON, NumbersIgnoreTheGlobalLocales)
     std::locale oldCpp;
     try
     {
-        std::locale::global (std::locale ("de_DE.UTF-8"));
+        std::locale::global (std::locale (VantorTest::commaLocaleName()));
     }
     catch (const std::exception&)
     {

@@ -259,6 +259,8 @@ TEST_P (PluginHostingTest, OpensItsEditor)
 {
     auto loaded = load (findDescription());
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    // Before the plug-in's windowing starts, and again once both copies of JUCE have set theirs.
+    VantorTest::installLenientXErrorHandler();
     std::unique_ptr<juce::AudioProcessorEditor> editor (loaded.instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     VantorTest::installLenientXErrorHandler();
