@@ -74,7 +74,7 @@ AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse
 
 AudioApplication::~AudioApplication()
 {
-    announcementPump.reset();
+    messagePump.reset();
     liveProgram.store (nullptr);
     auxiliaryMetadata.clear();
     sessionMetadata.clear();

@@ -225,16 +225,23 @@ protected:
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
 
 private:
-    // Applies what the MIDI thread posted, on the message thread, without the MIDI thread waking it.
-    class MidiMessagePump : public juce::Timer
+    // Applies what the MIDI thread posted and announces the values of programs applied during block
+    // processing, on the message thread, without the audio thread waking it.
+    class MessagePump : public juce::Timer
     {
     public:
-        explicit MidiMessagePump (AudioApplication& a) : application (a) {}
-        void timerCallback() override { application.handlePendingMidiMessages(); }
+        explicit MessagePump (AudioApplication& a) : application (a) {}
+        void timerCallback() override
+        {
+            application.handlePendingMidiMessages();
+            application.announcePendingHostValues();
+        }
 
     private:
         AudioApplication& application;
     };
+    // Message thread: starts the pump unless it runs.
+    void startMessagePump();
 
     // Registered on every host parameter: passes changes on to the application, except the
     // announcements of values the application has already taken.
@@ -244,16 +251,6 @@ private:
         explicit HostParameterRelay (AudioApplication& a) : application (a) {}
         void parameterValueChanged (int parameterIndex, float newValue) override;
         void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
-
-    private:
-        AudioApplication& application;
-    };
-
-    class AnnouncementPump : public juce::Timer
-    {
-    public:
-        explicit AnnouncementPump (AudioApplication& a) : application (a) {}
-        void timerCallback() override { application.announcePendingHostValues(); }
 
     private:
         AudioApplication& application;
@@ -282,10 +279,9 @@ private:
     // One bit per host parameter whose new value the host has not been told yet.
     std::unique_ptr<std::atomic<std::uint64_t>[]> unannounced;
     int numUnannouncedWords = 0;
-    std::unique_ptr<AnnouncementPump> announcementPump;
 
     std::unique_ptr<MidiLearnHandler> midiLearnHandler;
-    std::unique_ptr<MidiMessagePump> midiMessagePump;
+    std::unique_ptr<MessagePump> messagePump;
     // The table handleMidiMessage is reading, so that the actions it posts refer to it (MIDI thread).
     MidiLearnHandler::TableReader* activeTableReader = nullptr;
     // Calls posted through the message manager run only while this lives (both on the message thread).

@@ -96,11 +96,7 @@ void AudioApplication::createHostParameters (const Program& program)
         unannounced = std::make_unique<std::atomic<std::uint64_t>[]> ((std::size_t)numUnannouncedWords);
         for (int w = 0; w < numUnannouncedWords; ++w)
             unannounced[(std::size_t)w].store (0);
-        if (announcementPump == nullptr)
-        {
-            announcementPump = std::make_unique<AnnouncementPump> (*this);
-            announcementPump->startTimer (10);
-        }
+        startMessagePump();
     }
 }
 } // namespace Vantor::juce_ext
