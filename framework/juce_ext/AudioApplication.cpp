@@ -338,7 +338,7 @@ void AudioApplication::applyCurrentProgram()
     if (program == nullptr)
         return;
 
-    // The host learns the changed values (below); under AAX the wrapper reads them itself.
+    // Every wrapper but AAX's is told the changed values (below); AAX keeps the silent update.
     const bool announce = announcesProgramValues();
     const auto& parameters = getParameters();
     for (int i = 0; i < program->getNumParameters(); ++i)

@@ -29,8 +29,8 @@ namespace Vantor::juce_ext
 // Real time: processBlock allocates nothing and takes no lock; parameterValueChanged may run on any
 // thread (it reaches the current program through an atomic pointer that structural changes of the
 // collection withdraw first, so it never touches a bank that is being moved or freed).
-// Applying a program tells the host every host parameter value it changed (except under AAX, whose
-// wrapper reads them itself): at once, or when the program is applied during block processing,
+// Applying a program tells the host every host parameter value it changed (not under AAX, which
+// keeps the silent update): at once, or when the program is applied during block processing,
 // through a lock-free set of indices that a timer announces on the message thread.
 class AudioApplication : public juce::AudioProcessor,
                          public juce::AudioProcessorParameter::Listener,
