@@ -263,7 +263,9 @@ Result JSON::parseObject (const char*& p, Variant& value, int depth)
         }
         ++p;
 
-        const int existing = positionOf (name);
+        // Names are kept, and repeated names found, in the form they are written: two names that
+        // differ only in malformed bytes are one member, or writing would give it twice.
+        const int existing = positionOf (written);
 
         if (existing >= 0)
         {
@@ -276,10 +278,10 @@ Result JSON::parseObject (const char*& p, Variant& value, int depth)
         }
         else
         {
-            members.add (NamedVariant (name, Variant::getNull()));
+            members.add (NamedVariant (written, Variant::getNull()));
             const int index = members.size() - 1;
             if (indexed)
-                positions.set (name, index);
+                positions.set (written, index);
             auto result = parseValue (p, members.getReference (index).value, depth);
             if (!result.success)
             {

@@ -3,6 +3,7 @@
 #include "framework/ParametricComponent.h"
 
 #include "core/common/Array.h"
+#include "core/common/RelaxedAtomic.h"
 #include "core/common/String.h"
 #include "framework/ParameterRange.h"
 
@@ -44,7 +45,8 @@ struct ParameterDescription
 };
 
 // One parameter of a component: its identity (names compare exactly), normalised value and default,
-// and its description.
+// and its description. The value is written by host threads, the audio thread and the message thread
+// while the others read it, so it is a relaxed atomic; the rest belongs to the message thread.
 struct ParametricComponent::Parameter
 {
     Parameter (const String& name, float value, const ParameterRange& range, const String& displayName,
@@ -53,7 +55,7 @@ struct ParametricComponent::Parameter
     Parameter& operator= (const Parameter& other) = default;
 
     String name;
-    float value;
+    RelaxedAtomic<float> value;
     float defaultValue;
     ParameterDescription description;
 };

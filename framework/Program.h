@@ -2,6 +2,7 @@
 
 #include "core/common/Result.h"
 #include "core/common/String.h"
+#include "core/common/RelaxedAtomic.h"
 #include "core/common/Variant.h"
 #include "framework/ParametricComponent.h"
 
@@ -11,7 +12,8 @@ namespace Vantor
 // the name and version of its bank and four flags (modified, read-only, temporary, copyable).
 // The value setters store only differing values and raise `modified` when they do (a NaN always
 // differs); the default setters, setName and storeAsDefaults leave a read-only program unchanged.
-// Its JSON form is one object (toJSON / fromJSON). Not synchronised; setting a value allocates nothing.
+// Its JSON form is one object (toJSON / fromJSON). Not synchronised, except that the parameter values
+// and `modified` may be set on one thread while others read them; setting a value allocates nothing.
 class Program : public ParametricComponent
 {
 public:
@@ -90,7 +92,7 @@ public:
 private:
     String model;
     String name;
-    bool modified = false;
+    RelaxedAtomic<bool> modified{false};
     bool readOnly = false;
     bool temporary = false;
     bool copyable = true;

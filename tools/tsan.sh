@@ -1,13 +1,23 @@
 #!/usr/bin/env bash
-# Builds the DSP library and framework tests with ThreadSanitizer in build-tsan/ and runs the
-# concurrency tests. Any report fails the run.
+# Builds, with ThreadSanitizer in build-tsan/, every test binary that holds a concurrency test (a
+# test whose suite or name has "Concurrency" or "Thread" in it; the build finds them in the sources)
+# and runs those tests of each binary a few times. Any report fails the run.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VANTOR_TSAN_DIR:-$root/build-tsan}"
+repeat="${VANTOR_TSAN_REPEAT:-3}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=thread \
   -DVANTOR_BENCH=OFF >/dev/null
-cmake --build "$build" -j "${VANTOR_JOBS:-$(nproc)}" --target dsp_library_tests framework_tests
+cmake --build "$build" -j "${VANTOR_JOBS:-$(nproc)}" --target vantor_concurrency_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
-"$build/tests/dsp-library/dsp_library_tests" --gtest_filter='*Concurrency*:*Thread*'
-# The binding tables' readers and the learn hand-over, against a message thread that keeps changing them.
-"$build/tests/framework/framework_tests" --gtest_filter='*Concurrency*:*Thread*:*WhileTheyChange*'
+mapfile -t binaries < "$build/concurrency-tests.txt"
+[ ${#binaries[@]} -gt 0 ] || { echo "tsan: no concurrency tests found" >&2; exit 1; }
+# A fresh process per round: some tests check process-wide first-use behaviour.
+for binary in "${binaries[@]}"; do
+  echo "tsan: $(basename "$binary") x$repeat"
+  for ((round = 1; round <= repeat; ++round)); do
+    "$binary" --gtest_filter='*Concurrency*:*Thread*' --gtest_brief=1 >"$build/tsan-last.log" 2>&1 \
+      || { tail -n 80 "$build/tsan-last.log"; exit 1; }
+  done
+  grep -E '^\[==========\]' "$build/tsan-last.log" || true
+done

@@ -3,7 +3,9 @@
 #include "core/JSON.h"
 #include "core/common/CharPointer.h"
 #include "core/common/NamedVariant.h"
+#include "framework/SavedState.h"
 
+#include <cmath>
 #include <cstring>
 #include <thread>
 
@@ -30,6 +32,17 @@ const Variant& lookUp (HashMap<String, Variant>& map, const String& key)
         return entry->value;
     return Variant::getNull();
 }
+
+bool sameValue (float a, float b) noexcept
+{
+    return a == b || (std::isnan (a) && std::isnan (b));
+}
+
+// Set while this thread tells the host values the application has already taken.
+thread_local bool announcingToHost = false;
+// Set while this thread processes a block: a program applied there leaves its announcement to the
+// timer, since telling the host takes its wrapper's locks.
+thread_local bool processingBlock = false;
 } // namespace
 
 AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse)
@@ -61,6 +74,7 @@ AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse
 
 AudioApplication::~AudioApplication()
 {
+    messagePump.reset();
     liveProgram.store (nullptr);
     auxiliaryMetadata.clear();
     sessionMetadata.clear();
@@ -86,6 +100,7 @@ void AudioApplication::releaseResources()
 void AudioApplication::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     juce::ScopedNoDenormals noDenormals;
+    const juce::ScopedValueSetter<bool> processing (processingBlock, true);
     const int numSamples = buffer.getNumSamples();
     for (int channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
         if (channel < buffer.getNumChannels())
@@ -96,17 +111,7 @@ void AudioApplication::processBlock (juce::AudioBuffer<float>& buffer, juce::Mid
 void AudioApplication::getStateInformation (juce::MemoryBlock& destination)
 {
     willSaveState (destination);
-    Variant state (Variant::Type::Object);
-    if (auto* program = currentProgramOrNull())
-        program->toJSON (state);
-    if (sessionMetadata.size() > 0)
-    {
-        Variant session (Variant::Type::Object);
-        for (auto* entry : sessionMetadata)
-            NamedVariant::set (session.getMembers(), entry->key, entry->value);
-        NamedVariant::set (state.getMembers(), "Session Metadata", session);
-    }
-    const String text = JSON::toString (state);
+    const String text = SavedState::toText (currentProgramOrNull(), sessionMetadata);
     destination.append (text.toUTF8(), (size_t)text.getNumBytes (false));
     const char terminator = 0;
     destination.append (&terminator, 1);
@@ -117,13 +122,10 @@ void AudioApplication::setStateInformation (const void* data, int sizeInBytes)
     if (!stateRestoreEnabled)
         return;
 
-    const auto* bytes = static_cast<const char*> (data);
     String text;
-    const bool isStateText = data != nullptr && sizeInBytes >= 2 && bytes[0] == '{' && bytes[sizeInBytes - 1] == 0 &&
-                             bytes[sizeInBytes - 2] == '}' && String::Buffer::isValidUTF8 (data, sizeInBytes, true);
-    if (isStateText)
+    if (SavedState::isStateText (data, sizeInBytes))
     {
-        text = String::fromBytes (bytes, 0, sizeInBytes - 1);
+        text = SavedState::textOf (data, sizeInBytes);
     }
     else
     {
@@ -139,30 +141,30 @@ void AudioApplication::setStateInformation (const void* data, int sizeInBytes)
         text = JSON::toString (document);
     }
 
-    if (text.isEmpty())
-        return;
-    Variant root;
-    if (!JSON::parse (text, root).success || !root.isObject())
-        return;
-
-    const Variant& session = NamedVariant::getValue (root.getMembers(), "Session Metadata");
-    if (session.isObject())
+    struct Receiver : SavedState::Receiver
     {
-        const auto members = session.getMembers();
-        for (int i = 0; i < members.size(); ++i)
-            setSessionMetadata (members.getReference (i).name, members.getReference (i).value);
-    }
+        explicit Receiver (AudioApplication& a) : application (a) {}
+        void sessionEntry (const String& name, const Variant& value) override
+        {
+            application.setSessionMetadata (name, value);
+        }
+        Result verifyProgram (const Program& p) override { return application.verifyProgram (p); }
+        AudioApplication& application;
+    } receiver (*this);
 
-    auto* bank = banks.getCurrentBank();
-    if (bank == nullptr)
-        return;
-    Program program (bank->getTemplateProgram());
-    if (!program.fromJSON (root, getMissingEntryListener()).success)
-        return;
-    if (!verifyProgram (program).success)
-        return;
-    loadProgram (program);
-    applyCurrentProgram();
+    if (auto* bank = banks.getCurrentBank())
+    {
+        Program restored (bank->getTemplateProgram());
+        if (SavedState::read (text, &restored, getMissingEntryListener(), receiver))
+        {
+            loadProgram (restored);
+            applyCurrentProgram();
+        }
+    }
+    else
+    {
+        SavedState::read (text, nullptr, nullptr, receiver);
+    }
 }
 
 void AudioApplication::parameterValueChanged (int parameterIndex, float newValue)
@@ -182,12 +184,64 @@ void AudioApplication::parameterGestureChanged (int parameterIndex, bool gesture
         undoRedoHandler.gestureEnded (parameterIndex, parameter->getValue());
 }
 
+void AudioApplication::HostParameterRelay::parameterValueChanged (int parameterIndex, float newValue)
+{
+    if (!announcingToHost)
+        application.parameterValueChanged (parameterIndex, newValue);
+}
+
+void AudioApplication::HostParameterRelay::parameterGestureChanged (int parameterIndex, bool gestureIsStarting)
+{
+    application.parameterGestureChanged (parameterIndex, gestureIsStarting);
+}
+
 void AudioApplication::storeValueInCurrentProgram (int index, float value) noexcept
 {
     liveProgramReaders.fetch_add (1);
     if (auto* program = liveProgram.load())
+    {
         program->setParameterValue (index, value);
+        // A program application may have put an older value into the host parameter between the
+        // host's write and this store; the value stored last wins in both.
+        if (auto* parameter = hostParameterAt (index))
+            if (sameValue (program->getParameterValue (index), value))
+                parameter->setValue (value);
+    }
     liveProgramReaders.fetch_sub (1);
+}
+
+bool AudioApplication::announcesProgramValues() const noexcept
+{
+    return wrapperType != wrapperType_AAX;
+}
+
+void AudioApplication::markUnannounced (int index) noexcept
+{
+    if (index >= 0 && index / 64 < numUnannouncedWords)
+        unannounced[(std::size_t)(index / 64)].fetch_or (std::uint64_t{1} << (index % 64));
+}
+
+void AudioApplication::announcePendingHostValues()
+{
+    const auto& parameters = getParameters();
+    const bool wasAnnouncing = announcingToHost;
+    announcingToHost = true;
+    for (int w = 0; w < numUnannouncedWords; ++w)
+    {
+        std::uint64_t bits = unannounced[(std::size_t)w].exchange (0);
+        while (bits != 0)
+        {
+            const int bit = __builtin_ctzll (bits);
+            bits &= bits - 1;
+            const int index = w * 64 + bit;
+            if (index < parameters.size())
+            {
+                auto* parameter = parameters.getUnchecked (index);
+                parameter->sendValueChangedMessageToListeners (parameter->getValue());
+            }
+        }
+    }
+    announcingToHost = wasAnnouncing;
 }
 
 Program* AudioApplication::currentProgramOrNull()
@@ -284,14 +338,28 @@ void AudioApplication::applyCurrentProgram()
     if (program == nullptr)
         return;
 
+    // Every wrapper but AAX's is told the changed values (below); AAX keeps the silent update.
+    const bool announce = announcesProgramValues();
     const auto& parameters = getParameters();
     for (int i = 0; i < program->getNumParameters(); ++i)
     {
-        const float value = program->getParameterValue (i);
-        if (i < parameters.size())
-            parameters.getUnchecked (i)->setValue (value);
-        parameterChanged (i, value);
+        auto* parameter = i < parameters.size() ? parameters.getUnchecked (i) : nullptr;
+        const float before = parameter != nullptr ? parameter->getValue() : 0.0f;
+        float value = 0.0f;
+        // A host thread may store a newer value while this one is pushed: push again until the
+        // program holds what was pushed, so that the value written last wins.
+        do
+        {
+            value = program->getParameterValue (i);
+            if (parameter != nullptr)
+                parameter->setValue (value);
+            parameterChanged (i, value);
+        } while (!sameValue (program->getParameterValue (i), value));
+        if (announce && parameter != nullptr && !sameValue (parameter->getValue(), before))
+            markUnannounced (i);
     }
+    if (announce && !processingBlock)
+        announcePendingHostValues();
 
     program->forEachMetadata (
         [this] (ParametricComponent::Metadata& entry)

@@ -16,6 +16,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -28,6 +29,9 @@ namespace Vantor::juce_ext
 // Real time: processBlock allocates nothing and takes no lock; parameterValueChanged may run on any
 // thread (it reaches the current program through an atomic pointer that structural changes of the
 // collection withdraw first, so it never touches a bank that is being moved or freed).
+// Applying a program tells the host every host parameter value it changed (not under AAX, which
+// keeps the silent update): at once, or when the program is applied during block processing,
+// through a lock-free set of indices that a timer announces on the message thread.
 class AudioApplication : public juce::AudioProcessor,
                          public juce::AudioProcessorParameter::Listener,
                          public MidiLearnListener,
@@ -207,6 +211,10 @@ public:
 
     // Publishes the collection's current program to the listener threads (message thread).
     void publishCurrentProgram();
+    // Tells the host the values that program applications changed and it has not been told yet (no
+    // gesture, no undo step, no parameterChanged). Not on the audio thread: a timer calls it every
+    // few milliseconds for the programs applied during block processing.
+    void announcePendingHostValues();
 
     static const char* const defaultName;
     static const char* const userBankName;
@@ -217,16 +225,39 @@ protected:
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
 
 private:
-    // Applies what the MIDI thread posted, on the message thread, without the MIDI thread waking it.
-    class MidiMessagePump : public juce::Timer
+    // Applies what the MIDI thread posted and announces the values of programs applied during block
+    // processing, on the message thread, without the audio thread waking it.
+    class MessagePump : public juce::Timer
     {
     public:
-        explicit MidiMessagePump (AudioApplication& a) : application (a) {}
-        void timerCallback() override { application.handlePendingMidiMessages(); }
+        explicit MessagePump (AudioApplication& a) : application (a) {}
+        void timerCallback() override
+        {
+            application.handlePendingMidiMessages();
+            application.announcePendingHostValues();
+        }
 
     private:
         AudioApplication& application;
     };
+    // Message thread: starts the pump unless it runs.
+    void startMessagePump();
+
+    // Registered on every host parameter: passes changes on to the application, except the
+    // announcements of values the application has already taken.
+    class HostParameterRelay : public juce::AudioProcessorParameter::Listener
+    {
+    public:
+        explicit HostParameterRelay (AudioApplication& a) : application (a) {}
+        void parameterValueChanged (int parameterIndex, float newValue) override;
+        void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
+
+    private:
+        AudioApplication& application;
+    };
+
+    bool announcesProgramValues() const noexcept;
+    void markUnannounced (int index) noexcept;
 
     Program* currentProgramOrNull();
     juce::AudioProcessorParameter* hostParameterAt (int index) const noexcept;
@@ -244,8 +275,13 @@ private:
     std::atomic<int> liveProgramReaders{0};
     int collectionChangeDepth = 0;
 
+    HostParameterRelay hostParameterRelay{*this};
+    // One bit per host parameter whose new value the host has not been told yet.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> unannounced;
+    int numUnannouncedWords = 0;
+
     std::unique_ptr<MidiLearnHandler> midiLearnHandler;
-    std::unique_ptr<MidiMessagePump> midiMessagePump;
+    std::unique_ptr<MessagePump> messagePump;
     // The table handleMidiMessage is reading, so that the actions it posts refer to it (MIDI thread).
     MidiLearnHandler::TableReader* activeTableReader = nullptr;
     // Calls posted through the message manager run only while this lives (both on the message thread).

@@ -85,9 +85,18 @@ void AudioApplication::createHostParameters (const Program& program)
             const float start = current != nullptr ? current->getParameterValue (i) : record->defaultValue;
             parameter = makeChoiceParameter (id, hostName, description, start);
         }
-        parameter->addListener (this);
+        parameter->addListener (&hostParameterRelay);
         addParameter (parameter.release());
     }
     publishCurrentProgram();
+
+    if (announcesProgramValues())
+    {
+        numUnannouncedWords = (getParameters().size() + 63) / 64;
+        unannounced = std::make_unique<std::atomic<std::uint64_t>[]> ((std::size_t)numUnannouncedWords);
+        for (int w = 0; w < numUnannouncedWords; ++w)
+            unannounced[(std::size_t)w].store (0);
+        startMessagePump();
+    }
 }
 } // namespace Vantor::juce_ext

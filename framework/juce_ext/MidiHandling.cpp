@@ -23,11 +23,17 @@ void AudioApplication::setMidiLearnHandler (std::unique_ptr<MidiLearnHandler> ha
 {
     if (handler == nullptr || handler == midiLearnHandler)
         return;
-    midiMessagePump.reset();
     midiLearnHandler = std::move (handler);
     midiLearnHandler->addListener (this);
-    midiMessagePump = std::make_unique<MidiMessagePump> (*this);
-    midiMessagePump->startTimer (10);
+    startMessagePump();
+}
+
+void AudioApplication::startMessagePump()
+{
+    if (messagePump != nullptr)
+        return;
+    messagePump = std::make_unique<MessagePump> (*this);
+    messagePump->startTimer (10);
 }
 
 void AudioApplication::midiLearnRequested (MidiLearnRequest& request)

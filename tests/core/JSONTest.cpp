@@ -1,5 +1,7 @@
 #include "core/JSON.h"
 
+#include "tests/support/CommaLocale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -309,26 +311,47 @@ TEST (JSON, MalformedUtf8StillRoundTrips)
     }
 }
 
+TEST (JSON, NamesEqualOnceWrittenAreOneMember)
+{
+    // Names that differ only in malformed bytes are written alike: kept apart, a value would be lost
+    // on the way back. The later value wins at the first position, as for any repeated name.
+    std::string large = "{";
+    for (int i = 0; i < 40; ++i)
+        large += "\"n" + std::to_string (i) + "\" : 0, ";
+    large += "\"\xC1\xAB\" : 1, \"k\" : 2 }";
+    struct Case
+    {
+        std::string input;
+        const char* member;
+        int count;
+        std::string value;
+    };
+    const Case cases[] = {
+        {"{\"\xC1\xAB\":1,\"k\":2}", "k", 1, "2"}, // overlong 'k'
+        {"{\"k\":1,\"\xC1\xAB\":2,\"j\":3}", "k", 2, "2"},
+        {"{\"Max\xE0 n\":0,\"Max\":true}", "Max", 1, "true"}, // a broken sequence re-encodes to nothing
+        {large, "k", 41, "2"},
+    };
+    for (const Case& c : cases)
+    {
+        Variant v;
+        ASSERT_TRUE (JSON::parse (String::fromBytes (c.input.data(), 0, (std::int64_t)c.input.size()), v).success);
+        ASSERT_TRUE (v.isObject());
+        EXPECT_EQ (v.getMembers().size(), c.count) << c.input;
+        EXPECT_EQ (written (NamedVariant::getValue (v.getMembers(), c.member)), c.value) << c.input;
+        // The first write already reads back as itself.
+        EXPECT_EQ (written (JSON::parse (JSON::toString (v))), written (v)) << c.input;
+    }
+}
+
 //==============================================================================
 namespace
 {
-// A locale whose decimal separator is a comma; built into a scratch folder when none is installed.
+// A locale whose decimal separator is a comma (built when none is installed).
 locale_t commaLocale()
 {
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "de_DE"})
-        if (auto loc = newlocale (LC_ALL_MASK, name, (locale_t)0))
-            return loc;
-
-    const std::string dir = std::string (::testing::TempDir()) + "vantor-locales";
-    setenv ("LOCPATH", dir.c_str(), 1);
-    if (auto loc = newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0))
-        return loc;
-
-    const std::string command =
-        "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
-    if (std::system (command.c_str()) != 0)
-        return (locale_t)0;
-    return newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0);
+    const std::string name = VantorTest::commaLocaleName();
+    return name.empty() ? (locale_t)0 : newlocale (LC_ALL_MASK, name.c_str(), (locale_t)0);
 }
 } // namespace
 
@@ -364,7 +387,7 @@ TEST (JSON, NumbersIgnoreTheGlobalLocales)
     std::locale oldCpp;
     try
     {
-        std::locale::global (std::locale ("de_DE.UTF-8"));
+        std::locale::global (std::locale (VantorTest::commaLocaleName()));
     }
     catch (const std::exception&)
     {

@@ -195,7 +195,7 @@ TEST_F (Tables, CancelHoldsAgainstAMidiThreadThatFindsTheQueueFull)
 
 // The MIDI thread reads while the message thread keeps changing the bindings (run under a sanitizer
 // to see a use after free).
-TEST_F (Tables, ReadersSeeWholeTablesWhileTheyChange)
+TEST_F (Tables, ReadersOnTheMidiThreadSeeWholeTablesWhileTheyChange)
 {
     std::atomic<bool> stop{false};
     std::atomic<long> seen{0};

@@ -292,6 +292,17 @@ TEST (AudioApplicationTest, ParameterChangesDuringACollectionChangeTouchNoProgra
     EXPECT_FLOAT_EQ (app.currentProgram().getParameterValue (0), 0.9f);
 }
 
+TEST (AudioApplicationTest, SessionNamesThatAreWrittenAlikeComeBackAsOneEntry)
+{
+    FixtureApplication app;
+    const std::string restored = "{\"Session Metadata\":{\"\xC1\xAB\":1,\"k\":2}}" + std::string (1, '\0');
+    app.setStateInformation (restored.data(), (int)restored.size());
+    juce::MemoryBlock saved;
+    app.getStateInformation (saved);
+    EXPECT_NE (stateText (saved).find ("\"Session Metadata\" : { \"k\" : 2 }"), std::string::npos)
+        << stateText (saved);
+}
+
 TEST (AudioApplicationTest, ParameterChangesFromAnotherThreadWhileBanksChangeStayInBounds)
 {
     FixtureApplication app;

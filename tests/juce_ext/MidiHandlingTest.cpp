@@ -293,7 +293,7 @@ TEST_F (MidiHandling, SpecialActionsRunOnTheMessageThread)
     EXPECT_EQ (app->currentProgram(), 3);
 }
 
-TEST_F (MidiHandling, TheMessageLoopAppliesWhatBlockProcessingPosted)
+TEST_F (MidiHandling, TheMessageLoopAppliesWhatTheAudioThreadPosted)
 {
     learn (1, MidiBinding::presetNext, cc (64, 127));
     std::thread audioThread ([&] { process ({cc (64, 127)}); });

@@ -1,5 +1,9 @@
 #include "tests/juce_ext/FixtureApplication.h"
 
+#include <thread>
+#include <utility>
+#include <vector>
+
 using Vantor::Program;
 using Vantor::ProgramBank;
 using Vantor::String;
@@ -98,3 +102,115 @@ TEST (ProgramManagementTest, MetadataChangesAreValidatedAndUndoable)
     EXPECT_EQ (undo.getNumActions(), 1);
 }
 } // namespace
+
+//==============================================================================
+namespace
+{
+// Stands in for a plug-in wrapper: what the host is told.
+struct HostRecorder : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        changes.emplace_back (index, value);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++gestures; }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++gestures; }
+
+    std::vector<std::pair<int, float>> changes;
+    int gestures = 0;
+};
+
+// Clean 2 differs from Clean in gain and tone.
+void makeSecondProgramDiffer (FixtureApplication& app)
+{
+    auto* second = app.getProgramBankAggregator().getCurrentBank()->getProgram (1);
+    second->setParameterValue (0, 0.875f);
+    second->setParameterValue (1, 0.125f);
+}
+} // namespace
+
+TEST (ProgramManagementTest, ApplyingAProgramTellsTheHostEachChangedValueOnce)
+{
+    FixtureApplication app;
+    makeSecondProgramDiffer (app);
+    HostRecorder host;
+    app.addListener (&host);
+    app.getParameters()[0]->beginChangeGesture();
+    app.getParameters()[0]->setValueNotifyingHost (0.5f);
+    app.getParameters()[0]->endChangeGesture();
+    host = HostRecorder();
+    app.clearLog();
+
+    app.selectProgram (1, false);
+    const std::vector<std::pair<int, float>> expected{{0, 0.875f}, {1, 0.125f}};
+    EXPECT_EQ (host.changes, expected);
+    EXPECT_EQ (host.gestures, 0);
+    EXPECT_EQ (app.count ("parameter 0"), 1);
+    EXPECT_EQ (app.count ("parameter 1"), 1);
+    EXPECT_EQ (app.count ("parameter 2"), 1);
+    EXPECT_FALSE (app.getUndoRedoHandler().canUndo());
+    EXPECT_FLOAT_EQ (app.getParameters()[0]->getValue(), 0.875f);
+
+    // Applying the same values again tells the host nothing.
+    host.changes.clear();
+    app.selectProgram (1, true);
+    EXPECT_TRUE (host.changes.empty());
+    app.removeListener (&host);
+}
+
+TEST (ProgramManagementTest, AProgramAppliedOnAHostThreadIsAnnouncedAtOnce)
+{
+    FixtureApplication app;
+    makeSecondProgramDiffer (app);
+    HostRecorder host;
+    app.addListener (&host);
+    std::thread ([&] { app.selectProgram (1, false); }).join();
+    const std::vector<std::pair<int, float>> expected{{0, 0.875f}, {1, 0.125f}};
+    EXPECT_EQ (host.changes, expected);
+    EXPECT_EQ (app.count ("parameter 0"), 1);
+    app.removeListener (&host);
+}
+
+// A program applied during block processing (a MIDI binding acting there) is announced later, by
+// the message thread: telling the host takes locks of its wrapper.
+TEST (ProgramManagementTest, AProgramAppliedDuringABlockIsAnnouncedOnTheMessageThread)
+{
+    struct SwitchingApplication : FixtureApplication
+    {
+        void processAudio (juce::AudioBuffer<float>&, juce::MidiBuffer&) override { selectProgram (1, false); }
+    } app;
+    makeSecondProgramDiffer (app);
+    HostRecorder host;
+    app.addListener (&host);
+    juce::AudioBuffer<float> buffer (2, 16);
+    juce::MidiBuffer midi;
+    app.processBlock (buffer, midi);
+    EXPECT_TRUE (host.changes.empty());
+    EXPECT_FLOAT_EQ (app.getParameters()[0]->getValue(), 0.875f);
+
+    app.announcePendingHostValues();
+    const std::vector<std::pair<int, float>> expected{{0, 0.875f}, {1, 0.125f}};
+    EXPECT_EQ (host.changes, expected);
+    EXPECT_EQ (app.count ("parameter 0"), 1);
+    app.announcePendingHostValues();
+    EXPECT_EQ (host.changes.size(), 2u);
+    app.removeListener (&host);
+}
+
+TEST (ProgramManagementTest, UnderAaxApplyingAProgramLeavesTheHostUntold)
+{
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_AAX);
+    FixtureApplication app;
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    ASSERT_EQ (app.wrapperType, juce::AudioProcessor::wrapperType_AAX);
+    makeSecondProgramDiffer (app);
+    HostRecorder host;
+    app.addListener (&host);
+    app.selectProgram (1, false);
+    app.announcePendingHostValues();
+    EXPECT_TRUE (host.changes.empty());
+    EXPECT_FLOAT_EQ (app.getParameters()[0]->getValue(), 0.875f);
+    EXPECT_EQ (app.count ("parameter 0"), 1);
+    app.removeListener (&host);
+}

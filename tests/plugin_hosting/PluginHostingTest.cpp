@@ -1,12 +1,17 @@
 // Loads the built test application as a host would: through JUCE's plug-in formats.
 
+#include "framework/ApplicationDescriptor.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -181,20 +186,81 @@ TEST_P (PluginHostingTest, RoundTripsItsState)
     EXPECT_NEAR (parameter (*second.instance, "Gain")->getValue(), 0.25f, 1.0e-6f);
     second.instance->setStateInformation (state.getData(), (int)state.getSize());
     outputOfOnes (*second.instance);
-    if (juce::String (GetParam()) == "VST3")
-    {
-        // JUCE's LV2 host does not read parameter values back after a state restore: there the
-        // restored state shows in the audio below.
-        EXPECT_NEAR (parameter (*second.instance, "Gain")->getValue(), 0.625f, 1.0e-6f);
-        EXPECT_NEAR (parameter (*second.instance, "Tilt")->getValue(), 0.125f, 1.0e-6f);
-    }
+    EXPECT_NEAR (parameter (*second.instance, "Gain")->getValue(), 0.625f, 1.0e-6f);
+    EXPECT_NEAR (parameter (*second.instance, "Tilt")->getValue(), 0.125f, 1.0e-6f);
     EXPECT_NEAR (outputOfOnes (*second.instance), 0.625f, 1.0e-6f);
+}
+
+// A host that kept stale values would write them back over the restored or chosen program.
+TEST_P (PluginHostingTest, HostSeesEveryValueAfterARestoreAndAfterAProgramChange)
+{
+    auto loaded = load (findDescription());
+    ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    auto& plugin = *loaded.instance;
+    plugin.enableAllBuses();
+    plugin.prepareToPlay (44100.0, 512);
+    const char* names[] = {"Gain", "Bypass", "Mode", "Tilt"};
+    for (const char* name : names)
+        ASSERT_NE (parameter (plugin, name), nullptr) << name;
+    juce::AudioBuffer<float> buffer (
+        juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()), 512);
+    juce::MidiBuffer midi;
+    const auto block = [&]
+    {
+        buffer.clear();
+        plugin.processBlock (buffer, midi);
+    };
+    const auto hostValues = [&]
+    {
+        std::vector<float> values;
+        for (const char* name : names)
+            values.push_back (parameter (plugin, name)->getValue());
+        return values;
+    };
+    const bool lv2 = juce::String (GetParam()) == "LV2";
+
+    parameter (plugin, "Gain")->setValueNotifyingHost (0.625f);
+    parameter (plugin, "Mode")->setValueNotifyingHost (1.0f);
+    parameter (plugin, "Tilt")->setValueNotifyingHost (0.125f);
+    block();
+    const auto saved = hostValues();
+    juce::MemoryBlock state;
+    plugin.getStateInformation (state);
+
+    parameter (plugin, "Gain")->setValueNotifyingHost (0.875f);
+    parameter (plugin, "Mode")->setValueNotifyingHost (0.0f);
+    parameter (plugin, "Tilt")->setValueNotifyingHost (0.75f);
+    block();
+    plugin.setStateInformation (state.getData(), (int)state.getSize());
+    // One block carries the values to the host; without allocating (see ProcessesAudioWithItsGain
+    // for why VST3 is not checked).
+    if (lv2)
+        EXPECT_NO_ALLOCATION (block());
+    else
+        block();
+    EXPECT_EQ (hostValues(), saved);
+
+    // The next program (Crunch: gain 0.5, every other value its default) through its MIDI binding;
+    // the plug-in applies it on its own message thread.
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 127), 0);
+    block();
+    midi.clear();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    if (lv2)
+        EXPECT_NO_ALLOCATION (block());
+    else
+        block();
+    const std::vector<float> crunch{0.5f, 0.0f, 0.0f, 0.5f};
+    EXPECT_EQ (hostValues(), crunch);
+    plugin.releaseResources();
 }
 
 TEST_P (PluginHostingTest, OpensItsEditor)
 {
     auto loaded = load (findDescription());
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
+    // Before the plug-in's windowing starts, and again once both copies of JUCE have set theirs.
+    VantorTest::installLenientXErrorHandler();
     std::unique_ptr<juce::AudioProcessorEditor> editor (loaded.instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     VantorTest::installLenientXErrorHandler();
@@ -218,6 +284,18 @@ TEST_P (PluginHostingTest, OpensItsEditor)
     }
     editor->removeFromDesktop();
     editor.reset();
+}
+
+// Hosts show the maintainer's web page and address from the bundle's description.
+TEST (PluginManifest, GivesTheDescriptorsWebAddressAndEmail)
+{
+    std::ifstream in (std::string (VANTOR_TESTAPP_LV2_BUNDLE) + "/dsp.ttl");
+    ASSERT_TRUE (in.good());
+    const std::string ttl ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    const Vantor::ApplicationDescriptor descriptor;
+    EXPECT_NE (ttl.find (std::string ("foaf:homepage <") + descriptor.getWebAddress().toUTF8() + ">"),
+               std::string::npos);
+    EXPECT_NE (ttl.find (std::string ("foaf:mbox <mailto:") + descriptor.getEmail().toUTF8() + ">"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginHostingTest, ::testing::Values ("VST3", "LV2"),

@@ -15,7 +15,8 @@ namespace VantorTest
 {
 // Makes sure the process has an X display: with DISPLAY unset (CI as root, no desktop) it starts a
 // private Xvfb that picks a free display number itself (-displayfd), points DISPLAY at it and ends
-// it when the process exits. Call it before JUCE opens its first window.
+// it when the process exits. Call it before JUCE opens its first window. On either display it interns
+// the window-manager atoms.
 // A fresh server with no window manager has none of the window-manager atoms, and JUCE looks those
 // up only-if-exists and then uses them unchecked in places (BadAtom ends the process). Interning them
 // from a connection that stays open keeps them for the server's life.
@@ -86,7 +87,11 @@ inline bool ensureDisplay()
 {
     static pid_t server = 0;
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != 0)
-        return true;
+    {
+        // A display given from outside (xvfb-run) may have no window manager either.
+        static const bool interned = (internWindowManagerAtoms(), true);
+        return interned;
+    }
 
     int fds[2];
     if (pipe (fds) != 0)

@@ -31,7 +31,7 @@ TEST (ReferenceCountedObject, LastReleaseCallsTheHookThenDeletes)
     EXPECT_EQ (log, "hook;delete;");
 }
 
-TEST (ReferenceCountedObject, ConcurrentReferencesReleaseExactlyOnce)
+TEST (ReferenceCountedObject, ReferencesFromManyThreadsReleaseExactlyOnce)
 {
     std::string log;
     auto* object = new Counted (log);

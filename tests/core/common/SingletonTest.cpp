@@ -18,7 +18,7 @@ private:
 };
 } // namespace
 
-TEST (Singleton, BuildsOneInstanceOnFirstUse)
+TEST (Singleton, BuildsOneInstanceOnFirstUseFromManyThreads)
 {
     EXPECT_EQ (Counted::constructions, 0);
     std::vector<std::thread> threads;

@@ -1,5 +1,6 @@
 #include "core/common/String.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/CommaLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,8 @@ using Vantor::String;
 
 // glibc keeps the locale path it parses for newlocale when LOCPATH is set and never frees it; the
 // comma-locale tests would otherwise fail under LeakSanitizer for a leak that is not ours.
-extern "C" const char* __lsan_default_suppressions()
+// Exported: the build hides symbols by default, and the runtime looks the hook up by name.
+extern "C" __attribute__ ((visibility ("default"))) const char* __lsan_default_suppressions()
 {
     return "leak:__argz_add_sep\n";
 }
@@ -29,39 +31,7 @@ std::string text (const String& s)
     return s.isNull() ? std::string ("<null>") : std::string (s.toUTF8());
 }
 
-std::filesystem::path localeFolder()
-{
-    return std::filesystem::temp_directory_path() / ("vantor-locale-" + std::to_string (getpid()));
-}
-
-// A locale whose decimal point is a comma: an installed one, or one compiled into a temporary
-// folder with localedef (found through LOCPATH). Empty when neither is possible.
-std::string commaLocaleName()
-{
-    static const std::string name = []() -> std::string
-    {
-        for (const char* candidate : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"})
-            if (locale_t loc = newlocale (LC_ALL_MASK, candidate, (locale_t)0))
-            {
-                freelocale (loc);
-                return candidate;
-            }
-        const auto folder = localeFolder();
-        std::filesystem::create_directories (folder);
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
-        if (std::system (command.c_str()) != 0)
-            return {};
-        setenv ("LOCPATH", folder.c_str(), 1);
-        if (locale_t loc = newlocale (LC_ALL_MASK, "de_DE.UTF-8", (locale_t)0))
-        {
-            freelocale (loc);
-            return "de_DE.UTF-8";
-        }
-        return {};
-    }();
-    return name;
-}
+using VantorTest::commaLocaleName;
 } // namespace
 
 TEST (String, NullAndEmptyDiffer)
@@ -204,8 +174,6 @@ TEST (String, NumbersIgnoreACommaLocale)
 
     std::locale::global (previousGlobal);
     std::setlocale (LC_ALL, "C");
-    std::error_code ignored;
-    std::filesystem::remove_all (localeFolder(), ignored);
 }
 
 TEST (String, ReadsNumbersLikeStreamExtraction)

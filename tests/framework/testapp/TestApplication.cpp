@@ -2,6 +2,8 @@
 
 #include "tests/framework/testapp/TestEditor.h"
 
+#include "core/JSON.h"
+
 using Vantor::Program;
 using Vantor::ProgramBank;
 using Vantor::String;
@@ -59,6 +61,13 @@ TestApplication::TestApplication()
         getProgramBankAggregator().addBank (bank, true);
     }
     createHostParameters (templateProgram);
+    // A global binding held in memory only: no bindings file is read or written.
+    auto midi = std::make_unique<Vantor::MidiLearnHandler> (templateProgram, Vantor::File ("/nonexistent/bindings.rlmb"),
+                                                            String ("MIDI Bindings"));
+    const String bindings = String ("{ \"CC\" : [ { \"") + nextProgramController +
+                            "\" : \"Preset - Next\", \"Min\" : 0, \"Max\" : 1 } ] }";
+    midi->readBindings (Vantor::JSON::parse (bindings), false);
+    setMidiLearnHandler (std::move (midi));
     applyCurrentProgram();
     storeSessionMetadata ("Session Key", Vantor::Variant (1));
 }
@@ -80,8 +89,9 @@ void TestApplication::parameterChanged (int index, float value)
         bypassed.store (value >= 0.5f);
 }
 
-void TestApplication::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+void TestApplication::processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
+    applyMidiBindings (midi);
     if (bypassed.load())
         return;
     buffer.applyGain (gain.load());

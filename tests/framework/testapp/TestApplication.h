@@ -7,7 +7,8 @@
 
 // A small product on the framework: four parameters (gain, a bypass switch, a three-way mode and a
 // tilt), one bank "Factory" of three programs, and an editor. Its processing multiplies the input by
-// the gain parameter. Real time: processAudio allocates nothing and takes no lock.
+// the gain parameter. MIDI CC 20 steps to the next program. Real time: processAudio allocates nothing
+// and takes no lock.
 class TestApplication : public Vantor::juce_ext::AudioApplication
 {
 public:
@@ -19,6 +20,8 @@ public:
         tiltIndex,
         numParameters
     };
+
+    static constexpr int nextProgramController = 20;
 
     TestApplication();
     ~TestApplication() override;
