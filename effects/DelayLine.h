@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -14,9 +15,10 @@ namespace Vantor
     at twice the first length and only ever doubles, so positions wrap with a modulo. Owners inline
     the per-sample access (write at writeIndex, read at readIndex, advance both) and read fractional
     taps with tap().
-    Real time: construction, and setDelay, reserve and setSampleRate when they must grow the ring,
-    allocate; everything else is wait-free. Owners that change delays on the audio thread reserve
-    the longest delay beforehand. */
+    Real time: construction, and setDelay, reserve and setSampleRate when they must grow the ring
+    past its storage, allocate; everything else is wait-free. Owners that change delays on the audio
+    thread reserve storage for the longest delay beforehand (reserveStorage): growing within it only
+    clears the part the ring takes, and untouched storage costs no resident memory. */
 template <typename T>
 class DelayLine
 {
@@ -105,7 +107,7 @@ public:
     virtual void clear() noexcept
     {
         if (capacity > 0)
-            std::memset (buffer.get(), 0, sizeof (T) * (std::size_t) capacity);
+            std::memset (buffer, 0, sizeof (T) * (std::size_t) capacity);
         writeIndex = delaySamples;
         readIndex = 0;
     }
@@ -116,7 +118,7 @@ public:
             return;
         readIndex = other.readIndex;
         writeIndex = other.writeIndex;
-        std::memcpy (buffer.get(), other.buffer.get(), sizeof (T) * (std::size_t) capacity);
+        std::memcpy (buffer, other.buffer, sizeof (T) * (std::size_t) capacity);
     }
 
     // Per-sample access, inlined by the owners.
@@ -142,28 +144,64 @@ public:
         return bi + (bj - bi) * T (position - double (k));
     }
 
+    /** Storage for rings of up to n samples, so that later growth up to n allocates nothing. */
+    void reserveStorage (std::int64_t n)
+    {
+        if (n <= storageSize)
+            return;
+        T* fresh = static_cast<T*> (std::calloc ((std::size_t) n, sizeof (T)));
+        if (fresh == nullptr)
+            return;
+        if (capacity > 0)
+            std::memcpy (fresh, buffer, sizeof (T) * (std::size_t) capacity);
+        storage.reset (fresh);
+        storageSize = n;
+        buffer = fresh;
+    }
+
+    /** The longest delay the storage holds without allocating. */
+    std::int32_t getLongestReservedDelay() const noexcept
+    {
+        return std::int32_t (std::min<std::int64_t> (storageSize - 1, std::numeric_limits<std::int32_t>::max()));
+    }
+
     float getSampleRate() const noexcept { return sampleRate; }
     std::int32_t getCapacity() const noexcept { return capacity; }
     std::int32_t getDelaySamples() const noexcept { return delaySamples; }
     std::int32_t getReadIndex() const noexcept { return readIndex; }
     std::int32_t getWriteIndex() const noexcept { return writeIndex; }
-    const T* getBuffer() const noexcept { return buffer.get(); }
+    const T* getBuffer() const noexcept { return buffer; }
 
 protected:
+    struct Free
+    {
+        void operator() (T* p) const noexcept { std::free (p); }
+    };
+
     float sampleRate;
-    std::unique_ptr<T[]> buffer;
+    std::unique_ptr<T, Free> storage;
+    std::int64_t storageSize = 0;
+    T* buffer = nullptr;
     std::int32_t capacity = 0;
     std::int32_t readIndex = 0;
     std::int32_t writeIndex = 0;
     std::int32_t delaySamples = 0;
 
 private:
+    // A zeroed ring of n samples: inside the storage when it holds them, else in new storage.
     void allocate (std::int64_t n)
     {
         if (n > std::numeric_limits<std::int32_t>::max())
             n = std::numeric_limits<std::int32_t>::max();
-        capacity = std::int32_t (n);
-        buffer.reset (capacity > 0 ? new T[(std::size_t) capacity]() : nullptr);
+        if (n > storageSize)
+        {
+            storage.reset (n > 0 ? static_cast<T*> (std::calloc ((std::size_t) n, sizeof (T))) : nullptr);
+            storageSize = storage != nullptr ? n : 0;
+        }
+        else if (n > 0)
+            std::memset (storage.get(), 0, sizeof (T) * (std::size_t) n);
+        buffer = storage.get();
+        capacity = buffer != nullptr ? std::int32_t (n) : 0;
     }
 
     void grow (std::int32_t n)
@@ -171,6 +209,9 @@ private:
         std::int64_t c = capacity > 0 ? capacity : 1;
         while (c <= n)
             c *= 2;
+        // Within reserved storage the ring may stop short of the next doubling.
+        if (c > storageSize && storageSize > n)
+            c = storageSize;
         allocate (c);
     }
 };

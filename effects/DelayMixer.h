@@ -2,6 +2,8 @@
 
 #include "effects/DelayLine.h"
 
+#include <atomic>
+
 namespace Vantor
 {
 /** A float delay line with a dry/wet mix, addressed by three parameters (0 delay in ms, 1 delay in
@@ -21,7 +23,7 @@ public:
         {
             case 0: return delayMs;
             case 1: return float (DelayLine<T>::fromFloat (std::ceil (delayMs * this->sampleRate / 1000.0f)));
-            case 2: return mix;
+            case 2: return mix.load (std::memory_order_relaxed);
             default: return 0.0f;
         }
     }
@@ -36,7 +38,7 @@ public:
         else
         {
             if (index == 2)
-                mix = value;
+                mix.store (value, std::memory_order_relaxed);
             return;
         }
         this->setDelay (n, DelayLine<T>::samples);
@@ -50,10 +52,12 @@ public:
         this->write (x);
         const T d = this->read();
         this->advance();
-        return (T (1) - T (mix)) * x + T (mix) * d;
+        const T m = T (mix.load (std::memory_order_relaxed));
+        return (T (1) - m) * x + m * d;
     }
 
-    float mix = 1.0f;
+    // The mix is set on the parameter thread for both instances of a crossfaded pair while one plays.
+    std::atomic<float> mix {1.0f};
     float delayMs = 0.0f;
 };
 
