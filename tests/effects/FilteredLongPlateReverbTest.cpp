@@ -1,5 +1,6 @@
 #include "effects/FilteredLongPlateReverb.h"
 #include "tests/effects/ProcessingBlockProperties.h"
+#include "tools/render/effects/EffectsRender.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -306,3 +307,26 @@ VANTOR_PROCESSING_BLOCK_PROPERTIES (FilteredLongPlateReverbProperties,
                                    ::testing::Values (reverbCase ("stereo", ChannelShape::Stereo, 48000.0f).withDoubleEntries(),
                                                       reverbCase ("mono", ChannelShape::Mono, 44100.0f),
                                                       reverbCase ("monoToStereo", ChannelShape::MonoToStereo, 96000.0f)));
+
+// The render of the test phrase, listened to by its numbers: finite, no louder than the phrase by
+// more than a few dB, no click, and a tail that fades away after the last note.
+TEST (FilteredLongPlateReverb, TestPhraseRenderHasATailAndNoClicks)
+{
+    namespace R = Vantor::EffectsRender;
+    const double rate = 48000.0;
+    const auto dry = Vantor::TestPhrase::guitar (rate);
+    const auto wet = R::reverb (rate);
+    const size_t end = dry.size(), second = size_t (rate);
+    for (const auto* y : {&wet.left, &wet.right})
+    {
+        ASSERT_TRUE (R::allFinite (*y));
+        EXPECT_LT (Vantor::TestPhrase::peakDb (*y), -1.0);
+        EXPECT_NEAR (R::rmsDb (*y, 0, end), Vantor::TestPhrase::rmsDb (dry), 3.0);
+        EXPECT_LT (R::stepRatio (*y), 1.5 * R::stepRatio (dry));
+        const double early = R::rmsDb (*y, end + second / 2, end + second);
+        const double late = R::rmsDb (*y, end + 3 * second, end + 7 * second / 2);
+        EXPECT_GT (early, -90.0) << "the reverb rings on after the phrase";
+        EXPECT_LT (late, early - 30.0) << "and fades away";
+    }
+    EXPECT_NE (wet.left, wet.right);
+}

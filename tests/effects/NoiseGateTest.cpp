@@ -1,5 +1,6 @@
 #include "effects/NoiseGate.h"
 #include "tests/effects/ProcessingBlockProperties.h"
+#include "tools/render/effects/EffectsRender.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -151,3 +152,25 @@ VANTOR_PROCESSING_BLOCK_PROPERTIES (
                                static_cast<NoiseGate&> (p).setParameter (1 + step % 3, float (step % 7) / 7.0f);
                            }),
                        VantorTest::BlockCase ("float", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeGate (44100.0f)); })));
+
+// The render of the test phrase: the notes keep their level, the floor after the last note is gated
+// away, and closing or opening never steps further than the phrase itself.
+TEST (NoiseGate, TestPhraseRenderKeepsTheNotesAndClosesOnTheFloor)
+{
+    namespace R = Vantor::EffectsRender;
+    const double rate = 48000.0;
+    const auto x = R::gateInput (rate);
+    const auto y = R::gate (x, rate);
+    const size_t end = Vantor::TestPhrase::guitar (rate).size(), half = size_t (rate / 2);
+    ASSERT_TRUE (R::allFinite (y));
+    EXPECT_NEAR (R::rmsDb (y, 0, end), R::rmsDb (x, 0, end), 0.5);
+    EXPECT_GT (R::rmsDb (x, end + half, x.size()), -90.0);
+    EXPECT_LT (R::rmsDb (y, end + half, y.size()), -120.0);
+    double largestIn = 0.0, largestOut = 0.0;
+    for (size_t i = 1; i < x.size(); ++i)
+    {
+        largestIn = std::max (largestIn, std::abs (x[i] - x[i - 1]));
+        largestOut = std::max (largestOut, std::abs (y[i] - y[i - 1]));
+    }
+    EXPECT_LE (largestOut, largestIn);
+}
