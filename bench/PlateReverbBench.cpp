@@ -22,7 +22,8 @@ constexpr int blockSize = 512;
 
 const std::vector<double>& testSignal()
 {
-    static const std::vector<double> signal = [] {
+    static const std::vector<double> signal = []
+    {
         std::vector<double> v (signalLength);
         std::uint32_t seed = 1;
         for (int i = 0; i < signalLength; ++i)
@@ -40,9 +41,9 @@ const std::vector<double>& testSignal()
 // The reference: a damped feedback comb per channel.
 struct Reference
 {
-    std::vector<double> lines[2] {std::vector<double> (1999), std::vector<double> (2311)};
-    size_t at[2] {};
-    double state[2] {};
+    std::vector<double> lines[2]{std::vector<double> (1999), std::vector<double> (2311)};
+    size_t at[2]{};
+    double state[2]{};
     [[gnu::noinline]] void run (const double* inLeft, const double* inRight, double* left, double* right, int n)
     {
         for (int i = 0; i < n; ++i)
@@ -108,11 +109,14 @@ void longPlateReverbStereo (benchmark::State& state)
     reverb.setParameter (Vantor::FilteredLongPlateReverb::Decay, 0.6f);
     reverb.setParameter (Vantor::FilteredLongPlateReverb::PreModulationDepth, 0.5f);
     int step = 0;
-    againstReference (state, [&] (const double* in, double* l, double* r, int n) {
-        if (Fading && ! reverb.getCores().isFading())
-            reverb.setParameter (Vantor::FilteredLongPlateReverb::Time, (++step % 2) == 0 ? 0.8f : 0.6f);
-        reverb.processStereo (in, in, l, r, n);
-    });
+    againstReference (state,
+                      [&] (const double* in, double* l, double* r, int n)
+                      {
+                          if (Fading && !reverb.getCores().isFading())
+                              reverb.setParameter (Vantor::FilteredLongPlateReverb::Time,
+                                                   (++step % 2) == 0 ? 0.8f : 0.6f);
+                          reverb.processStereo (in, in, l, r, n);
+                      });
 }
 
 void plateCoreStereo (benchmark::State& state)
@@ -122,22 +126,25 @@ void plateCoreStereo (benchmark::State& state)
     for (int i = 0; i < 10; ++i)
         core.setParameter (i, values[i]);
     core.setSampleRate (float (rate));
-    againstReference (state, [&] (const double* in, double* l, double* r, int n) { core.processStereo (in, in, l, r, n); });
+    againstReference (state,
+                      [&] (const double* in, double* l, double* r, int n) { core.processStereo (in, in, l, r, n); });
 }
 
 // One gate per channel, as the processor runs them.
 void noiseGatePair (benchmark::State& state)
 {
-    Vantor::NoiseGate gates[2] {{"Noise Gate", float (rate)}, {"Noise Gate", float (rate)}};
+    Vantor::NoiseGate gates[2]{{"Noise Gate", float (rate)}, {"Noise Gate", float (rate)}};
     for (auto& g : gates)
     {
         g.setMaximumBlockSize (blockSize);
         g.applyAllParameters();
     }
-    againstReference (state, [&] (const double* in, double* l, double* r, int n) {
-        gates[0].processMono (in, l, n);
-        gates[1].processMono (in, r, n);
-    });
+    againstReference (state,
+                      [&] (const double* in, double* l, double* r, int n)
+                      {
+                          gates[0].processMono (in, l, n);
+                          gates[1].processMono (in, r, n);
+                      });
 }
 } // namespace
 

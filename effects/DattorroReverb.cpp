@@ -8,9 +8,9 @@ namespace Vantor
 namespace
 {
 // Output taps at size 1 (ms): left L1..L7, then right R1..R7.
-constexpr double tapMs[DattorroReverb<double>::numOutputTaps] = {
-    8.93787, 99.92943, 64.27875, 67.06763, 66.86603, 6.28339, 35.81868,
-    11.86116, 121.8709, 41.26205, 89.81553, 70.93175, 11.25634, 4.06572};
+constexpr double tapMs[DattorroReverb<double>::numOutputTaps] = {8.93787,  99.92943, 64.27875, 67.06763, 66.86603,
+                                                                 6.28339,  35.81868, 11.86116, 121.8709, 41.26205,
+                                                                 89.81553, 70.93175, 11.25634, 4.06572};
 
 constexpr double excursionMs = 0.53761;
 
@@ -63,9 +63,9 @@ DattorroReverb<double>::DattorroReverb (float rate)
     lfo.sampleRate = rate;
     lfo.updateIncrement();
     updateTaps();
-    for (const auto& [ms, gain] : {std::pair {19.7, 0.51}, {29.3, 0.44}, {37.8, 0.32}, {42.2, 0.25}, {67.1, 0.17}})
+    for (const auto& [ms, gain] : {std::pair{19.7, 0.51}, {29.3, 0.44}, {37.8, 0.32}, {42.2, 0.25}, {67.1, 0.17}})
         earlyLeft.addTap (ms, gain);
-    for (const auto& [ms, gain] : {std::pair {13.3, 0.47}, {18.2, 0.33}, {20.9, 0.22}, {24.3, 0.15}, {43.1, 0.05}})
+    for (const auto& [ms, gain] : {std::pair{13.3, 0.47}, {18.2, 0.33}, {20.9, 0.22}, {24.3, 0.15}, {43.1, 0.05}})
         earlyRight.addTap (ms, gain);
     reserveLongest();
 }
@@ -95,7 +95,9 @@ void DattorroReverb<double>::setParameter (int index, double value)
         preDelayMs = value;
         setLength (preDelay, value > 0.0 ? tankLength (value, sampleRate) : 1);
         break;
-    case 1: earlyLevel = value; break;
+    case 1:
+        earlyLevel = value;
+        break;
     case 2:
     {
         bandwidth = value;
@@ -125,10 +127,17 @@ void DattorroReverb<double>::setParameter (int index, double value)
         size = value;
         updateTaps();
         break;
-    case 7: modulationDepth = value; break;
-    case 8: dryLevel = value; break;
-    case 9: wetLevel = value; break;
-    default: break;
+    case 7:
+        modulationDepth = value;
+        break;
+    case 8:
+        dryLevel = value;
+        break;
+    case 9:
+        wetLevel = value;
+        break;
+    default:
+        break;
     }
 }
 
@@ -136,17 +145,28 @@ double DattorroReverb<double>::getParameter (int index) const noexcept
 {
     switch (index)
     {
-    case 0: return preDelayMs;
-    case 1: return earlyLevel;
-    case 2: return bandwidth;
-    case 3: return decay;
-    case 4: return damping;
-    case 5: return decayDiffusion1;
-    case 6: return size;
-    case 7: return modulationDepth;
-    case 8: return dryLevel;
-    case 9: return wetLevel;
-    default: return 0.0;
+    case 0:
+        return preDelayMs;
+    case 1:
+        return earlyLevel;
+    case 2:
+        return bandwidth;
+    case 3:
+        return decay;
+    case 4:
+        return damping;
+    case 5:
+        return decayDiffusion1;
+    case 6:
+        return size;
+    case 7:
+        return modulationDepth;
+    case 8:
+        return dryLevel;
+    case 9:
+        return wetLevel;
+    default:
+        return 0.0;
     }
 }
 
@@ -245,12 +265,10 @@ void DattorroReverb<double>::tank (double l, double r, double& left, double& rig
     half (u1, modulatedDiffuser1, delayA, dampingFilter1, decayDiffuser1, delayB, m);
     half (u2, modulatedDiffuser2, delayC, dampingFilter2, decayDiffuser2, delayD, m);
     const double* t = outputTaps;
-    left = outputGain
-           * (delayC.tap (t[0]) + delayC.tap (t[1]) - decayDiffuser2.tap (t[2]) + delayD.tap (t[3]) - delayA.tap (t[4])
-              - decayDiffuser1.tap (t[5]) - delayB.tap (t[6]));
-    right = outputGain
-            * (delayA.tap (t[7]) + delayA.tap (t[8]) - decayDiffuser1.tap (t[9]) + delayB.tap (t[10])
-               - delayC.tap (t[11]) - decayDiffuser2.tap (t[12]) - delayD.tap (t[13]));
+    left = outputGain * (delayC.tap (t[0]) + delayC.tap (t[1]) - decayDiffuser2.tap (t[2]) + delayD.tap (t[3]) -
+                         delayA.tap (t[4]) - decayDiffuser1.tap (t[5]) - delayB.tap (t[6]));
+    right = outputGain * (delayA.tap (t[7]) + delayA.tap (t[8]) - decayDiffuser1.tap (t[9]) + delayB.tap (t[10]) -
+                          delayC.tap (t[11]) - decayDiffuser2.tap (t[12]) - delayD.tap (t[13]));
 }
 
 double DattorroReverb<double>::processSample (double x) noexcept

@@ -70,7 +70,7 @@ public:
     double size = 1.0;
     double modulationDepth = 1.0;
     std::int32_t excursionSamples = 0;
-    double outputTaps[numOutputTaps] {};
+    double outputTaps[numOutputTaps]{};
 
 private:
     void updateTaps() noexcept;

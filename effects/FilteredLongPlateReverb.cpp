@@ -108,16 +108,26 @@ void FilteredLongPlateReverb::parameterChanged (int index, float v)
     const float a = getParameterRange (index).convertFrom0to1WithTaper (v);
     switch (index)
     {
-    case Status: setState (v >= 0.5f ? ProcessingMode::Active : ProcessingMode::Bypass); return;
-    case DryLevel: pendingDry.store (a, std::memory_order_relaxed); break;
-    case WetLevel: pendingWet.store (a, std::memory_order_relaxed); break;
+    case Status:
+        setState (v >= 0.5f ? ProcessingMode::Active : ProcessingMode::Bypass);
+        return;
+    case DryLevel:
+        pendingDry.store (a, std::memory_order_relaxed);
+        break;
+    case WetLevel:
+        pendingWet.store (a, std::memory_order_relaxed);
+        break;
     case PreDelay:
     case Time:
         // Handed over through the crossfader's cell; the audio thread fades to it.
         cores->setParameter (index - PreDelay, a);
         return;
-    case HpfFrequency: pendingHighPass.store (a, std::memory_order_relaxed); break;
-    case LpfFrequency: pendingLowPass.store (a, std::memory_order_relaxed); break;
+    case HpfFrequency:
+        pendingHighPass.store (a, std::memory_order_relaxed);
+        break;
+    case LpfFrequency:
+        pendingLowPass.store (a, std::memory_order_relaxed);
+        break;
     case PreModulationRate:
         preModulationLeft->setParameter (PingPong::ModulationRate, v);
         preModulationRight->setParameter (PingPong::ModulationRate, v);
@@ -126,7 +136,9 @@ void FilteredLongPlateReverb::parameterChanged (int index, float v)
         preModulationLeft->setParameter (PingPong::ModulationDepth, v);
         preModulationRight->setParameter (PingPong::ModulationDepth, v);
         return;
-    default: pendingCore[index - PreDelay].store (a, std::memory_order_relaxed); break;
+    default:
+        pendingCore[index - PreDelay].store (a, std::memory_order_relaxed);
+        break;
     }
     generation.fetch_add (1, std::memory_order_release);
 }
@@ -141,7 +153,7 @@ void FilteredLongPlateReverb::takeSettings() noexcept
         if (isDirectCoreParameter (i))
         {
             const double value = pendingCore[i].load (std::memory_order_relaxed);
-            if (! (value == cores->getCurrent().getParameter (i)))
+            if (!(value == cores->getCurrent().getParameter (i)))
                 cores->setParameter (i, float (value));
         }
     redesignFilters (highPass[0].sampleRate);
@@ -153,7 +165,7 @@ void FilteredLongPlateReverb::redesignFilters (float rate) noexcept
     const float lp = pendingLowPass.load (std::memory_order_relaxed);
     for (int c = 0; c < 2; ++c)
     {
-        for (auto [f, hz] : {std::pair {&highPass[c], hp}, std::pair {&lowPass[c], lp}})
+        for (auto [f, hz] : {std::pair{&highPass[c], hp}, std::pair{&lowPass[c], lp}})
             if (f->frequency != hz || f->sampleRate != rate)
             {
                 f->frequency = hz;
@@ -196,7 +208,7 @@ void FilteredLongPlateReverb::resetState()
     }
     for (int b = 0; b < 2; ++b)
         if (dryScratch.getCapacity() > 0)
-            std::memset (dryScratch.getBuffer (b), 0, sizeof (double) * (size_t) dryScratch.getCapacity());
+            std::memset (dryScratch.getBuffer (b), 0, sizeof (double) * (size_t)dryScratch.getCapacity());
 }
 
 // Longest stretch the scratch and fade buffers hold; a longer call runs in pieces.

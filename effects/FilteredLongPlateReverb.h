@@ -85,12 +85,12 @@ private:
     VicanekFilter<double> lowPass[2];
     double dryLevel = 1.0;
     double wetLevel = 0.5;
-    TemporaryBufferHolder<double, 2> dryScratch {512};
+    TemporaryBufferHolder<double, 2> dryScratch{512};
 
-    std::atomic<double> pendingDry {1.0}, pendingWet {0.5};
-    std::atomic<float> pendingHighPass {20.0f}, pendingLowPass {22050.0f};
+    std::atomic<double> pendingDry{1.0}, pendingWet{0.5};
+    std::atomic<float> pendingHighPass{20.0f}, pendingLowPass{22050.0f};
     std::atomic<double> pendingCore[numDirectCoreParameters];
-    std::atomic<std::uint32_t> generation {0};
+    std::atomic<std::uint32_t> generation{0};
     std::uint32_t takenGeneration = 0;
 };
 } // namespace Vantor

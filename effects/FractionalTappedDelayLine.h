@@ -30,16 +30,16 @@ public:
         if (tapCount == room)
         {
             const std::int32_t grown = room * 2;
-            auto positions = std::unique_ptr<double[]> (new double[(std::size_t) grown]());
-            auto gains = std::unique_ptr<double[]> (new double[(std::size_t) grown]());
+            auto positions = std::unique_ptr<double[]> (new double[(std::size_t)grown]());
+            auto gains = std::unique_ptr<double[]> (new double[(std::size_t)grown]());
             std::copy_n (tapPositions.get(), room, positions.get());
             std::copy_n (tapGains.get(), room, gains.get());
             tapPositions = std::move (positions);
             tapGains = std::move (gains);
             room = grown;
         }
-        tapPositions[(std::size_t) tapCount] = std::max (double (line.getSampleRate()) * ms / 1000.0, 0.0);
-        tapGains[(std::size_t) tapCount] = gain;
+        tapPositions[(std::size_t)tapCount] = std::max (double (line.getSampleRate()) * ms / 1000.0, 0.0);
+        tapGains[(std::size_t)tapCount] = gain;
         ++tapCount;
     }
 
@@ -47,7 +47,7 @@ public:
     {
         double sum = 0.0;
         for (std::int32_t k = 0; k < tapCount; ++k)
-            sum += tapGains[(std::size_t) k] * line.tap (tapPositions[(std::size_t) k]);
+            sum += tapGains[(std::size_t)k] * line.tap (tapPositions[(std::size_t)k]);
         line.write (x);
         line.advance();
         return sum;
@@ -59,15 +59,15 @@ public:
         const double old = line.getSampleRate();
         for (std::int32_t k = 0; k < tapCount; ++k)
         {
-            double& p = tapPositions[(std::size_t) k];
+            double& p = tapPositions[(std::size_t)k];
             p = std::max (std::max (p * 1000.0 / old, 0.0) * double (rate) / 1000.0, 0.0);
         }
         line.setSampleRate (rate);
     }
 
     std::int32_t getTapCount() const noexcept { return tapCount; }
-    double getTapPosition (int k) const noexcept { return tapPositions[(std::size_t) k]; }
-    double getTapGain (int k) const noexcept { return tapGains[(std::size_t) k]; }
+    double getTapPosition (int k) const noexcept { return tapPositions[(std::size_t)k]; }
+    double getTapGain (int k) const noexcept { return tapGains[(std::size_t)k]; }
 
     DelayLine<double> line;
 

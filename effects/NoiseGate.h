@@ -43,7 +43,7 @@ private:
 
     Gate<double> gate;
     std::atomic<double> pending[numParameters];
-    std::atomic<std::uint32_t> generation {0};
+    std::atomic<std::uint32_t> generation{0};
     std::uint32_t takenGeneration = 0;
 };
 } // namespace Vantor

@@ -95,7 +95,7 @@ TEST (DattorroReverb, RateChangesThereAndBackKeepTheLengths)
 TEST (DattorroReverb, DecayDiffuserCoefficients)
 {
     Reverb r;
-    for (auto [decay, g] : {std::pair {0.0, 0.25}, {0.2, 0.35}, {0.9, 0.5}})
+    for (auto [decay, g] : {std::pair{0.0, 0.25}, {0.2, 0.35}, {0.9, 0.5}})
     {
         r.setParameter (3, decay);
         EXPECT_DOUBLE_EQ (r.decayDiffuser1.coefficient, g);
@@ -136,7 +136,7 @@ TEST (DattorroReverb, SizeScalesStagesAndTapsButNotTheTank)
     auto r = makeCore (44100.0f);
     const auto tank = tankLengths (*r);
     r->setParameter (6, 0.1);
-    const std::vector<int> tenth {22, 16, 57, 42, 102, 267, 137, 394};
+    const std::vector<int> tenth{22, 16, 57, 42, 102, 267, 137, 394};
     EXPECT_EQ (stageLengths (*r), tenth);
     EXPECT_EQ (tankLengths (*r), tank);
     EXPECT_DOUBLE_EQ (r->getOutputTap (1), 0.1 * 99.92943 * 44100.0 / 1000.0);

@@ -58,7 +58,7 @@ TEST (EnvelopeDetector, StepDrivesAnOutsideStateOnly)
 
 TEST (EnvelopeDetector, BlockFormsFollowMagnitudesAndResetClears)
 {
-    const std::vector<float> x {-1.0f, -1.0f, 0.5f, -0.25f};
+    const std::vector<float> x{-1.0f, -1.0f, 0.5f, -0.25f};
     EnvelopeDetector<float> a (44100.0f, 0.05f), b (44100.0f, 0.05f);
     std::vector<float> out (x.size());
     a.processBlockAbs (x.data(), out.data(), (int)x.size());

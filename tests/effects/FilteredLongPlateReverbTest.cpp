@@ -1,7 +1,7 @@
 #include "effects/FilteredLongPlateReverb.h"
 #include "tests/effects/ProcessingBlockProperties.h"
-#include "tools/render/effects/EffectsRender.h"
 #include "tests/support/AllocationCounter.h"
+#include "tools/render/effects/EffectsRender.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,8 @@ using P = FilteredLongPlateReverb::Parameter;
 
 namespace
 {
-std::unique_ptr<FilteredLongPlateReverb> makeReverb (float rate = 44100.0f, int shape = ChannelShape::Stereo, int block = 512)
+std::unique_ptr<FilteredLongPlateReverb> makeReverb (float rate = 44100.0f, int shape = ChannelShape::Stereo,
+                                                     int block = 512)
 {
     auto r = std::make_unique<FilteredLongPlateReverb> ("Long Plate Reverb", 44100.0f);
     if (rate != 44100.0f)
@@ -38,7 +39,7 @@ struct Stereo
 template<typename Hook>
 Stereo play (FilteredLongPlateReverb& r, const std::vector<double>& x, int block, Hook&& beforeBlock)
 {
-    Stereo y {std::vector<double> (x.size()), std::vector<double> (x.size())};
+    Stereo y{std::vector<double> (x.size()), std::vector<double> (x.size())};
     for (size_t at = 0, k = 0; at < x.size(); at += size_t (block), ++k)
     {
         beforeBlock (int (k));
@@ -65,7 +66,8 @@ std::vector<double> twoTones (size_t n, double rate)
 {
     std::vector<double> x (n);
     for (size_t i = 0; i < n; ++i)
-        x[i] = 0.3 * std::sin (2.0 * M_PI * 440.0 * double (i) / rate) + 0.2 * std::sin (2.0 * M_PI * 660.0 * double (i) / rate);
+        x[i] = 0.3 * std::sin (2.0 * M_PI * 440.0 * double (i) / rate) +
+               0.2 * std::sin (2.0 * M_PI * 660.0 * double (i) / rate);
     return x;
 }
 } // namespace
@@ -153,7 +155,8 @@ TEST (FilteredLongPlateReverb, RateChangeKeepsTheFadeTimeAndClears)
     r->setSampleRate (96000.0f);
     EXPECT_EQ (r->getCores().getFadeLength(), 48000);
     for (const auto* core : {&r->getCores().getCurrent(), &r->getCores().getIdle()})
-        for (const auto* line : {&core->delayA, &core->delayD, static_cast<const Vantor::DelayLine<double>*> (&core->decayDiffuser2)})
+        for (const auto* line :
+             {&core->delayA, &core->delayD, static_cast<const Vantor::DelayLine<double>*> (&core->decayDiffuser2)})
         {
             EXPECT_EQ (line->getSampleRate(), 96000.0f);
             const double* b = line->getBuffer();
@@ -210,10 +213,12 @@ TEST (FilteredLongPlateReverb, SizeSweepWhilePlayingStepsNoMoreThanTheSignal)
     auto swept = makeReverb();
     swept->setParameter (P::DryLevel, 0.0f);
     swept->setParameter (P::Decay, 0.5f);
-    const auto y = play (*swept, x, 512, [&] (int k) {
-        if (size_t (k) * 512 >= warm)
-            swept->setParameter (P::Time, 1.0f - float (k % 40) / 40.0f);
-    });
+    const auto y = play (*swept, x, 512,
+                         [&] (int k)
+                         {
+                             if (size_t (k) * 512 >= warm)
+                                 swept->setParameter (P::Time, 1.0f - float (k % 40) / 40.0f);
+                         });
     const double own = std::max (largestStep (reference.left, warm), largestStep (reference.right, warm));
     const double sweep = std::max (largestStep (y.left, warm), largestStep (y.right, warm));
     EXPECT_GT (own, 0.0);
@@ -256,12 +261,14 @@ TEST (FilteredLongPlateReverb, MonoShapesUseTheLeftChainAlone)
 TEST (FilteredLongPlateReverb, ConcurrentParameterChangesWhileProcessing)
 {
     auto r = makeReverb (48000.0f);
-    std::atomic<bool> stop {false};
-    std::thread writer ([&] {
-        for (int k = 0; !stop.load(); ++k)
-            for (int index = 1; index < P::numParameters; ++index)
-                r->setParameter (index, float ((k + index) % 9) / 8.0f);
-    });
+    std::atomic<bool> stop{false};
+    std::thread writer (
+        [&]
+        {
+            for (int k = 0; !stop.load(); ++k)
+                for (int index = 1; index < P::numParameters; ++index)
+                    r->setParameter (index, float ((k + index) % 9) / 8.0f);
+        });
     const auto x = twoTones (512, 48000.0);
     std::vector<double> l (512), rr (512);
     bool finite = true;
@@ -291,22 +298,26 @@ namespace
 {
 VantorTest::BlockCase reverbCase (const char* name, int shape, float rate)
 {
-    return VantorTest::BlockCase (name, [shape, rate] { return std::unique_ptr<Vantor::AudioProcessor> (makeReverb (rate, shape)); })
+    return VantorTest::BlockCase (name, [shape, rate]
+                                  { return std::unique_ptr<Vantor::AudioProcessor> (makeReverb (rate, shape)); })
         .withRest (0.0, 1e-6, 4 * 48000)
-        .withParameterChanges ([] (Vantor::AudioProcessor& p, int step) {
-            auto& r = static_cast<FilteredLongPlateReverb&> (p);
-            r.setParameter (P::Time, step % 2 == 0 ? 0.3f : 1.0f);
-            r.setParameter (P::PreDelay, float (step % 3) / 2.0f);
-            r.setParameter (P::Decay, 0.5f);
-            r.setParameter (P::LpfFrequency, float (step % 5) / 4.0f);
-        });
+        .withParameterChanges (
+            [] (Vantor::AudioProcessor& p, int step)
+            {
+                auto& r = static_cast<FilteredLongPlateReverb&> (p);
+                r.setParameter (P::Time, step % 2 == 0 ? 0.3f : 1.0f);
+                r.setParameter (P::PreDelay, float (step % 3) / 2.0f);
+                r.setParameter (P::Decay, 0.5f);
+                r.setParameter (P::LpfFrequency, float (step % 5) / 4.0f);
+            });
 }
 } // namespace
 
-VANTOR_PROCESSING_BLOCK_PROPERTIES (FilteredLongPlateReverbProperties,
-                                   ::testing::Values (reverbCase ("stereo", ChannelShape::Stereo, 48000.0f).withDoubleEntries(),
-                                                      reverbCase ("mono", ChannelShape::Mono, 44100.0f),
-                                                      reverbCase ("monoToStereo", ChannelShape::MonoToStereo, 96000.0f)));
+VANTOR_PROCESSING_BLOCK_PROPERTIES (
+    FilteredLongPlateReverbProperties,
+    ::testing::Values (reverbCase ("stereo", ChannelShape::Stereo, 48000.0f).withDoubleEntries(),
+                       reverbCase ("mono", ChannelShape::Mono, 44100.0f),
+                       reverbCase ("monoToStereo", ChannelShape::MonoToStereo, 96000.0f)));
 
 // The render of the test phrase, listened to by its numbers: finite, no louder than the phrase by
 // more than a few dB, no click, and a tail that fades away after the last note.

@@ -1,7 +1,7 @@
 #include "effects/NoiseGate.h"
 #include "tests/effects/ProcessingBlockProperties.h"
-#include "tools/render/effects/EffectsRender.h"
 #include "tests/support/AllocationCounter.h"
+#include "tools/render/effects/EffectsRender.h"
 
 #include <gtest/gtest.h>
 
@@ -121,12 +121,14 @@ TEST (NoiseGate, RateChangeKeepsTimesInMilliseconds)
 TEST (NoiseGate, ConcurrentParameterChangesWhileProcessing)
 {
     auto g = makeGate (48000.0f);
-    std::atomic<bool> stop {false};
-    std::thread writer ([&] {
-        for (int k = 0; !stop.load(); ++k)
-            for (int index : {1, 2, 3})
-                g->setParameter (index, float (k % 11) / 10.0f);
-    });
+    std::atomic<bool> stop{false};
+    std::thread writer (
+        [&]
+        {
+            for (int k = 0; !stop.load(); ++k)
+                for (int index : {1, 2, 3})
+                    g->setParameter (index, float (k % 11) / 10.0f);
+        });
     std::vector<double> x (512), y (512);
     for (size_t i = 0; i < x.size(); ++i)
         x[i] = 0.3 * std::sin (0.05 * double (i));
@@ -146,12 +148,13 @@ TEST (NoiseGate, ConcurrentParameterChangesWhileProcessing)
 
 VANTOR_PROCESSING_BLOCK_PROPERTIES (
     NoiseGateProperties,
-    ::testing::Values (VantorTest::BlockCase ("mono", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeGate (48000.0f)); })
-                           .withDoubleEntries()
-                           .withParameterChanges ([] (Vantor::AudioProcessor& p, int step) {
-                               static_cast<NoiseGate&> (p).setParameter (1 + step % 3, float (step % 7) / 7.0f);
-                           }),
-                       VantorTest::BlockCase ("float", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeGate (44100.0f)); })));
+    ::testing::Values (
+        VantorTest::BlockCase ("mono", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeGate (48000.0f)); })
+            .withDoubleEntries()
+            .withParameterChanges (
+                [] (Vantor::AudioProcessor& p, int step)
+                { static_cast<NoiseGate&> (p).setParameter (1 + step % 3, float (step % 7) / 7.0f); }),
+        VantorTest::BlockCase ("float", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeGate (44100.0f)); })));
 
 // The render of the test phrase: the notes keep their level, the floor after the last note is gated
 // away, and closing or opening never steps further than the phrase itself.

@@ -66,7 +66,7 @@ inline Stereo reverb (double rate)
     r.setParameter (FilteredLongPlateReverb::Decay, 0.6f);
     auto x = TestPhrase::guitar (rate);
     x.resize (x.size() + size_t (4.0 * rate), 0.0);
-    Stereo y {std::vector<double> (x.size()), std::vector<double> (x.size())};
+    Stereo y{std::vector<double> (x.size()), std::vector<double> (x.size())};
     for (size_t at = 0; at < x.size(); at += blockSize)
         r.processMonoToStereo (x.data() + at, y.left.data() + at, y.right.data() + at,
                                int (std::min<size_t> (blockSize, x.size() - at)));
