@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/AllocationCounter.h"
+
 #include <cmath>
+#include <limits>
 
 using Vantor::BaseDynamicProcessor;
 
@@ -37,4 +40,18 @@ TEST (BaseDynamicProcessor, RisesWithAttackFallsWithReleaseAndHoldsOnEquality)
     EXPECT_EQ (p.attack.envelope, 0.0); // the detectors drive the shared state only
     p.reset();
     EXPECT_EQ (p.envelope, 0.0);
+}
+
+TEST (BaseDynamicProcessor, NonFiniteInputClearsOnResetWithoutAllocating)
+{
+    BaseDynamicProcessor<double> p (48000.0f, 1.0, 10.0, 0.0), fresh (48000.0f, 1.0, 10.0, 0.0);
+    double after = 0.0, expected = 0.0;
+    EXPECT_NO_ALLOCATION ({
+        p.processSample (std::nan (""));
+        p.processSample (-std::numeric_limits<double>::infinity());
+        p.reset();
+        after = p.processSample (0.5);
+        expected = fresh.processSample (0.5);
+    });
+    EXPECT_EQ (after, expected);
 }

@@ -258,7 +258,7 @@ TEST (FilteredLongPlateReverb, MonoShapesUseTheLeftChainAlone)
 
 // A parameter thread sweeps every parameter while the audio thread plays: no allocation on the audio
 // thread, finite output, and the two cores agree on the crossfaded values once the changes stop.
-TEST (FilteredLongPlateReverb, ConcurrentParameterChangesWhileProcessing)
+TEST (FilteredLongPlateReverb, ParameterChangesFromAnotherThreadWhileProcessing)
 {
     auto r = makeReverb (48000.0f);
     std::atomic<bool> stop{false};

@@ -89,6 +89,17 @@ TEST (NoiseGate, MagnitudeAtTheThresholdCountsAsBelow)
     EXPECT_LT (run (*g, std::vector<double> (2000, -1.0000001)).back(), -0.99);
 }
 
+// The lowest threshold is -90 dB, not "off": switching the gate off there is its owner's rule.
+TEST (NoiseGate, LowestThresholdStillGates)
+{
+    auto g = makeGate (44100.0f);
+    g->setParameter (NoiseGate::Threshold, 0.0f);
+    const auto y = run (*g, std::vector<double> (44100, 1e-5)); // -100 dB
+    EXPECT_EQ (g->getGate().getThreshold(), -90.0);
+    EXPECT_LT (std::abs (y.back()), 1e-9);
+    EXPECT_NEAR (run (*g, std::vector<double> (44100, 1e-4)).back(), 1e-4, 1e-9); // -80 dB passes
+}
+
 TEST (NoiseGate, ShortestAttackOpensWithinAFewSamples)
 {
     auto g = makeGate (44100.0f);
@@ -118,7 +129,7 @@ TEST (NoiseGate, RateChangeKeepsTimesInMilliseconds)
 
 // A parameter thread moves the threshold and times while the audio thread gates: every value a block
 // takes is one that was set, and the output stays within the input.
-TEST (NoiseGate, ConcurrentParameterChangesWhileProcessing)
+TEST (NoiseGate, ParameterChangesFromAnotherThreadWhileProcessing)
 {
     auto g = makeGate (48000.0f);
     std::atomic<bool> stop{false};
