@@ -74,10 +74,12 @@ DattorroReverb<double>::DattorroReverb (float rate)
 // hold the longest lengths at this rate beforehand.
 void DattorroReverb<double>::reserveLongest()
 {
+    const std::int32_t longestExcursion = tankLength (excursionMs, sampleRate);
     preDelay.reserve (tankLength (longestPreDelayMs, sampleRate) + 1);
     for (AllPassDelay* stage : {&inputDiffuser1, &inputDiffuser2, &inputDiffuser3, &inputDiffuser4, &modulatedDiffuser1,
                                 &decayDiffuser1, &modulatedDiffuser2, &decayDiffuser2})
-        stage->reserve (AllPassDelay::lengthFor (stage->baseMs, 1.0, sampleRate) + 1);
+        // The modulated read reaches up to the excursion past the stage's length.
+        stage->reserve (AllPassDelay::lengthFor (stage->baseMs, 1.0, sampleRate) + longestExcursion + 2);
 }
 
 void DattorroReverb<double>::updateTaps() noexcept
