@@ -14,6 +14,11 @@ constexpr double tapMs[DattorroReverb<double>::numOutputTaps] = {8.93787,  99.92
 
 constexpr double excursionMs = 0.53761;
 
+// The early reflections' lines reach just past their longest tap (67.1 ms): a second-long line
+// would read the same, but hold 12 MB in the processor's six cores at 96 kHz and take a
+// millisecond of the audio thread to clear on every reset.
+constexpr std::int32_t earlyLineLength = 3087; // 70 ms at 44100 Hz
+
 std::int32_t tankLength (double ms, float rate)
 {
     return DelayLine<double>::fromFloat (std::ceil (double (rate) * ms / 1000.0));
@@ -43,7 +48,7 @@ void retime (DelayLine<double>& line, std::int32_t n, float rate)
 } // namespace
 
 DattorroReverb<double>::DattorroReverb (float rate)
-    : earlyLeft (44100, 44100.0f), earlyRight (44100, 44100.0f),
+    : earlyLeft (earlyLineLength, 44100.0f), earlyRight (earlyLineLength, 44100.0f),
       preDelay (DelayLine<double>::fromFloat (std::ceil (rate * 10.0f / 1000.0f)), rate),
       delayA (tankLength (149.62534, rate), rate), delayB (tankLength (124.99579, rate), rate),
       delayC (tankLength (141.6955, rate), rate), delayD (tankLength (106.28003, rate), rate),
