@@ -240,7 +240,7 @@ void DattorroReverb<double>::copyFrom (const DattorroReverb& other) noexcept
     decayDiffuser2.copyFrom (other.decayDiffuser2);
 }
 
-void DattorroReverb<double>::half (double u, AllPassDelay& modulated, DelayLine<double>& first, OnePoleFilter& damper,
+[[gnu::always_inline]] inline void DattorroReverb<double>::half (double u, AllPassDelay& modulated, DelayLine<double>& first, OnePoleFilter& damper,
                                    AllPassDelay& diffuser, DelayLine<double>& second, double m) noexcept
 {
     // An all-pass whose delay the oscillator stretches by up to excursionSamples. Passing on its
@@ -258,7 +258,7 @@ void DattorroReverb<double>::half (double u, AllPassDelay& modulated, DelayLine<
     second.advance();
 }
 
-void DattorroReverb<double>::tank (double l, double r, double& left, double& right) noexcept
+[[gnu::always_inline]] inline void DattorroReverb<double>::tank (double l, double r, double& left, double& right) noexcept
 {
     const double m = lfo.step() * modulationDepth;
     preDelay.write ((l + r) * 0.5);
