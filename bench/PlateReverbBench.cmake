@@ -1,0 +1,1 @@
+vantor_add_bench(plate_reverb_bench SOURCES PlateReverbBench.cpp LIBS vantor_effects)

@@ -1,0 +1,131 @@
+#include "effects/EnvelopeDetector.h"
+#include "effects/PeakDetector.h"
+#include "effects/PeakHolder.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+using Vantor::EnvelopeDetector;
+using Vantor::PeakDetector;
+using Vantor::PeakHolder;
+
+namespace
+{
+// Samples of a unit step until the follower has covered 1 - 1/e of the way.
+template<typename T>
+int samplesToOneTimeConstant (EnvelopeDetector<T>& d)
+{
+    int n = 0;
+    while (d.processSample (T (1)) < T (1) - std::exp (T (-1)))
+        ++n;
+    return n + 1;
+}
+} // namespace
+
+TEST (EnvelopeDetector, StepCoversOneMinusOneOverEAfterItsTimeAtEveryRate)
+{
+    for (float rate : {44100.0f, 48000.0f, 96000.0f})
+        for (double ms : {1.0, 10.0, 200.0})
+        {
+            EnvelopeDetector<double> d (rate, ms);
+            const double expected = rate * ms / 1000.0;
+            EXPECT_NEAR (samplesToOneTimeConstant (d), expected, 1.0) << rate << " Hz, " << ms << " ms";
+        }
+}
+
+TEST (EnvelopeDetector, RateChangeKeepsTimeAndEnvelope)
+{
+    EnvelopeDetector<float> d (44100.0f, 50.0f);
+    d.setValue (0.25f);
+    d.setSampleRate (96000.0f);
+    EXPECT_EQ (d.timeMs, 50.0f);
+    EXPECT_EQ (d.envelope, 0.25f);
+    EXPECT_FLOAT_EQ (d.coefficient, 1.0f - std::exp (-1000.0f / (96000.0f * 50.0f)));
+}
+
+TEST (EnvelopeDetector, StepDrivesAnOutsideStateOnly)
+{
+    EnvelopeDetector<double> d (44100.0, 1.0);
+    double s = 0.0;
+    d.step (1.0, s);
+    EXPECT_DOUBLE_EQ (s, d.coefficient);
+    EXPECT_EQ (d.envelope, 0.0);
+}
+
+TEST (EnvelopeDetector, BlockFormsFollowMagnitudesAndResetClears)
+{
+    const std::vector<float> x{-1.0f, -1.0f, 0.5f, -0.25f};
+    EnvelopeDetector<float> a (44100.0f, 0.05f), b (44100.0f, 0.05f);
+    std::vector<float> out (x.size());
+    a.processBlockAbs (x.data(), out.data(), (int)x.size());
+    b.analyseBlock (x.data(), (int)x.size());
+    EXPECT_EQ (b.envelope, out.back());
+    EXPECT_GT (out[1], 0.0f);
+    a.reset();
+    EXPECT_EQ (a.envelope, 0.0f);
+}
+
+TEST (PeakDetector, MeterHoldsThePeakThenFallsWithItsTime)
+{
+    PeakDetector<float> meter;
+    EXPECT_FLOAT_EQ (meter.coefficient, 1.0f - std::exp (-1000.0f / (44100.0f * 200.0f)));
+    std::vector<float> block (256, 0.1f);
+    block[100] = -0.8f;
+    meter.analyseBlock (block.data(), (int)block.size());
+    EXPECT_NEAR (meter.envelope, 0.8f, 0.8f * 156.0f * meter.coefficient); // 155 samples of fall since the peak
+    meter.setValue (0.0f);
+    const float peak[1] = {-0.8f};
+    meter.analyseBlock (peak, 1);
+    EXPECT_EQ (meter.envelope, 0.8f);
+    std::vector<float> silence (8820, 0.0f);
+    meter.analyseBlock (silence.data(), (int)silence.size());
+    EXPECT_NEAR (meter.envelope, 0.8f * std::exp (-1.0f), 1e-3f);
+}
+
+TEST (PeakDetector, StepRisesAtOnceOnAnOutsideState)
+{
+    PeakDetector<float> d;
+    float s = 0.1f;
+    d.step (0.7f, s);
+    EXPECT_EQ (s, 0.7f);
+    d.step (0.0f, s);
+    EXPECT_LT (s, 0.7f);
+    EXPECT_EQ (d.envelope, 0.0f);
+}
+
+TEST (PeakHolder, HoldsTheLargestMagnitudeUntilCleared)
+{
+    PeakHolder<float> holder;
+    const float x[3] = {-0.9f, 0.3f, 0.5f};
+    holder.processBlock (x, 3);
+    EXPECT_EQ (holder.peak, 0.9f);
+    const float quieter[1] = {0.2f};
+    holder.processBlock (quieter, 1);
+    EXPECT_EQ (holder.peak, 0.9f);
+    holder.peak = 0.0f;
+    holder.processBlock (quieter, 1);
+    EXPECT_EQ (holder.peak, 0.2f);
+}
+
+TEST (EnvelopeDetector, NonFiniteInputClearsOnResetWithoutAllocating)
+{
+    EnvelopeDetector<double> e (48000.0f, 5.0);
+    PeakDetector<float> p;
+    std::vector<float> block (64, 0.5f);
+    block[10] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_NO_ALLOCATION ({
+        e.processSample (std::numeric_limits<double>::infinity());
+        e.processSample (std::numeric_limits<double>::quiet_NaN());
+        p.analyseBlock (block.data(), (int)block.size());
+        e.reset();
+        p.reset();
+        e.processSample (1.0);
+        p.analyseBlock (block.data(), 5);
+    });
+    EXPECT_DOUBLE_EQ (e.envelope, e.coefficient);
+    EXPECT_EQ (p.envelope, 0.5f);
+}
