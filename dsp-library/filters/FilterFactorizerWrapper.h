@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp-library/core/RequestServicer.h"
 #include "dsp-library/filters/BilinearTransform.h"
 #include "dsp-library/filters/FixedOrderPolynomial.h"
 #include "dsp-library/filters/TBilinearFilterExtended.h"
@@ -547,7 +548,6 @@ private:
     static constexpr int newRecordFlag = 4;
     static constexpr int recordIndexMask = 3;
     // Rounds of request handling per call before the rest is left to the next caller.
-    static constexpr int serviceRounds = 4;
 
     struct Marks
     {
@@ -873,9 +873,7 @@ private:
     {
         // Only requests a capped producer left behind: the audio thread must not apply a producer's
         // request in flight, as that producer goes on to change the stage directly once it returns.
-        if (leftoverRequests.load (std::memory_order_relaxed) &&
-            leftoverRequests.exchange (false, std::memory_order_acq_rel))
-            serviceRequests (1);
+        requests.serviceLeftover ([this] { applyRequests(); });
         if (fading || (latestRecord.load (std::memory_order_relaxed) & newRecordFlag) == 0)
             return;
         currentRecord = latestRecord.exchange (currentRecord, std::memory_order_acq_rel) & recordIndexMask;
@@ -976,26 +974,7 @@ private:
     // caller that found the stage taken. A caller that gives up after its rounds leaves the rest to
     // the audio thread's next call; a lone producer never does, so it alone touches the stage.
 
-    void requestAndService()
-    {
-        requestPending.store (true, std::memory_order_seq_cst);
-        serviceRequests (serviceRounds);
-    }
-
-    void serviceRequests (int rounds)
-    {
-        for (int round = 0; round < rounds; ++round)
-        {
-            if (updating.exchange (true, std::memory_order_seq_cst))
-                return;
-            if (requestPending.exchange (false, std::memory_order_seq_cst))
-                applyRequests();
-            updating.store (false, std::memory_order_seq_cst);
-            if (!requestPending.load (std::memory_order_seq_cst))
-                return;
-        }
-        leftoverRequests.store (true, std::memory_order_release);
-    }
+    void requestAndService() { requests.request ([this] { applyRequests(); }); }
 
     void applyRequests()
     {
@@ -1063,7 +1042,7 @@ private:
     std::atomic<float> storedRate{0.0f};
     const double fadeThreshold;
 
-    // Triple buffer: the audio thread owns currentRecord, the publisher (whoever holds `updating`)
+    // Triple buffer: the audio thread owns currentRecord, the publisher (whoever holds the request service)
     // spareRecord; latestRecord is exchanged, with newRecordFlag while nothing took it.
     CoefficientRecord coefficientRecords[recordCount];
     int currentRecord = 0;
@@ -1076,8 +1055,6 @@ private:
     std::atomic<float> requestedRate{0.0f};
     std::atomic<bool> rateDirty{false};
     std::atomic<bool> publishRequested{false};
-    std::atomic<bool> requestPending{false};
-    std::atomic<bool> leftoverRequests{false};
-    std::atomic<bool> updating{false};
+    RequestServicer requests;
 };
 } // namespace VantorLib

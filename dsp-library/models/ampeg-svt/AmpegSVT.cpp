@@ -188,25 +188,7 @@ void AmpegSVT::setSampleRate (float rate)
 
 void AmpegSVT::requestAndService()
 {
-    requestPending.store (true, std::memory_order_seq_cst);
-    serviceRequests (serviceRounds);
-}
-
-// Whoever takes `updating` applies every flagged request and, after letting go, looks again, so
-// a request is never stranded; a caller that runs out of rounds leaves the rest to renderMono.
-void AmpegSVT::serviceRequests (int rounds)
-{
-    for (int round = 0; round < rounds; ++round)
-    {
-        if (updating.exchange (true, std::memory_order_seq_cst))
-            return;
-        if (requestPending.exchange (false, std::memory_order_seq_cst))
-            applyRequests();
-        updating.store (false, std::memory_order_seq_cst);
-        if (!requestPending.load (std::memory_order_seq_cst))
-            return;
-    }
-    leftoverRequests.store (true, std::memory_order_release);
+    requests.request ([this] { applyRequests(); });
 }
 
 void AmpegSVT::applyRequests()
@@ -333,9 +315,7 @@ void AmpegSVT::applyParameter (int index, float value)
 
 void AmpegSVT::takeSettings() noexcept
 {
-    if (leftoverRequests.load (std::memory_order_relaxed) &&
-        leftoverRequests.exchange (false, std::memory_order_acq_rel))
-        serviceRequests (1);
+    requests.serviceLeftover ([this] { applyRequests(); });
     if ((latestRecord.load (std::memory_order_relaxed) & newRecordFlag) == 0)
         return;
     currentRecord = latestRecord.exchange (currentRecord, std::memory_order_acq_rel) & recordIndexMask;

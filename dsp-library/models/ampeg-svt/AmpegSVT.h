@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp-library/core/RequestServicer.h"
 #include "dsp-library/AudioProcessorLite.h"
 #include "dsp-library/devices/ParametricPushPullPentodeCoupledStages.h"
 #include "dsp-library/devices/RationalSoftClipper.h"
@@ -122,9 +123,8 @@ private:
     double processSample (double x) noexcept;
     void runUltraLow (double* y, std::int32_t count) noexcept;
 
-    // Control side (whoever holds `updating`).
+    // Control side (whoever holds the request service).
     void requestAndService();
-    void serviceRequests (int rounds);
     void applyRequests();
     void applyParameter (int index, float value);
     void applyRate (float rate);
@@ -164,13 +164,10 @@ private:
     int spareRecord = 2;
 
     // Requests.
-    static constexpr int serviceRounds = 4;
     std::array<std::atomic<float>, numModelParameters> requestedValues;
     std::array<std::atomic<bool>, numModelParameters> valueDirty{};
     std::atomic<float> requestedRate{0.0f};
     std::atomic<bool> rateDirty{false};
-    std::atomic<bool> requestPending{false};
-    std::atomic<bool> leftoverRequests{false};
-    std::atomic<bool> updating{false};
+    RequestServicer requests;
 };
 } // namespace VantorLib

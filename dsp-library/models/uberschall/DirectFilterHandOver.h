@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp-library/core/RequestServicer.h"
 #include "dsp-library/filters/BaseIIRFilter.h"
 
 #include <atomic>
@@ -67,11 +68,7 @@ public:
     // Takes the newest published set now (a render does this at every sample).
     void takePendingSet() noexcept
     {
-        if (leftoverRequests.load (std::memory_order_acquire))
-        {
-            leftoverRequests.store (false, std::memory_order_relaxed);
-            serviceRequests (serviceRounds);
-        }
+        requests.serviceLeftover ([this] { applyRequests(); }, RequestServicer::producerRounds);
         if ((latest.load (std::memory_order_acquire) & newFlag) == 0)
             return;
         current = latest.exchange (current, std::memory_order_acq_rel) & indexMask;
@@ -103,31 +100,11 @@ private:
         float rate = 0.0f;
     };
 
-    static constexpr int serviceRounds = 4;
     static constexpr int newFlag = 4, indexMask = 3;
 
-    void requestAndService()
-    {
-        requestPending.store (true, std::memory_order_seq_cst);
-        serviceRequests (serviceRounds);
-    }
+    void requestAndService() { requests.request ([this] { applyRequests(); }); }
 
-    void serviceRequests (int rounds)
-    {
-        for (int round = 0; round < rounds; ++round)
-        {
-            if (updating.exchange (true, std::memory_order_seq_cst))
-                return;
-            if (requestPending.exchange (false, std::memory_order_seq_cst))
-                applyRequests();
-            updating.store (false, std::memory_order_seq_cst);
-            if (!requestPending.load (std::memory_order_seq_cst))
-                return;
-        }
-        leftoverRequests.store (true, std::memory_order_release);
-    }
-
-    // Only the holder of `updating` gets here: it alone touches the producer copy and the spare record.
+    // Only the holder of the request service gets here: it alone touches the producer copy and the spare record.
     void applyRequests()
     {
         bool changed = false;
@@ -160,19 +137,17 @@ private:
     }
 
     Filter playing;  // audio thread
-    Filter producer; // holder of `updating`
+    Filter producer; // holder of the request service
 
     Record records[3];
     int current = 0;            // audio thread
     std::atomic<int> latest{1}; // with newFlag while nobody took it
-    int spare = 2;              // holder of `updating`
+    int spare = 2;              // holder of the request service
 
     std::atomic<float> requestedKnobs[numParameters > 0 ? numParameters : 1];
     std::atomic<bool> knobDirty[numParameters > 0 ? numParameters : 1]{};
     std::atomic<float> requestedRate{0.0f};
     std::atomic<bool> rateDirty{false};
-    std::atomic<bool> requestPending{false};
-    std::atomic<bool> leftoverRequests{false};
-    std::atomic<bool> updating{false};
+    RequestServicer requests;
 };
 } // namespace VantorLib
