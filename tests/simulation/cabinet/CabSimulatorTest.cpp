@@ -3,6 +3,7 @@
 #include "tests/effects/ProcessingBlockProperties.h"
 #include "tests/simulation/cabinet/AudioFixtures.h"
 #include "tests/support/AllocationCounter.h"
+#include "tools/render/cabinet/CabinetRender.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,27 @@ TEST (CabSimulator, ParameterChangesFromAnotherThreadConcurrency)
     knobs.join();
     EXPECT_EQ (allocations, 0);
     EXPECT_TRUE (finite);
+}
+
+TEST (CabSimulator, TheTestPhraseDarkensTowardsTheEdgeAndADragDoesNotClick)
+{
+    namespace render = Vantor::CabinetRender;
+    const auto at = [] (const char* name) {
+        for (const auto& p : render::positions())
+            if (p.name == name)
+                return render::measure (render::render (p, 48000.0, 3.0), 48000.0);
+        return render::Numbers {};
+    };
+    const auto centre = at ("centre"), edge = at ("edge"), drag = at ("drag");
+    for (const auto& n : {centre, edge, drag})
+    {
+        EXPECT_TRUE (n.finite);
+        EXPECT_GT (n.rmsDb, -40.0);
+        EXPECT_LT (n.peakDb, -3.0);
+    }
+    EXPECT_GT (centre.highShareDb, edge.highShareDb + 3.0);
+    // The phrase's own attacks set the largest fourth difference; the drag adds none of its own.
+    EXPECT_LT (drag.clickRatio, 1.2 * std::max (centre.clickRatio, edge.clickRatio));
 }
 
 VANTOR_PROCESSING_BLOCK_PROPERTIES (
