@@ -95,6 +95,8 @@ void RadialIR4DCabinetProcessor::sizeBuffers (float rate)
     if ((int) resampledResponse.size() < length)
         resampledResponse.assign ((std::size_t) powerOfTwoAtLeast (length), 0.0f);
     stage.reserveImpulseResponse (powerOfTwoAtLeast (std::max (length, ns)));
+    if (set != nullptr && length != set->ns)
+        resampler.prepare ((double) set->sr, (double) rate);
 }
 
 void RadialIR4DCabinetProcessor::rebuildResponse() noexcept

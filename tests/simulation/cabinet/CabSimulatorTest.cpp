@@ -153,7 +153,9 @@ TEST (CabSimulator, ChoosesSourcesAndBalancesTheCabinets)
             EXPECT_FLOAT_EQ (m->getGain (1), c.gain1) << c.balance;
             EXPECT_EQ (m->runsBoth(), c.both) << c.balance;
             if (! c.both)
+            {
                 EXPECT_EQ (m->getSelectedSlot(), c.slot) << c.balance;
+            }
         }
     }
 

@@ -84,7 +84,8 @@ TEST (RadialIR4DCabinetProcessor, ResamplesToTheProcessingRateKeepingTheResponse
     reference->rebuildResponse();
     const std::vector<float> original (reference->getResponse(), reference->getResponse() + set.ns);
 
-    for (const auto& [rate, length] : {std::pair {48000.0f, 2230}, std::pair {96000.0f, 4459}, std::pair {32000.0f, 1487}})
+    for (const auto& [rate, length] : {std::pair {48000.0f, 2230}, std::pair {96000.0f, 4459}, std::pair {32000.0f, 1487},
+                                      std::pair {47999.0f, 2230}})
     {
         auto p = makeRadial (rate);
         p->setPosition (0.3f, 0.2f);
