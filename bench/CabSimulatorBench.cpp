@@ -25,9 +25,10 @@ constexpr double rate = 48000.0;
 
 const std::vector<float>& phrase()
 {
-    static const std::vector<float> x = [] {
+    static const std::vector<float> x = []
+    {
         const auto d = Vantor::TestPhrase::guitar (rate);
-        return std::vector<float> (d.begin(), d.begin() + (std::ptrdiff_t) std::min<std::size_t> (d.size(), 4 * 48000));
+        return std::vector<float> (d.begin(), d.begin() + (std::ptrdiff_t)std::min<std::size_t> (d.size(), 4 * 48000));
     }();
     return x;
 }
@@ -36,25 +37,27 @@ std::vector<float> response (int n, unsigned seed)
 {
     std::mt19937 rng (seed);
     std::uniform_real_distribution<float> d (-1.0f, 1.0f);
-    std::vector<float> h ((std::size_t) n);
+    std::vector<float> h ((std::size_t)n);
     for (int i = 0; i < n; ++i)
-        h[(std::size_t) i] = d (rng) * std::exp (-0.003f * (float) i);
+        h[(std::size_t)i] = d (rng) * std::exp (-0.003f * (float)i);
     return h;
 }
 
 std::string writeFile (const std::vector<float>& h, const char* name)
 {
     std::vector<unsigned char> f;
-    auto le = [&f] (std::uint32_t v, int n) {
+    auto le = [&f] (std::uint32_t v, int n)
+    {
         for (int i = 0; i < n; ++i)
-            f.push_back ((unsigned char) (v >> (8 * i)));
+            f.push_back ((unsigned char)(v >> (8 * i)));
     };
     auto tag = [&f] (const char* t) { f.insert (f.end(), t, t + 4); };
-    tag ("RIFF"), le (36 + 2 * (std::uint32_t) h.size(), 4), tag ("WAVE"), tag ("fmt ");
-    le (16, 4), le (1, 2), le (1, 2), le ((std::uint32_t) rate, 4), le ((std::uint32_t) rate * 2, 4), le (2, 2), le (16, 2);
-    tag ("data"), le (2 * (std::uint32_t) h.size(), 4);
+    tag ("RIFF"), le (36 + 2 * (std::uint32_t)h.size(), 4), tag ("WAVE"), tag ("fmt ");
+    le (16, 4), le (1, 2), le (1, 2), le ((std::uint32_t)rate, 4), le ((std::uint32_t)rate * 2, 4), le (2, 2),
+        le (16, 2);
+    tag ("data"), le (2 * (std::uint32_t)h.size(), 4);
     for (float v : h)
-        le ((std::uint16_t) (std::int16_t) std::lround (v * 30000.0f), 2);
+        le ((std::uint16_t) (std::int16_t)std::lround (v * 30000.0f), 2);
     const std::string path = std::string ("/tmp/") + name;
     std::FILE* out = std::fopen (path.c_str(), "wb");
     std::fwrite (f.data(), 1, f.size(), out);
@@ -65,7 +68,7 @@ std::string writeFile (const std::vector<float>& h, const char* name)
 double timeSimulator (CabSimulator& sim)
 {
     const auto& x = phrase();
-    std::vector<float> y ((std::size_t) block);
+    std::vector<float> y ((std::size_t)block);
     const auto t0 = std::chrono::steady_clock::now();
     for (std::size_t at = 0; at + block <= x.size(); at += block)
         sim.processMono (x.data() + at, y.data(), block);
@@ -81,10 +84,10 @@ double timeReference()
     for (int c = 0; c < 2; ++c)
     {
         auto& conv = convolutions[c];
-        conv.prepare ({rate, (juce::uint32) block, 1});
-        const auto h = response (2048, 10u + (unsigned) c);
-        juce::AudioBuffer<float> ir (1, (int) h.size());
-        ir.copyFrom (0, 0, h.data(), (int) h.size());
+        conv.prepare ({rate, (juce::uint32)block, 1});
+        const auto h = response (2048, 10u + (unsigned)c);
+        juce::AudioBuffer<float> ir (1, (int)h.size());
+        ir.copyFrom (0, 0, h.data(), (int)h.size());
         conv.loadImpulseResponse (std::move (ir), rate, juce::dsp::Convolution::Stereo::no,
                                   juce::dsp::Convolution::Trim::no, juce::dsp::Convolution::Normalise::no);
         juce::AudioBuffer<float> warm (1, block);
@@ -115,7 +118,7 @@ double timeReference()
 
 void report (benchmark::State& state, double own, double reference)
 {
-    const double audio = (double) phrase().size() / rate * (double) state.iterations();
+    const double audio = (double)phrase().size() / rate * (double)state.iterations();
     state.counters["cpu_s_per_s"] = own / audio;
     state.counters["juce_cpu_s_per_s"] = reference / audio;
     state.counters["ratio"] = own / reference;
@@ -127,7 +130,7 @@ void TwoInternalCabinets (benchmark::State& state)
     for (auto _ : state)
     {
         CabSimulator sim (44100.0f);
-        sim.setSampleRate ((float) rate);
+        sim.setSampleRate ((float)rate);
         sim.setMaximumBlockSize (block);
         sim.setParameter (CabSimulator::Balance, 0.5f);
         sim.setMetadata ("InternalCabinet2", Vantor::Variant (Vantor::String ("Cab 3")));
@@ -146,7 +149,7 @@ void TwoFileCabinets (benchmark::State& state)
     for (auto _ : state)
     {
         CabSimulator sim (44100.0f);
-        sim.setSampleRate ((float) rate);
+        sim.setSampleRate ((float)rate);
         sim.setMaximumBlockSize (block);
         sim.setMetadata ("IRPath", Vantor::Variant (Vantor::String (first.c_str())));
         sim.setMetadata ("IRPath2", Vantor::Variant (Vantor::String (second.c_str())));
@@ -165,7 +168,7 @@ BENCHMARK (TwoFileCabinets)->Unit (benchmark::kMillisecond)->Iterations (3);
 // One response build after a move, at the rate given in Hz.
 void MicrophonePositionChange (benchmark::State& state)
 {
-    Vantor::RadialIR4DCabinetProcessor radial (CabinetHandler::getInstance().getIRHandler(), (float) state.range (0));
+    Vantor::RadialIR4DCabinetProcessor radial (CabinetHandler::getInstance().getIRHandler(), (float)state.range (0));
     radial.setMaximumBlockSize (block);
     int step = 0;
     for (auto _ : state)

@@ -29,16 +29,22 @@ String loaderPathKey()
     return String (text);
 }
 
-String textOf (const Variant& value) { return value.isString() ? value.getString() : String (""); }
+String textOf (const Variant& value)
+{
+    return value.isString() ? value.getString() : String ("");
+}
 
-const Vantor::RadialIRSet* grid() { return CabinetHandler::getInstance().getIRHandler(); }
+const Vantor::RadialIRSet* grid()
+{
+    return CabinetHandler::getInstance().getIRHandler();
+}
 } // namespace
 
 CabSimulator::CabSimulator (float rate)
     : Vantor::ProgrammableSpecializedAudioProcessor<float> ("CabSimulator", numParameters, 2, 2, rate),
-      internal {Lorvex4 (grid(), rate), Lorvex4 (grid(), rate), Lorvex4 (grid(), rate), Lorvex4 (grid(), rate)},
-      external {External ("Convolver1L", rate), External ("Convolver1R", rate), External ("Convolver2L", rate),
-                External ("Convolver2R", rate)},
+      internal{Lorvex4 (grid(), rate), Lorvex4 (grid(), rate), Lorvex4 (grid(), rate), Lorvex4 (grid(), rate)},
+      external{External ("Convolver1L", rate), External ("Convolver1R", rate), External ("Convolver2L", rate),
+               External ("Convolver2R", rate)},
       leftMerger (2, 2, rate), rightMerger (2, 2, rate)
 {
     for (auto& l : internal)
@@ -86,10 +92,10 @@ CabSimulator::~CabSimulator() = default;
 
 void CabSimulator::chooseSource (int cabinet, bool externalSource)
 {
-    Vantor::AudioProcessor* left = externalSource ? static_cast<Vantor::AudioProcessor*> (&external[2 * cabinet])
-                                                  : &internal[2 * cabinet];
-    Vantor::AudioProcessor* right = externalSource ? static_cast<Vantor::AudioProcessor*> (&external[2 * cabinet + 1])
-                                                   : &internal[2 * cabinet + 1];
+    Vantor::AudioProcessor* left =
+        externalSource ? static_cast<Vantor::AudioProcessor*> (&external[2 * cabinet]) : &internal[2 * cabinet];
+    Vantor::AudioProcessor* right =
+        externalSource ? static_cast<Vantor::AudioProcessor*> (&external[2 * cabinet + 1]) : &internal[2 * cabinet + 1];
     leftMerger.setProcessor (cabinet, left);
     rightMerger.setProcessor (cabinet, right);
 }
@@ -124,32 +130,43 @@ void CabSimulator::parameterChanged (int index, float v)
     const int cabinet = index >= Cab2Model ? 1 : 0;
     switch (index - (cabinet == 0 ? CabModel : Cab2Model))
     {
-        case 0: chooseSource (cabinet, v >= 0.5f); break;
-        case 1: setInternal (cabinet, Lorvex4::X, v); break;
-        case 2: setInternal (cabinet, Lorvex4::Y, v); break;
-        case 3: setInternal (cabinet, Lorvex4::Z, v); break;
-        case 4: setInternal (cabinet, Lorvex4::W, v); break;
-        case 5:
-            setInternal (cabinet, Lorvex4::HPF, v);
-            setExternal (cabinet, External::HpfFrequency, v);
-            break;
-        case 6:
-            setInternal (cabinet, Lorvex4::LPF, v);
-            setExternal (cabinet, External::LpfFrequency, v);
-            break;
-        case 7:
-            setInternal (cabinet, Lorvex4::Resonance, v);
-            setExternal (cabinet, External::Resonance, v);
-            break;
-        case 8:
-            setInternal (cabinet, Lorvex4::Phase, v);
-            setExternal (cabinet, External::Phase, v);
-            break;
-        case 9:
-            setInternal (cabinet, Lorvex4::Level, v);
-            setExternal (cabinet, External::InputLevel, v);
-            break;
-        default: break;
+    case 0:
+        chooseSource (cabinet, v >= 0.5f);
+        break;
+    case 1:
+        setInternal (cabinet, Lorvex4::X, v);
+        break;
+    case 2:
+        setInternal (cabinet, Lorvex4::Y, v);
+        break;
+    case 3:
+        setInternal (cabinet, Lorvex4::Z, v);
+        break;
+    case 4:
+        setInternal (cabinet, Lorvex4::W, v);
+        break;
+    case 5:
+        setInternal (cabinet, Lorvex4::HPF, v);
+        setExternal (cabinet, External::HpfFrequency, v);
+        break;
+    case 6:
+        setInternal (cabinet, Lorvex4::LPF, v);
+        setExternal (cabinet, External::LpfFrequency, v);
+        break;
+    case 7:
+        setInternal (cabinet, Lorvex4::Resonance, v);
+        setExternal (cabinet, External::Resonance, v);
+        break;
+    case 8:
+        setInternal (cabinet, Lorvex4::Phase, v);
+        setExternal (cabinet, External::Phase, v);
+        break;
+    case 9:
+        setInternal (cabinet, Lorvex4::Level, v);
+        setExternal (cabinet, External::InputLevel, v);
+        break;
+    default:
+        break;
     }
 }
 
@@ -160,7 +177,7 @@ void CabSimulator::loadPath (int cabinet, const Variant& value)
     {
         // A refused file leaves the loader with what it played; the failure is kept, not dropped.
         const Result result = external[2 * cabinet + s].setMetadata (key, value);
-        if (! result.success)
+        if (!result.success)
             loadResult = result;
     }
 }
@@ -195,7 +212,8 @@ Result CabSimulator::validateMetadata (const String& key, const Variant& value)
             return Result (true, "OK");
         return Result (false, String ("Cabinet named '") + name + String ("' does not exist"));
     }
-    if (key == cabSimulatorCabsLinkDistanceKey || key == cabSimulatorCabsLinkHPFKey || key == cabSimulatorCabsLinkLPFKey)
+    if (key == cabSimulatorCabsLinkDistanceKey || key == cabSimulatorCabsLinkHPFKey ||
+        key == cabSimulatorCabsLinkLPFKey)
     {
         if (value.isBool())
             return Result (true, "OK");
@@ -210,7 +228,7 @@ void CabSimulator::prepareForSampleRate (float rate)
     {
         const Variant path = getMetadataValue (key);
         const Result result = setMetadata (key, path);
-        if (! result.success)
+        if (!result.success)
             loadResult = result;
     }
     leftMerger.setSampleRate (rate);
@@ -229,7 +247,10 @@ void CabSimulator::resetState()
     rightMerger.reset();
 }
 
-void CabSimulator::renderMono (const float* in, float* out, int n) { leftMerger.processMono (in, out, n); }
+void CabSimulator::renderMono (const float* in, float* out, int n)
+{
+    leftMerger.processMono (in, out, n);
+}
 
 void CabSimulator::renderStereo (const float* in1, const float* in2, float* out1, float* out2, int n)
 {

@@ -65,7 +65,10 @@ public:
     /** Cabinet c (0, 1), side s (0 left, 1 right). */
     Vantor::Lorvex4& getInternalCabinet (int c, int s) noexcept { return internal[2 * c + s]; }
     Vantor::Kavro<float, 1, 1>& getExternalCabinet (int c, int s) noexcept { return external[2 * c + s]; }
-    Vantor::SpecializedAudioProcessorSplitterMerger& getMerger (int s) noexcept { return s == 0 ? leftMerger : rightMerger; }
+    Vantor::SpecializedAudioProcessorSplitterMerger& getMerger (int s) noexcept
+    {
+        return s == 0 ? leftMerger : rightMerger;
+    }
 
     /** The last failure of a loader to take a path the simulator handed it ("OK" until one fails). */
     const Vantor::Result& getLoadResult() const noexcept { return loadResult; }
@@ -90,5 +93,5 @@ private:
     Vantor::Kavro<float, 1, 1> external[4];
     Vantor::SpecializedAudioProcessorSplitterMerger leftMerger;
     Vantor::SpecializedAudioProcessorSplitterMerger rightMerger;
-    Vantor::Result loadResult {true, "OK"};
+    Vantor::Result loadResult{true, "OK"};
 };

@@ -10,8 +10,8 @@ namespace Vantor
 namespace
 {
 // The 22 parameters both the engine and its voices define.
-void defineCabinetParameters (ProgrammableComponent& c, void (*define) (ProgrammableComponent&, int, const char*, float,
-                                                                         const ParameterRange&))
+void defineCabinetParameters (ProgrammableComponent& c,
+                              void (*define) (ProgrammableComponent&, int, const char*, float, const ParameterRange&))
 {
     ParameterRange delayRange (0.0f, 20.0f, 1);
     delayRange.shape = 9.0f;
@@ -45,7 +45,10 @@ void defineOne (ProgrammableComponent& c, int index, const char* name, float val
     c.defineParameter (index, name, value, range);
 }
 
-float decibels (float dB) noexcept { return std::pow (10.0f, 0.05f * dB); }
+float decibels (float dB) noexcept
+{
+    return std::pow (10.0f, 0.05f * dB);
+}
 } // namespace
 
 Lorvex4::Core::Core (const RadialIR4DCabinetProcessor::IRHandler* set, float rate)
@@ -72,37 +75,68 @@ void Lorvex4::Core::parameterChanged (int index, float value)
     IRCabinetProcessor<float, 1>& stage = radial.getStage();
     switch (index)
     {
-        case Status: setState (value >= 0.5f ? ProcessingMode::Active : ProcessingMode::Bypass); break;
-        case X: radial.setPosition (plain, radial.getY()); break;
-        case Y: radial.setPosition (radial.getX(), plain); break;
-        case Z: radial.setZ (value); break;
-        case W: radial.setW (value); break;
-        case Resonance: stage.resonanceMix = value; break;
-        case HPF: stage.setHighPassFrequency (plain); break;
-        case Peak1Freq: case Peak2Freq: case Peak3Freq:
-            peakFrequency[(index - Peak1Freq) / 3] = plain;
-            peaksChanged = true;
-            break;
-        case Peak1Gain: case Peak2Gain: case Peak3Gain:
-            peakGain[(index - Peak1Freq) / 3] = decibels (plain);
-            peaksChanged = true;
-            break;
-        case Peak1Q: case Peak2Q: case Peak3Q:
-            peakQ[(index - Peak1Freq) / 3] = plain;
-            peaksChanged = true;
-            break;
-        case LPF: stage.setLowPassFrequency (plain); break;
-        case Delay: stage.setDelay (plain); break;
-        case Phase: radial.setPhaseInverted (value >= 0.5f); break;
-        case Level: stage.inputGain = decibels (plain); break;
-        case Panning: pan = value; break;
-        default: break; // "Late Reflections": both of its forms leave the signal as it is
+    case Status:
+        setState (value >= 0.5f ? ProcessingMode::Active : ProcessingMode::Bypass);
+        break;
+    case X:
+        radial.setPosition (plain, radial.getY());
+        break;
+    case Y:
+        radial.setPosition (radial.getX(), plain);
+        break;
+    case Z:
+        radial.setZ (value);
+        break;
+    case W:
+        radial.setW (value);
+        break;
+    case Resonance:
+        stage.resonanceMix = value;
+        break;
+    case HPF:
+        stage.setHighPassFrequency (plain);
+        break;
+    case Peak1Freq:
+    case Peak2Freq:
+    case Peak3Freq:
+        peakFrequency[(index - Peak1Freq) / 3] = plain;
+        peaksChanged = true;
+        break;
+    case Peak1Gain:
+    case Peak2Gain:
+    case Peak3Gain:
+        peakGain[(index - Peak1Freq) / 3] = decibels (plain);
+        peaksChanged = true;
+        break;
+    case Peak1Q:
+    case Peak2Q:
+    case Peak3Q:
+        peakQ[(index - Peak1Freq) / 3] = plain;
+        peaksChanged = true;
+        break;
+    case LPF:
+        stage.setLowPassFrequency (plain);
+        break;
+    case Delay:
+        stage.setDelay (plain);
+        break;
+    case Phase:
+        radial.setPhaseInverted (value >= 0.5f);
+        break;
+    case Level:
+        stage.inputGain = decibels (plain);
+        break;
+    case Panning:
+        pan = value;
+        break;
+    default:
+        break; // "Late Reflections": both of its forms leave the signal as it is
     }
 }
 
 void Lorvex4::Core::redesignPeaksIfChanged() noexcept
 {
-    if (! peaksChanged.exchange (false, std::memory_order_acq_rel))
+    if (!peaksChanged.exchange (false, std::memory_order_acq_rel))
         return;
     const float rate = peakRate.load (std::memory_order_relaxed);
     for (int i = 0; i < 3; ++i)
@@ -124,7 +158,10 @@ void Lorvex4::Core::prepareForSampleRate (float rate)
     redesignPeaksIfChanged();
 }
 
-void Lorvex4::Core::prepareForBlockSize (int n) { radial.setMaximumBlockSize (n); }
+void Lorvex4::Core::prepareForBlockSize (int n)
+{
+    radial.setMaximumBlockSize (n);
+}
 
 void Lorvex4::Core::resetState()
 {
@@ -185,7 +222,10 @@ void Lorvex4::computeCabinetIR (float* out, const float* samples, int count, flo
     deriveCabinetCorrection (*set, samples, count, plainX, plainY, z, w, out);
 }
 
-void Lorvex4::parameterChanged (int index, float value) { crossfader->setParameter (index, value); }
+void Lorvex4::parameterChanged (int index, float value)
+{
+    crossfader->setParameter (index, value);
+}
 
 void Lorvex4::parameterRangeChanged (int index, const ParameterRange& range)
 {
@@ -198,13 +238,25 @@ void Lorvex4::parameterRangeChanged (int index, const ParameterRange& range)
         core->setParameter (index, core->getParameterValue (index));
 }
 
-void Lorvex4::prepareForSampleRate (float rate) { crossfader->setSampleRate (rate); }
+void Lorvex4::prepareForSampleRate (float rate)
+{
+    crossfader->setSampleRate (rate);
+}
 
-void Lorvex4::prepareForBlockSize (int n) { crossfader->setMaximumBlockSize (n); }
+void Lorvex4::prepareForBlockSize (int n)
+{
+    crossfader->setMaximumBlockSize (n);
+}
 
-void Lorvex4::resetState() { crossfader->reset(); }
+void Lorvex4::resetState()
+{
+    crossfader->reset();
+}
 
-void Lorvex4::renderMono (const float* in, float* out, int n) { crossfader->processMono (in, out, n); }
+void Lorvex4::renderMono (const float* in, float* out, int n)
+{
+    crossfader->processMono (in, out, n);
+}
 
 void Lorvex4::renderMonoToDual (const float* in, float* out1, float* out2, int n)
 {

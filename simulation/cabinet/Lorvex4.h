@@ -79,8 +79,8 @@ public:
         // Peaking settings cross threads as values; the audio thread redesigns before its next block.
         std::atomic<float> peakFrequency[3], peakGain[3], peakQ[3];
         std::atomic<float> peakRate;
-        std::atomic<bool> peaksChanged {true};
-        std::atomic<float> pan {0.5f};
+        std::atomic<bool> peaksChanged{true};
+        std::atomic<float> pan{0.5f};
     };
 
     Lorvex4 (const RadialIR4DCabinetProcessor::IRHandler* set, float sampleRate);

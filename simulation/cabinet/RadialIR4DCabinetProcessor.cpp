@@ -18,8 +18,8 @@ int powerOfTwoAtLeast (int n)
 const float unitImpulse[64] = {1.0f};
 } // namespace
 
-RadialIR4DCabinetProcessor::RadialIR4DCabinetProcessor (const IRHandler* irSet, float rate, float squareSide,
-                                                        float ox, float oy)
+RadialIR4DCabinetProcessor::RadialIR4DCabinetProcessor (const IRHandler* irSet, float rate, float squareSide, float ox,
+                                                        float oy)
     : SpecializedAudioProcessor<float> (1, 1, rate), set (irSet), side (squareSide), originX (ox), originY (oy),
       px (ox + squareSide / 2.0f), py (oy + squareSide / 2.0f), stage (rate)
 {
@@ -81,22 +81,22 @@ int RadialIR4DCabinetProcessor::responseLengthAt (float rate) const noexcept
 {
     if (set == nullptr)
         return 64;
-    if (rate == set->sr || ! (rate > 0.0f) || ! (set->sr > 0.0f))
+    if (rate == set->sr || !(rate > 0.0f) || !(set->sr > 0.0f))
         return set->ns;
-    return (int) std::floor ((double) set->ns * (double) rate / (double) set->sr) + 1;
+    return (int)std::floor ((double)set->ns * (double)rate / (double)set->sr) + 1;
 }
 
 void RadialIR4DCabinetProcessor::sizeBuffers (float rate)
 {
     const int ns = set != nullptr ? std::max (set->ns, 1) : 64;
-    if ((int) gridResponse.size() < ns)
-        gridResponse.assign ((std::size_t) powerOfTwoAtLeast (ns), 0.0f);
+    if ((int)gridResponse.size() < ns)
+        gridResponse.assign ((std::size_t)powerOfTwoAtLeast (ns), 0.0f);
     const int length = responseLengthAt (rate);
-    if ((int) resampledResponse.size() < length)
-        resampledResponse.assign ((std::size_t) powerOfTwoAtLeast (length), 0.0f);
+    if ((int)resampledResponse.size() < length)
+        resampledResponse.assign ((std::size_t)powerOfTwoAtLeast (length), 0.0f);
     stage.reserveImpulseResponse (powerOfTwoAtLeast (std::max (length, ns)));
     if (set != nullptr && length != set->ns)
-        resampler.prepare ((double) set->sr, (double) rate);
+        resampler.prepare ((double)set->sr, (double)rate);
 }
 
 void RadialIR4DCabinetProcessor::rebuildResponse() noexcept
@@ -120,10 +120,10 @@ void RadialIR4DCabinetProcessor::rebuildResponse() noexcept
 
         const float rate = getSampleRate();
         const int length = responseLengthAt (rate);
-        if (length != ns && length <= (int) resampledResponse.size())
+        if (length != ns && length <= (int)resampledResponse.size())
         {
             float* r = resampledResponse.data();
-            resampler.process (h, ns, r, length, (double) set->sr, (double) rate);
+            resampler.process (h, ns, r, length, (double)set->sr, (double)rate);
             const float scale = set->sr / rate;
             for (int i = 0; i < length; ++i)
                 r[i] *= scale;

@@ -74,9 +74,9 @@ private:
 
     const IRHandler* set;
     const float side, originX, originY;
-    std::atomic<float> px, py, zValue {0.0f}, wValue {0.0f};
-    std::atomic<bool> stale {true};
-    std::atomic<bool> phaseInverted {false};
+    std::atomic<float> px, py, zValue{0.0f}, wValue{0.0f};
+    std::atomic<bool> stale{true};
+    std::atomic<bool> phaseInverted{false};
     RadialIRPosition position; // building thread only
 
     std::vector<float> gridResponse;      // ns, then the corrected response

@@ -25,7 +25,8 @@ double besselI0 (double x)
 // The kernel at 0, 1/L, 2/L ... zeroCrossings (one extra step past the end reads zero).
 const std::vector<double>& kernelTable()
 {
-    static const std::vector<double> table = [] {
+    static const std::vector<double> table = []
+    {
         constexpr int z = ResponseResampler::zeroCrossings, l = ResponseResampler::tableStepsPerCrossing;
         constexpr double beta = 14.0, fc = ResponseResampler::cutoff;
         const double pi = 3.14159265358979323846;
@@ -37,7 +38,7 @@ const std::vector<double>& kernelTable()
             const double u = pi * fc * x;
             const double sinc = i == 0 ? 1.0 : std::sin (u) / u;
             const double r = x / z;
-            t[(std::size_t) i] = fc * sinc * besselI0 (beta * std::sqrt (std::max (0.0, 1.0 - r * r))) / norm;
+            t[(std::size_t)i] = fc * sinc * besselI0 (beta * std::sqrt (std::max (0.0, 1.0 - r * r))) / norm;
         }
         return t;
     }();
@@ -50,17 +51,17 @@ ResponseResampler::ResponseResampler() : table (kernelTable().data()) {}
 double ResponseResampler::kernel (double distance) const noexcept
 {
     const double position = std::fabs (distance) * tableStepsPerCrossing;
-    if (! (position < zeroCrossings * tableStepsPerCrossing))
+    if (!(position < zeroCrossings * tableStepsPerCrossing))
         return 0.0;
-    const int i = (int) position;
+    const int i = (int)position;
     return table[i] + (position - i) * (table[i + 1] - table[i]);
 }
 
 void ResponseResampler::prepare (double fromRate, double toRate)
 {
     preparedFrom = preparedTo = 0.0;
-    const auto a = (long) std::llround (fromRate), b = (long) std::llround (toRate);
-    if (a <= 0 || b <= 0 || (double) a != fromRate || (double) b != toRate)
+    const auto a = (long)std::llround (fromRate), b = (long)std::llround (toRate);
+    if (a <= 0 || b <= 0 || (double)a != fromRate || (double)b != toRate)
         return;
     long g = a, r = b;
     while (r != 0)
@@ -70,7 +71,7 @@ void ResponseResampler::prepare (double fromRate, double toRate)
     if (up > maxPhases)
         return;
     const double scale = std::min (1.0, toRate / fromRate);
-    half = (int) std::ceil (zeroCrossings / scale);
+    half = (int)std::ceil (zeroCrossings / scale);
     taps = 2 * half;
     weights.assign ((std::size_t) (up * taps), 0.0f);
     for (long q = 0; q < up; ++q)
@@ -86,7 +87,7 @@ void ResponseResampler::prepare (double fromRate, double toRate)
 void ResponseResampler::process (const float* in, int inLength, float* out, int outLength, double fromRate,
                                  double toRate) const noexcept
 {
-    if (! (fromRate > 0.0) || ! (toRate > 0.0) || in == nullptr || inLength < 1)
+    if (!(fromRate > 0.0) || !(toRate > 0.0) || in == nullptr || inLength < 1)
     {
         std::fill (out, out + std::max (outLength, 0), 0.0f);
         return;
@@ -95,10 +96,10 @@ void ResponseResampler::process (const float* in, int inLength, float* out, int 
     {
         for (int m = 0; m < outLength; ++m)
         {
-            const long long position = (long long) m * down;
-            const long first = (long) (position / up) - half + 1;
+            const long long position = (long long)m * down;
+            const long first = (long)(position / up) - half + 1;
             const float* w = weights.data() + (position % up) * taps;
-            const int k0 = (int) std::max (0L, -first), k1 = (int) std::min ((long) taps, (long) inLength - first);
+            const int k0 = (int)std::max (0L, -first), k1 = (int)std::min ((long)taps, (long)inLength - first);
             // Eight running sums, so the products vectorise without reordering any one sum.
             const float* x = in + first;
             float sums[8] = {};
@@ -125,9 +126,9 @@ void ResponseResampler::process (const float* in, int inLength, float* out, int 
         if (scale == 1.0)
         {
             // Upwards every tap on one side shares the table fraction: step whole crossings.
-            const int base = (int) std::floor (t);
+            const int base = (int)std::floor (t);
             const double d = (t - base) * tableStepsPerCrossing;
-            const int iLeft = (int) d, iRight = std::min ((int) (tableStepsPerCrossing - d), tableStepsPerCrossing);
+            const int iLeft = (int)d, iRight = std::min ((int)(tableStepsPerCrossing - d), tableStepsPerCrossing);
             const double fLeft = d - iLeft, fRight = (tableStepsPerCrossing - d) - iRight;
             for (int j = 0, i = iLeft, n = base; i <= end && n >= 0; ++j, i += tableStepsPerCrossing, --n)
                 if (n < inLength)
@@ -138,12 +139,12 @@ void ResponseResampler::process (const float* in, int inLength, float* out, int 
             out[m] = float (sum);
             continue;
         }
-        const int first = std::max (0, (int) std::ceil (t - reach));
-        const int last = std::min (inLength - 1, (int) std::floor (t + reach));
+        const int first = std::max (0, (int)std::ceil (t - reach));
+        const int last = std::min (inLength - 1, (int)std::floor (t + reach));
         for (int n = first; n <= last; ++n)
         {
             const double position = std::fabs (t - n) * steps;
-            const int i = std::min ((int) position, end);
+            const int i = std::min ((int)position, end);
             const double f = position - i;
             sum += in[n] * (table[i] + f * (table[i + 1] - table[i]));
         }

@@ -23,7 +23,8 @@ public:
 
     /** out[m] for m < outLength from in[0..inLength), rates in Hz; a rate that is not positive
         gives silence. */
-    void process (const float* in, int inLength, float* out, int outLength, double fromRate, double toRate) const noexcept;
+    void process (const float* in, int inLength, float* out, int outLength, double fromRate,
+                  double toRate) const noexcept;
 
     static constexpr int zeroCrossings = 32;
     static constexpr int tableStepsPerCrossing = 1024;

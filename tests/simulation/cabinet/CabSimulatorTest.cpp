@@ -37,7 +37,7 @@ std::string writeWave (const std::string& name, int frames, int rate)
     for (int i = 0; i < frames; ++i)
     {
         const float v = (i == 0 ? 0.9f : 0.0f) + 0.4f * std::exp (-0.004f * i) * std::sin (0.15f * i);
-        le (w.data, (std::uint16_t) (std::int16_t) std::lround (v * 32767.0f), 2);
+        le (w.data, (std::uint16_t) (std::int16_t)std::lround (v * 32767.0f), 2);
     }
     const std::string path = testing::TempDir() + name;
     const Bytes bytes = w.bytes();
@@ -47,7 +47,10 @@ std::string writeWave (const std::string& name, int frames, int rate)
     return path;
 }
 
-Variant text (const std::string& s) { return Variant (String (s.c_str())); }
+Variant text (const std::string& s)
+{
+    return Variant (String (s.c_str()));
+}
 } // namespace
 
 TEST (CabSimulator, DeclaresItsParametersAndMetadata)
@@ -58,13 +61,13 @@ TEST (CabSimulator, DeclaresItsParametersAndMetadata)
     {
         const char* name;
         float value, min, max;
-    } rows[] = {{"Cab Status", 1, 0, 1},       {"Cab Model", 0, 0, 1},      {"Cab Mic X", 0.3f, 0, 1},
-                {"Cab Mic Y", 0.5f, 0, 1},     {"Cab Mic Z", 0, 0, 1},      {"Cab Mic W", 0, 0, 1},
-                {"Cab HPF", 0, 20, 400},       {"Cab LPF", 1, 4000, 22050}, {"Cab Resonance", 0, 0, 1},
-                {"Cab Phase", 0, 0, 1},        {"Cab Level", 0.5f, 0, 1},   {"Cab2 Model", 0, 0, 1},
-                {"Cab2 Mic X", 0.3f, 0, 1},    {"Cab2 Mic Y", 0.5f, 0, 1},  {"Cab2 Mic Z", 0, 0, 1},
-                {"Cab2 Mic W", 0, 0, 1},       {"Cab2 HPF", 0, 20, 400},    {"Cab2 LPF", 1, 4000, 22050},
-                {"Cab2 Resonance", 0, 0, 1},   {"Cab2 Phase", 0, 0, 1},     {"Cab2 Level", 0.5f, 0, 1},
+    } rows[] = {{"Cab Status", 1, 0, 1},     {"Cab Model", 0, 0, 1},      {"Cab Mic X", 0.3f, 0, 1},
+                {"Cab Mic Y", 0.5f, 0, 1},   {"Cab Mic Z", 0, 0, 1},      {"Cab Mic W", 0, 0, 1},
+                {"Cab HPF", 0, 20, 400},     {"Cab LPF", 1, 4000, 22050}, {"Cab Resonance", 0, 0, 1},
+                {"Cab Phase", 0, 0, 1},      {"Cab Level", 0.5f, 0, 1},   {"Cab2 Model", 0, 0, 1},
+                {"Cab2 Mic X", 0.3f, 0, 1},  {"Cab2 Mic Y", 0.5f, 0, 1},  {"Cab2 Mic Z", 0, 0, 1},
+                {"Cab2 Mic W", 0, 0, 1},     {"Cab2 HPF", 0, 20, 400},    {"Cab2 LPF", 1, 4000, 22050},
+                {"Cab2 Resonance", 0, 0, 1}, {"Cab2 Phase", 0, 0, 1},     {"Cab2 Level", 0.5f, 0, 1},
                 {"Balance", 0, 0, 1}};
     ASSERT_EQ (sim.getNumParameters(), 22);
     for (int i = 0; i < 22; ++i)
@@ -75,8 +78,8 @@ TEST (CabSimulator, DeclaresItsParametersAndMetadata)
         EXPECT_FLOAT_EQ (sim.getParameterRange (i).max, rows[i].max) << i;
     }
 
-    const char* keys[] = {"IRPath", "InternalCabinet", "AmpLock", "IRPath2", "InternalCabinet2",
-                          "CabsLinkDistance", "CabsLinkHPF", "CabsLinkLPF"};
+    const char* keys[] = {"IRPath",           "InternalCabinet",  "AmpLock",     "IRPath2",
+                          "InternalCabinet2", "CabsLinkDistance", "CabsLinkHPF", "CabsLinkLPF"};
     for (const char* key : keys)
         EXPECT_TRUE (sim.getCurrentProgram().hasMetadata (key)) << key;
     EXPECT_EQ (sim.getMetadataValue ("InternalCabinet").getString(), String ("Cab 1"));
@@ -94,7 +97,8 @@ TEST (CabSimulator, RefusesBadMetadataWithItsMessages)
     CabSimulator sim (44100.0f);
     const std::string missing = testing::TempDir() + "no-such-cabinet.wav";
     const std::vector<float> before (sim.getInternalCabinet (0, 0).getCore (0).getRadialProcessor().getResponse(),
-                                     sim.getInternalCabinet (0, 0).getCore (0).getRadialProcessor().getResponse() + 2048);
+                                     sim.getInternalCabinet (0, 0).getCore (0).getRadialProcessor().getResponse() +
+                                         2048);
     struct Case
     {
         const char* key;
@@ -122,7 +126,7 @@ TEST (CabSimulator, RefusesBadMetadataWithItsMessages)
     EXPECT_EQ (sim.getMetadataValue ("IRPath").getString(), String (""));
     const float* after = sim.getInternalCabinet (0, 0).getCore (0).getRadialProcessor().getResponse();
     for (int n = 0; n < 2048; ++n)
-        ASSERT_EQ (after[n], before[(std::size_t) n]);
+        ASSERT_EQ (after[n], before[(std::size_t)n]);
 }
 
 TEST (CabSimulator, ChoosesSourcesAndBalancesTheCabinets)
@@ -152,7 +156,7 @@ TEST (CabSimulator, ChoosesSourcesAndBalancesTheCabinets)
             EXPECT_FLOAT_EQ (m->getGain (0), c.gain0) << c.balance;
             EXPECT_FLOAT_EQ (m->getGain (1), c.gain1) << c.balance;
             EXPECT_EQ (m->runsBoth(), c.both) << c.balance;
-            if (! c.both)
+            if (!c.both)
             {
                 EXPECT_EQ (m->getSelectedSlot(), c.slot) << c.balance;
             }
@@ -181,7 +185,8 @@ TEST (CabSimulator, AMicrophoneMovedWhileExternalTakesEffectWhenSwitchedBack)
         sim->processMono (block.data(), block.data(), 256);
     EXPECT_EQ (engine.getCrossfader().getCurrent().getParameterValue (Vantor::Lorvex4::X), 0.9f);
     // Mono never ran the right side.
-    EXPECT_NE (sim->getInternalCabinet (0, 1).getCrossfader().getCurrent().getParameterValue (Vantor::Lorvex4::X), 0.9f);
+    EXPECT_NE (sim->getInternalCabinet (0, 1).getCrossfader().getCurrent().getParameterValue (Vantor::Lorvex4::X),
+               0.9f);
 }
 
 TEST (CabSimulator, StereoPlaysBothSidesAlike)
@@ -195,10 +200,10 @@ TEST (CabSimulator, StereoPlaysBothSidesAlike)
     for (int k = 0; k < 100; ++k)
     {
         for (int i = 0; i < 256; ++i)
-            in[(std::size_t) i] = 0.3f * std::sin (0.05f * float (256 * k + i));
+            in[(std::size_t)i] = 0.3f * std::sin (0.05f * float (256 * k + i));
         sim->processStereo (in.data(), in.data(), a.data(), b.data(), 256);
         for (int i = 0; i < 256; ++i)
-            ASSERT_EQ (a[(std::size_t) i], b[(std::size_t) i]) << k;
+            ASSERT_EQ (a[(std::size_t)i], b[(std::size_t)i]) << k;
     }
 }
 
@@ -228,11 +233,11 @@ TEST (CabSimulator, FilesLoadAndARefusedReloadKeepsWhatPlayedAndIsReported)
 TEST (CabSimulator, ParameterChangesFromAnotherThreadConcurrency)
 {
     auto sim = makeSimulator (48000.0f, 128, Vantor::ChannelShape::Stereo);
-    std::atomic<bool> done {false};
+    std::atomic<bool> done{false};
     std::thread knobs (
         [&]
         {
-            for (int i = 0; ! done.load(); ++i)
+            for (int i = 0; !done.load(); ++i)
             {
                 sim->setParameter (CabSimulator::CabMicX, float (i % 50) / 49.0f);
                 sim->setParameter (CabSimulator::Cab2MicZ, float (i % 9) / 8.0f);
@@ -247,12 +252,12 @@ TEST (CabSimulator, ParameterChangesFromAnotherThreadConcurrency)
     for (int k = 0; k < 1500; ++k)
     {
         for (int i = 0; i < 128; ++i)
-            l[(std::size_t) i] = r[(std::size_t) i] = 0.2f * std::sin (0.03f * float (128 * k + i));
+            l[(std::size_t)i] = r[(std::size_t)i] = 0.2f * std::sin (0.03f * float (128 * k + i));
         AllocationGuard guard;
         sim->processStereo (l.data(), r.data(), l.data(), r.data(), 128);
         allocations += guard.count();
         for (int i = 0; i < 128; ++i)
-            finite = finite && std::isfinite (l[(std::size_t) i]) && std::isfinite (r[(std::size_t) i]);
+            finite = finite && std::isfinite (l[(std::size_t)i]) && std::isfinite (r[(std::size_t)i]);
     }
     done = true;
     knobs.join();
@@ -263,11 +268,12 @@ TEST (CabSimulator, ParameterChangesFromAnotherThreadConcurrency)
 TEST (CabSimulator, TheTestPhraseDarkensTowardsTheEdgeAndADragDoesNotClick)
 {
     namespace render = Vantor::CabinetRender;
-    const auto at = [] (const char* name) {
+    const auto at = [] (const char* name)
+    {
         for (const auto& p : render::positions())
             if (p.name == name)
                 return render::measure (render::render (p, 48000.0, 3.0), 48000.0);
-        return render::Numbers {};
+        return render::Numbers{};
     };
     const auto centre = at ("centre"), edge = at ("edge"), drag = at ("drag");
     for (const auto& n : {centre, edge, drag})
@@ -283,18 +289,20 @@ TEST (CabSimulator, TheTestPhraseDarkensTowardsTheEdgeAndADragDoesNotClick)
 
 VANTOR_PROCESSING_BLOCK_PROPERTIES (
     CabSimulatorProperties,
-    ::testing::Values (
-        BlockCase ("mono", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeSimulator (48000.0f)); })
-            .withSplitTolerance (2e-5),
-        BlockCase ("stereoBothCabinets",
-                   []
-                   {
-                       auto p = makeSimulator (44100.0f, 512, Vantor::ChannelShape::Stereo);
-                       p->setParameter (CabSimulator::Balance, 0.4f);
-                       p->setParameter (CabSimulator::Cab2Model, 1.0f);
-                       return std::unique_ptr<Vantor::AudioProcessor> (std::move (p));
-                   })
-            .withSplitTolerance (2e-5)
-            .withDoubleEntries()
-            .withParameterChanges ([] (Vantor::AudioProcessor& p, int step)
-                                   { static_cast<CabSimulator&> (p).setParameter (CabSimulator::CabMicY, 0.01f * step); })));
+    ::testing::Values (BlockCase ("mono",
+                                  [] { return std::unique_ptr<Vantor::AudioProcessor> (makeSimulator (48000.0f)); })
+                           .withSplitTolerance (2e-5),
+                       BlockCase ("stereoBothCabinets",
+                                  []
+                                  {
+                                      auto p = makeSimulator (44100.0f, 512, Vantor::ChannelShape::Stereo);
+                                      p->setParameter (CabSimulator::Balance, 0.4f);
+                                      p->setParameter (CabSimulator::Cab2Model, 1.0f);
+                                      return std::unique_ptr<Vantor::AudioProcessor> (std::move (p));
+                                  })
+                           .withSplitTolerance (2e-5)
+                           .withDoubleEntries()
+                           .withParameterChanges (
+                               [] (Vantor::AudioProcessor& p, int step) {
+                                   static_cast<CabSimulator&> (p).setParameter (CabSimulator::CabMicY, 0.01f * step);
+                               })));

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using Kavro = Vantor::Kavro<float, 1, 1>;
 using Vantor::String;
 using Vantor::Variant;
@@ -19,10 +21,13 @@ namespace
 {
 std::string writeFile (const std::string& name, const Bytes& bytes)
 {
+    // Whole or not at all: ctest runs the cases of this binary in parallel processes that share it.
     const std::string path = testing::TempDir() + name;
-    std::FILE* f = std::fopen (path.c_str(), "wb");
+    const std::string temporary = path + "." + std::to_string ((long) getpid());
+    std::FILE* f = std::fopen (temporary.c_str(), "wb");
     std::fwrite (bytes.data(), 1, bytes.size(), f);
     std::fclose (f);
+    std::rename (temporary.c_str(), path.c_str());
     return path;
 }
 

@@ -15,7 +15,10 @@ using Vantor::Lorvex4;
 
 namespace
 {
-const Vantor::RadialIRSet* grid() { return CabinetHandler::getInstance().getIRHandler(); }
+const Vantor::RadialIRSet* grid()
+{
+    return CabinetHandler::getInstance().getIRHandler();
+}
 
 std::unique_ptr<Lorvex4> makeEngine (float rate, int block = 64)
 {
@@ -30,14 +33,15 @@ std::unique_ptr<Lorvex4> makeEngine (float rate, int block = 64)
 template<typename Between>
 std::vector<float> play (Lorvex4& p, int n, int block, Between&& between, int phase = 0)
 {
-    std::vector<float> out ((std::size_t) n);
-    std::vector<float> in ((std::size_t) block);
+    std::vector<float> out ((std::size_t)n);
+    std::vector<float> in ((std::size_t)block);
     for (int start = 0, k = 0; start < n; start += block, ++k)
     {
         between (k);
         const int len = std::min (block, n - start);
         for (int i = 0; i < len; ++i)
-            in[(std::size_t) i] = 0.5f * std::sin (2.0f * 3.14159265f * 220.0f * float (phase + start + i) / p.getSampleRate());
+            in[(std::size_t)i] =
+                0.5f * std::sin (2.0f * 3.14159265f * 220.0f * float (phase + start + i) / p.getSampleRate());
         p.processMono (in.data(), out.data() + start, len);
     }
     return out;
@@ -55,9 +59,9 @@ float largestStep (const std::vector<float>& y)
     double m = 0.0, peak = 0.0;
     for (std::size_t i = 4; i < y.size(); ++i)
     {
-        const double d = (double) y[i] - 4.0 * y[i - 1] + 6.0 * y[i - 2] - 4.0 * y[i - 3] + y[i - 4];
+        const double d = (double)y[i] - 4.0 * y[i - 1] + 6.0 * y[i - 2] - 4.0 * y[i - 3] + y[i - 4];
         m = std::max (m, std::fabs (d));
-        peak = std::max (peak, std::fabs ((double) y[i]));
+        peak = std::max (peak, std::fabs ((double)y[i]));
     }
     return float (m / peak);
 }
@@ -157,17 +161,18 @@ TEST (Lorvex4, AMicrophoneDragEndsOnTheLastPositionWithoutClicks)
     auto p = makeEngine (rate, block);
     play (*p, 4800, block);
     const int dragBlocks = 1125;
-    const auto dragged = play (*p, dragBlocks * block + 24000, block,
-                               [&] (int k)
-                               {
-                                   if (k < dragBlocks)
-                                   {
-                                       const float t = float (k) / float (dragBlocks - 1);
-                                       p->setParameter (Lorvex4::X, t);
-                                       p->setParameter (Lorvex4::Y, 0.5f + 0.4f * std::sin (6.0f * t));
-                                   }
-                               },
-                               4800);
+    const auto dragged = play (
+        *p, dragBlocks * block + 24000, block,
+        [&] (int k)
+        {
+            if (k < dragBlocks)
+            {
+                const float t = float (k) / float (dragBlocks - 1);
+                p->setParameter (Lorvex4::X, t);
+                p->setParameter (Lorvex4::Y, 0.5f + 0.4f * std::sin (6.0f * t));
+            }
+        },
+        4800);
     EXPECT_LT (largestStep (dragged), clickLevel);
     EXPECT_LT (steady, 0.1f * clickLevel);
     EXPECT_FALSE (p->getCrossfader().isFading());
@@ -187,9 +192,9 @@ TEST (Lorvex4, AMicrophoneDragEndsOnTheLastPositionWithoutClicks)
         auto jumping = makeEngine (rate, block);
         jumping->getCrossfader().crossfadingEnabled = fades;
         play (*jumping, 4800, block);
-        const auto jumped = play (*jumping, 400 * block, block,
-                                  [&] (int k) { jumping->setParameter (Lorvex4::X, (k / 20) % 2 == 0 ? 1.0f : 0.0f); },
-                                  4800);
+        const auto jumped = play (
+            *jumping, 400 * block, block,
+            [&] (int k) { jumping->setParameter (Lorvex4::X, (k / 20) % 2 == 0 ? 1.0f : 0.0f); }, 4800);
         if (fades)
             EXPECT_LT (largestStep (jumped), clickLevel);
         else
@@ -200,11 +205,11 @@ TEST (Lorvex4, AMicrophoneDragEndsOnTheLastPositionWithoutClicks)
 TEST (Lorvex4, PositionsFromAnotherThreadConcurrency)
 {
     auto p = makeEngine (48000.0f, 128);
-    std::atomic<bool> done {false};
+    std::atomic<bool> done{false};
     std::thread mover (
         [&]
         {
-            for (int i = 0; ! done.load(); ++i)
+            for (int i = 0; !done.load(); ++i)
             {
                 p->setParameter (Lorvex4::X, float (i % 101) / 100.0f);
                 p->setParameter (Lorvex4::Z, float (i % 7) / 6.0f);
@@ -231,15 +236,17 @@ TEST (Lorvex4, PositionsFromAnotherThreadConcurrency)
 
 VANTOR_PROCESSING_BLOCK_PROPERTIES (
     Lorvex4Properties,
-    ::testing::Values (VantorTest::BlockCase ("mono48k", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeEngine (48000.0f, 512)); })
-                           .withSplitTolerance (2e-5),
-                       VantorTest::BlockCase ("monoToDualMoving",
-                                              []
-                                              {
-                                                  auto p = makeEngine (44100.0f, 512);
-                                                  p->setShape (Vantor::ChannelShape::MonoToDual);
-                                                  return std::unique_ptr<Vantor::AudioProcessor> (std::move (p));
-                                              })
-                           .withSplitTolerance (2e-5)
-                           .withParameterChanges ([] (Vantor::AudioProcessor& p, int step)
-                                                  { static_cast<Lorvex4&> (p).setParameter (Lorvex4::X, 0.015f * step); })));
+    ::testing::Values (
+        VantorTest::BlockCase ("mono48k",
+                               [] { return std::unique_ptr<Vantor::AudioProcessor> (makeEngine (48000.0f, 512)); })
+            .withSplitTolerance (2e-5),
+        VantorTest::BlockCase ("monoToDualMoving",
+                               []
+                               {
+                                   auto p = makeEngine (44100.0f, 512);
+                                   p->setShape (Vantor::ChannelShape::MonoToDual);
+                                   return std::unique_ptr<Vantor::AudioProcessor> (std::move (p));
+                               })
+            .withSplitTolerance (2e-5)
+            .withParameterChanges ([] (Vantor::AudioProcessor& p, int step)
+                                   { static_cast<Lorvex4&> (p).setParameter (Lorvex4::X, 0.015f * step); })));

@@ -16,7 +16,10 @@ using Vantor::RadialIRSet;
 
 namespace
 {
-const RadialIRSet& grid() { return *CabinetHandler::getInstance().getIRHandler(); }
+const RadialIRSet& grid()
+{
+    return *CabinetHandler::getInstance().getIRHandler();
+}
 
 std::unique_ptr<RadialIR4DCabinetProcessor> makeRadial (float rate, int block = 512)
 {
@@ -31,7 +34,7 @@ double magnitudeAt (const float* h, int n, double f, double fs)
 {
     std::complex<double> s = 0.0;
     for (int i = 0; i < n; ++i)
-        s += (double) h[i] * std::polar (1.0, -2.0 * 3.14159265358979 * f * i / fs);
+        s += (double)h[i] * std::polar (1.0, -2.0 * 3.14159265358979 * f * i / fs);
     return std::abs (s);
 }
 } // namespace
@@ -53,7 +56,11 @@ TEST (RadialIR4DCabinetProcessor, GridPointsAndWeightsGiveTheGridResponses)
         {"right edge: R06", 1, 0, 0, 0, {{6, 0, 0, 0, 1.0f}}},
         {"centre, far, turned", 0, 0, 1, 1, {{0, 0, 2, 2, 1.0f}}},
         {"top edge: R06 and L06 alike", 0, 1, 0, 0, {{6, 0, 0, 0, 0.5f}, {6, 1, 0, 0, 0.5f}}},
-        {"between rings and distances", -0.4f, 0, 0.25f, 0,
+        {"between rings and distances",
+         -0.4f,
+         0,
+         0.25f,
+         0,
          {{2, 1, 0, 0, 0.6f * 0.5f}, {3, 1, 0, 0, 0.4f * 0.5f}, {2, 1, 1, 0, 0.6f * 0.5f}, {3, 1, 1, 0, 0.4f * 0.5f}}},
     };
     for (const auto& c : cases)
@@ -84,8 +91,8 @@ TEST (RadialIR4DCabinetProcessor, ResamplesToTheProcessingRateKeepingTheResponse
     reference->rebuildResponse();
     const std::vector<float> original (reference->getResponse(), reference->getResponse() + set.ns);
 
-    for (const auto& [rate, length] : {std::pair {48000.0f, 2230}, std::pair {96000.0f, 4459}, std::pair {32000.0f, 1487},
-                                      std::pair {47999.0f, 2230}})
+    for (const auto& [rate, length] :
+         {std::pair{48000.0f, 2230}, std::pair{96000.0f, 4459}, std::pair{32000.0f, 1487}, std::pair{47999.0f, 2230}})
     {
         auto p = makeRadial (rate);
         p->setPosition (0.3f, 0.2f);
@@ -137,22 +144,22 @@ TEST (RadialIR4DCabinetProcessor, TheCorrectionIsMinimumPhaseWithTheCabinetsMagn
     for (const char* key : {"Cab 1", "Cab 40", "Cab 90"})
     {
         const BuiltInIR* ir = handler.getBuiltInIRs().findEntry (key)->value;
-        std::vector<float> correction ((std::size_t) set.ns);
+        std::vector<float> correction ((std::size_t)set.ns);
         engine.computeCabinetIR (correction.data(), ir->samples, ir->numSamples, 0.3f, 0.5f, 0.0f, 0.0f);
         const float* stored = handler.getCabinetIR (key);
         for (int n = 0; n < set.ns; ++n)
-            ASSERT_EQ (correction[(std::size_t) n], stored[n]) << key;
+            ASSERT_EQ (correction[(std::size_t)n], stored[n]) << key;
 
         // Of all responses with its magnitude a minimum-phase one gathers its energy soonest: at
         // every point at least as much as its time reverse has.
         double total = 0.0;
         for (float v : correction)
-            total += (double) v * v;
+            total += (double)v * v;
         double early = 0.0, late = 0.0;
         for (int n = 0; n < set.ns; ++n)
         {
-            early += (double) correction[(std::size_t) n] * correction[(std::size_t) n];
-            late += (double) correction[(std::size_t) (set.ns - 1 - n)] * correction[(std::size_t) (set.ns - 1 - n)];
+            early += (double)correction[(std::size_t)n] * correction[(std::size_t)n];
+            late += (double)correction[(std::size_t) (set.ns - 1 - n)] * correction[(std::size_t) (set.ns - 1 - n)];
             ASSERT_GE (early, late - 1e-9 * total) << key << " at " << n;
         }
 
@@ -172,16 +179,17 @@ TEST (RadialIR4DCabinetProcessor, TheCorrectionIsMinimumPhaseWithTheCabinetsMagn
 
 VANTOR_PROCESSING_BLOCK_PROPERTIES (
     RadialIR4DCabinetProcessorProperties,
-    ::testing::Values (VantorTest::BlockCase ("at44k", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeRadial (44100.0f)); })
-                           .withSplitTolerance (2e-5),
-                       VantorTest::BlockCase ("at96kMoving",
-                                              []
-                                              {
-                                                  auto p = makeRadial (96000.0f);
-                                                  p->setPosition (0.5f, -0.5f);
-                                                  return std::unique_ptr<Vantor::AudioProcessor> (std::move (p));
-                                              })
-                           .withSplitTolerance (2e-5)
-                           .withParameterChanges (
-                               [] (Vantor::AudioProcessor& p, int step)
-                               { static_cast<RadialIR4DCabinetProcessor&> (p).setPosition (0.02f * step - 0.6f, 0.1f); })));
+    ::testing::Values (
+        VantorTest::BlockCase ("at44k", [] { return std::unique_ptr<Vantor::AudioProcessor> (makeRadial (44100.0f)); })
+            .withSplitTolerance (2e-5),
+        VantorTest::BlockCase ("at96kMoving",
+                               []
+                               {
+                                   auto p = makeRadial (96000.0f);
+                                   p->setPosition (0.5f, -0.5f);
+                                   return std::unique_ptr<Vantor::AudioProcessor> (std::move (p));
+                               })
+            .withSplitTolerance (2e-5)
+            .withParameterChanges (
+                [] (Vantor::AudioProcessor& p, int step)
+                { static_cast<RadialIR4DCabinetProcessor&> (p).setPosition (0.02f * step - 0.6f, 0.1f); })));

@@ -28,11 +28,12 @@ int main (int argc, char** argv)
         const auto n = CabinetRender::measure (y, rate);
         for (std::FILE* out : {stdout, summary})
             if (out != nullptr)
-                std::fprintf (out, "cabinet-%-10s %s peak %7.2f dBFS  rms %7.2f dBFS  above 4 kHz %6.1f dB  click %.1e\n",
+                std::fprintf (out,
+                              "cabinet-%-10s %s peak %7.2f dBFS  rms %7.2f dBFS  above 4 kHz %6.1f dB  click %.1e\n",
                               position.name.c_str(), n.finite ? "finite" : "NON-FINITE", n.peakDb, n.rmsDb,
                               n.highShareDb, n.clickRatio);
         const auto path = dir / ("cabinet-" + position.name + ".wav");
-        failures += Render::writeWav (path.string(), y, (std::uint32_t) rate) ? 0 : 1;
+        failures += Render::writeWav (path.string(), y, (std::uint32_t)rate) ? 0 : 1;
     }
     if (summary != nullptr)
         std::fclose (summary);
