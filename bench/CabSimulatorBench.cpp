@@ -141,6 +141,31 @@ void TwoInternalCabinets (benchmark::State& state)
 }
 BENCHMARK (TwoInternalCabinets)->Unit (benchmark::kMillisecond)->Iterations (3);
 
+// The default program's cabinet stage: stereo, cabinet 1 alone; against one JUCE convolution per
+// channel (two in all, as above).
+void DefaultCabinetStereo (benchmark::State& state)
+{
+    const auto& x = phrase();
+    double own = 0, reference = 0;
+    for (auto _ : state)
+    {
+        CabSimulator sim (44100.0f);
+        sim.setSampleRate ((float) rate);
+        sim.setMaximumBlockSize (block);
+        sim.setShape (Vantor::ChannelShape::Stereo);
+        std::vector<float> l ((std::size_t) block), r ((std::size_t) block);
+        const auto t0 = std::chrono::steady_clock::now();
+        for (std::size_t at = 0; at + block <= x.size(); at += block)
+            sim.processStereo (x.data() + at, x.data() + at, l.data(), r.data(), block);
+        const auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize (r.data());
+        own += std::chrono::duration<double> (t1 - t0).count();
+        reference += timeReference();
+    }
+    report (state, own, reference);
+}
+BENCHMARK (DefaultCabinetStereo)->Unit (benchmark::kMillisecond)->Iterations (3);
+
 void TwoFileCabinets (benchmark::State& state)
 {
     const std::string first = writeFile (response (2048, 1), "vantor-bench-cab-1.wav");

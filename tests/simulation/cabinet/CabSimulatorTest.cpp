@@ -265,6 +265,23 @@ TEST (CabSimulator, ParameterChangesFromAnotherThreadConcurrency)
     EXPECT_TRUE (finite);
 }
 
+TEST (CabSimulator, SimulatorsBuiltAtOnceShareOneCatalogueThread)
+{
+    // Run alone (as ctest does), this is the process's first use of the catalogue.
+    std::unique_ptr<CabSimulator> built[3];
+    std::thread threads[3];
+    for (int i = 0; i < 3; ++i)
+        threads[i] = std::thread ([&built, i] { built[i] = std::make_unique<CabSimulator> (44100.0f); });
+    for (auto& t : threads)
+        t.join();
+    const Vantor::RadialIRSet* grid = CabinetHandler::getInstance().getIRHandler();
+    for (const auto& sim : built)
+    {
+        ASSERT_NE (sim, nullptr);
+        EXPECT_EQ (sim->getInternalCabinet (1, 1).getIRHandler(), grid);
+    }
+}
+
 TEST (CabSimulator, TheTestPhraseDarkensTowardsTheEdgeAndADragDoesNotClick)
 {
     namespace render = Vantor::CabinetRender;
