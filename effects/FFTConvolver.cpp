@@ -79,6 +79,7 @@ void FFTConvolver<float, 1>::storeResponse (const float* response, int length, f
     if (length > 64)
         while (kept > 64 && std::fabs (response[kept - 1]) < limit)
             --kept;
+    impulseResponse.reserve ((std::size_t) std::max (kept, reservedLength));
     impulseResponse.assign (response, response + kept);
     impulseLength = kept;
 }
@@ -88,29 +89,78 @@ void FFTConvolver<float, 1>::rebuildPartitions()
     segmentSize = 2 * blockSize;
     segmentCount = (int) std::ceil ((float) impulseLength / (float) blockSize);
     complexSize = blockSize + 1;
+    // Spare partitions beyond the response's own keep room for a reserved length.
+    const int spectra = std::max (segmentCount, (reservedLength + blockSize - 1) / blockSize);
 
     inputSpectra.clear();
     responseSpectra.clear();
-    for (int i = 0; i < segmentCount; ++i)
+    for (int i = 0; i < spectra; ++i)
+    {
         inputSpectra.push_back (std::make_unique<SplitComplexBuffer> (complexSize));
+        responseSpectra.push_back (std::make_unique<SplitComplexBuffer> (complexSize));
+    }
 
     fft.setSize ((std::size_t) segmentSize);
     fftBuffer.assign ((std::size_t) segmentSize, 0.0f);
-    for (int j = 0; j < segmentCount; ++j)
-    {
-        std::fill (fftBuffer.begin(), fftBuffer.end(), 0.0f);
-        const int start = j * blockSize;
-        const int count = std::min (blockSize, impulseLength - start);
-        std::copy (impulseResponse.begin() + start, impulseResponse.begin() + start + count, fftBuffer.begin());
-        responseSpectra.push_back (std::make_unique<SplitComplexBuffer> (complexSize));
-        fft.forwardTransformSplit (fftBuffer.data(), responseSpectra.back()->real, responseSpectra.back()->imag);
-    }
+    transformPartitions();
     if (preMultiplied.getSize() != complexSize)
         preMultiplied.resize (complexSize);
     if (convolved.getSize() != complexSize)
         convolved.resize (complexSize);
     currentSegment = 0;
     inputFill = 0;
+}
+
+void FFTConvolver<float, 1>::transformPartitions() noexcept
+{
+    for (int j = 0; j < segmentCount; ++j)
+    {
+        std::fill (fftBuffer.begin(), fftBuffer.end(), 0.0f);
+        const int start = j * blockSize;
+        const int count = std::min (blockSize, impulseLength - start);
+        std::copy (impulseResponse.begin() + start, impulseResponse.begin() + start + count, fftBuffer.begin());
+        SplitComplexBuffer& spectrum = *responseSpectra[(std::size_t) j];
+        fft.forwardTransformSplit (fftBuffer.data(), spectrum.real, spectrum.imag);
+    }
+}
+
+void FFTConvolver<float, 1>::reserve (int maxLength)
+{
+    if (maxLength <= reservedLength)
+        return;
+    reservedLength = maxLength;
+    impulseResponse.reserve ((std::size_t) maxLength);
+    const int spectra = (maxLength + blockSize - 1) / blockSize;
+    while ((int) responseSpectra.size() < spectra)
+    {
+        inputSpectra.push_back (std::make_unique<SplitComplexBuffer> (complexSize));
+        responseSpectra.push_back (std::make_unique<SplitComplexBuffer> (complexSize));
+    }
+}
+
+bool FFTConvolver<float, 1>::replaceImpulseResponse (const float* response, int length, float threshold) noexcept
+{
+    if (response == nullptr || length < 1)
+    {
+        response = unitImpulse;
+        length = 64;
+    }
+    const float limit = std::fabs (threshold);
+    int kept = length;
+    while (kept > 64 && std::fabs (response[kept - 1]) < limit)
+        --kept;
+    const int segments = (kept + blockSize - 1) / blockSize;
+    if ((std::size_t) kept > impulseResponse.capacity() || segments > (int) responseSpectra.size())
+        return false;
+    impulseResponse.assign (response, response + kept); // within capacity: no allocation
+    impulseLength = kept;
+    if (segments != segmentCount)
+    {
+        segmentCount = segments;
+        clearState();
+    }
+    transformPartitions();
+    return true;
 }
 
 void FFTConvolver<float, 1>::clearState() noexcept

@@ -35,6 +35,14 @@ public:
         partitions are used from now when rebuildPartitions is true, else from the next rebuild. */
     void updateImpulseResponse (const float* impulseResponse, int length, float threshold, bool rebuildPartitions);
 
+    /** Keeps room for responses of up to maxLength samples at the current partition length (and at
+        any later one), so that replaceImpulseResponse need not allocate. Allocates. */
+    void reserve (int maxLength);
+    /** Replaces the response within the reserved room without allocating, keeping the partition
+        length; false (nothing changed) when it does not fit. The running overlap stays unless the
+        number of partitions changes. For the thread that processes. */
+    bool replaceImpulseResponse (const float* impulseResponse, int length, float threshold) noexcept;
+
     /** Forgets the signal heard so far (input history, partial block, overlap); keeps the response. */
     void clearState() noexcept;
 
@@ -49,9 +57,11 @@ public:
 private:
     void storeResponse (const float* response, int length, float threshold);
     void rebuildPartitions();
+    void transformPartitions() noexcept;
 
     std::vector<float> impulseResponse;
     int impulseLength = 0;
+    int reservedLength = 0;
     int blockSize = 0;
     int segmentSize = 0;
     int segmentCount = 0;

@@ -24,7 +24,7 @@ struct SpecializedAudioProcessorSplitterMerger::Routing
     static void single (Self& m, int shape, const float* in1, const float* in2, float* out1, float* out2, int n)
     {
         const int slot = m.getSelectedSlot();
-        run (*m.processors[slot], shape, in1, in2, out1, out2, n);
+        run (*m.getProcessor (slot), shape, in1, in2, out1, out2, n);
         const float gain = m.getGain (slot);
         VectorOperations::multiplyFloats (gain, out1, n);
         if (shape != ChannelShape::Mono)
@@ -45,8 +45,8 @@ struct SpecializedAudioProcessorSplitterMerger::Routing
             float* b1 = m.scratch.getBuffer (2);
             float* b2 = m.scratch.getBuffer (3);
             const float* x2 = in2 == nullptr ? nullptr : in2 + start;
-            run (*m.processors[0], shape, in1 + start, x2, a1, a2, len);
-            run (*m.processors[1], shape, in1 + start, x2, b1, b2, len);
+            run (*m.getProcessor (0), shape, in1 + start, x2, a1, a2, len);
+            run (*m.getProcessor (1), shape, in1 + start, x2, b1, b2, len);
             VectorOperations::multiplyFloats (gain0, a1, len);
             VectorOperations::mixFloats (1.0f, gain1, a1, b1, out1 + start, len);
             if (two)
@@ -76,7 +76,7 @@ void SpecializedAudioProcessorSplitterMerger::setProcessor (int slot, AudioProce
         if (tempo > 0.0f)
             processor->setTempo (tempo);
     }
-    processors[slot] = processor;
+    processors[slot].store (processor, std::memory_order_release);
 }
 
 void SpecializedAudioProcessorSplitterMerger::updateRouting()
@@ -102,35 +102,36 @@ bool SpecializedAudioProcessorSplitterMerger::runsBoth() const noexcept
 
 float SpecializedAudioProcessorSplitterMerger::getActiveLatency()
 {
-    return processors[0] != nullptr ? processors[0]->getLatency() : 0.0f;
+    AudioProcessor* first = getProcessor (0);
+    return first != nullptr ? first->getLatency() : 0.0f;
 }
 
 void SpecializedAudioProcessorSplitterMerger::prepareForSampleRate (float newRate)
 {
-    for (auto* p : processors)
-        if (p != nullptr)
+    for (auto& slot : processors)
+        if (auto* p = slot.load (std::memory_order_acquire))
             p->setSampleRate (newRate);
 }
 
 void SpecializedAudioProcessorSplitterMerger::prepareForBlockSize (int newSize)
 {
     scratch.setSize (newSize);
-    for (auto* p : processors)
-        if (p != nullptr)
+    for (auto& slot : processors)
+        if (auto* p = slot.load (std::memory_order_acquire))
             p->setMaximumBlockSize (newSize);
 }
 
 void SpecializedAudioProcessorSplitterMerger::resetState()
 {
-    for (auto* p : processors)
-        if (p != nullptr)
+    for (auto& slot : processors)
+        if (auto* p = slot.load (std::memory_order_acquire))
             p->reset();
 }
 
 void SpecializedAudioProcessorSplitterMerger::tempoChanged (float bpm)
 {
-    for (auto* p : processors)
-        if (p != nullptr)
+    for (auto& slot : processors)
+        if (auto* p = slot.load (std::memory_order_acquire))
             p->setTempo (bpm);
 }
 

@@ -22,7 +22,7 @@ public:
 
     // Passes on this block's rate, block size and tempo where set; mode, state and shape are not passed on.
     void setProcessor (int slot, AudioProcessor* processor);
-    AudioProcessor* getProcessor (int slot) const noexcept { return processors[slot]; }
+    AudioProcessor* getProcessor (int slot) const noexcept { return processors[slot].load (std::memory_order_acquire); }
 
     void setGain (int slot, float gain) noexcept { gains[slot].store (gain, std::memory_order_relaxed); }
     float getGain (int slot) const noexcept { return gains[slot].load (std::memory_order_relaxed); }
@@ -49,7 +49,8 @@ private:
     using Routine = void (*) (SpecializedAudioProcessorSplitterMerger&, int shape, const float* in1, const float* in2,
                               float* out1, float* out2, int n);
 
-    AudioProcessor* processors[2] = {nullptr, nullptr};
+    // A slot may be re-pointed beside the audio thread: one pointer-sized store, read once per call.
+    std::atomic<AudioProcessor*> processors[2] = {nullptr, nullptr};
     std::atomic<float> gains[2] = {0.5f, 0.5f};
     std::atomic<int> selectedSlot {0};
     TemporaryBufferHolder<float, 4> scratch {512};

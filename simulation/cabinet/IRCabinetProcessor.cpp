@@ -71,6 +71,7 @@ void IRCabinetProcessor<float, 1>::prepare (const float* response, int length, i
             }
     }
     target->setImpulseResponse (response, length, blockSize, threshold);
+    target->reserve (reservedLength);
     lastPublished = target;
     pendingConvolver.store (target, std::memory_order_release);
 }
@@ -83,6 +84,19 @@ void IRCabinetProcessor<float, 1>::setImpulseResponse (const float* response, in
 }
 
 void IRCabinetProcessor<float, 1>::resetImpulseResponse() { prepare (unitImpulse, 64, convolverBlockSize, 0.0f); }
+
+void IRCabinetProcessor<float, 1>::reserveImpulseResponse (int maxLength)
+{
+    reservedLength = std::max (reservedLength, maxLength);
+    for (auto& c : convolvers)
+        c.reserve (reservedLength);
+}
+
+bool IRCabinetProcessor<float, 1>::replaceImpulseResponse (const float* response, int length) noexcept
+{
+    takePending();
+    return currentConvolver.load (std::memory_order_acquire)->replaceImpulseResponse (response, length, 1e-6f);
+}
 
 const FFTConvolver<float, 1>& IRCabinetProcessor<float, 1>::getLatestConvolver() const noexcept
 {

@@ -41,6 +41,13 @@ public:
     void setImpulseResponse (const float* response, int length);
     /** Back to the built-in unit impulse: the convolution passes its input unchanged. */
     void resetImpulseResponse();
+    /** Keeps room in every convolver, now and after block-size changes, for responses of up to
+        maxLength samples. Allocates. */
+    void reserveImpulseResponse (int maxLength);
+    /** For the thread that processes, between blocks: the response plays from the next block,
+        replaced in the playing convolver without allocating. False when it exceeds the reserved
+        length (nothing changes then). */
+    bool replaceImpulseResponse (const float* response, int length) noexcept;
 
     void setPhaseInverted (bool inverted) noexcept;
     bool isPhaseInverted() const noexcept { return phaseInverted.load (std::memory_order_relaxed); }
@@ -81,6 +88,7 @@ private:
     std::atomic<FFTConvolver<float, 1>*> pendingConvolver {nullptr};
     FFTConvolver<float, 1>* lastPublished = nullptr; // preparing thread only
     int convolverBlockSize = 64;
+    int reservedLength = 0;
 
     VicanekFilter<double> highPass;
     VicanekFilter<double> lowPass;

@@ -136,3 +136,29 @@ TEST (FFTConvolver, AssignmentCopiesTheResponseAndProcessingDoesNotAllocate)
     EXPECT_NO_ALLOCATION (target.process (x.data(), y.data(), 1000));
     EXPECT_NO_ALLOCATION (target.process (x.data(), y.data(), 3));
 }
+
+TEST (FFTConvolver, ReplacesAResponseWithinItsReserveWithoutAllocating)
+{
+    Convolver c (nullptr, 0, 128, 0.0f);
+    c.reserve (3000);
+    const auto x = noise (2000, 5);
+    for (int length : {100, 2900, 700})
+    {
+        const auto h = noise ((std::size_t) length, (unsigned) length);
+        bool replaced = false;
+        EXPECT_NO_ALLOCATION (replaced = c.replaceImpulseResponse (h.data(), length, 0.0f));
+        ASSERT_TRUE (replaced) << length;
+        c.clearState();
+        const auto expected = direct (x, h);
+        const auto y = run (c, x, {37, 128, 5});
+        for (std::size_t i = 0; i < x.size(); ++i)
+            ASSERT_NEAR (y[i], expected[i], 2e-4f) << length << " at " << i;
+    }
+    // Beyond the reserve nothing changes.
+    const auto tooLong = noise (5000, 9);
+    EXPECT_FALSE (c.replaceImpulseResponse (tooLong.data(), 5000, 0.0f));
+    EXPECT_EQ (c.getImpulseLength(), 700);
+    // The reserve outlives a new partition length.
+    c.setImpulseResponse (tooLong.data(), 64, 256, 0.0f);
+    EXPECT_NO_ALLOCATION (EXPECT_TRUE (c.replaceImpulseResponse (tooLong.data(), 3000, 0.0f)));
+}
