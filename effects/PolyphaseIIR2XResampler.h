@@ -4,11 +4,13 @@
 #include "effects/PolyphaseIIRPrototype.h"
 #include "effects/graph/VectorOperations.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstring>
 #include <emmintrin.h>
 #include <type_traits>
+#include <utility>
 
 namespace Vantor
 {
@@ -162,31 +164,54 @@ public:
     double* getOutputState (int channel) const noexcept { return channel == 0 ? outputState0 : outputState1; }
 
 protected:
-    // Runs `pairs` input pairs through every section; take (pair index, input) -> __m128d,
-    // give (pair index, output pair). inputState[i] = last input of section i, outputState[i] its last
-    // output (which is also the last input of section i + 1).
+    // Runs `pairs` input pairs through every section; take (pair index) -> input pair, give (pair
+    // index, output pair). inputState[i] is the last input of section i, outputState[i] its last
+    // output. Skewed: step j runs section i on pair j - i, so the N sections of one step are
+    // independent and overlap instead of waiting on each other; every value is computed exactly as
+    // when each section runs over the whole block in turn.
     template<int N, typename Take, typename Give>
     void run (int pairs, double* inputState, double* outputState, Take take, Give give) const noexcept
     {
-        __m128d c[N], s[N + 1];
+        __m128d inPrevious[N], outPrevious[N];
         for (int i = 0; i < N; ++i)
-            c[i] = _mm_load_pd (coefficients + 2 * i);
-        s[0] = _mm_load_pd (inputState);
-        for (int i = 0; i < N; ++i)
-            s[i + 1] = _mm_load_pd (outputState + 2 * i);
-        for (int k = 0; k < pairs; ++k)
         {
-            __m128d u = take (k);
-            for (int i = 0; i < N; ++i)
-            {
-                const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, s[i + 1]), c[i]), s[i]);
-                s[i] = u;
-                u = y;
-            }
-            s[N] = u;
-            give (k, u);
+            inPrevious[i] = _mm_load_pd (inputState + 2 * i);
+            outPrevious[i] = _mm_load_pd (outputState + 2 * i);
         }
-        storeStates<N> (s, inputState, outputState);
+        const auto section = [&] (int i, int k)
+        {
+            const __m128d u = i == 0 ? take (k) : outPrevious[i - 1];
+            const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, outPrevious[i]), _mm_load_pd (coefficients + 2 * i)),
+                                          inPrevious[i]);
+            inPrevious[i] = u;
+            outPrevious[i] = y;
+            if (i == N - 1)
+                give (k, y);
+        };
+        // Filling and draining the skew: only the sections whose pair lies inside the block.
+        const auto partialStep = [&] (int j)
+        {
+            for (int i = N - 1; i >= 0; --i)
+                if (j - i >= 0 && j - i < pairs)
+                    section (i, j - i);
+        };
+        const int steps = pairs + N - 1;
+        int j = 0;
+        for (; j < std::min (N - 1, steps); ++j)
+            partialStep (j);
+        // Downwards: section i reads what section i - 1 gave in the step before. Unrolled by the
+        // fold, so the states stay in registers.
+        const auto fullStep = [&]<int... I> (int step, std::integer_sequence<int, I...>)
+        { (section (N - 1 - I, step - (N - 1 - I)), ...); };
+        for (; j < pairs; ++j)
+            fullStep (j, std::make_integer_sequence<int, N>{});
+        for (; j < steps; ++j)
+            partialStep (j);
+        for (int i = 0; i < N; ++i)
+        {
+            _mm_store_pd (inputState + 2 * i, inPrevious[i]);
+            _mm_store_pd (outputState + 2 * i, outPrevious[i]);
+        }
     }
 
     // Any N: each section over the whole block before the next, in place in `work` (pairs).
@@ -209,16 +234,6 @@ protected:
     }
 
 private:
-    template<int N>
-    static void storeStates (const __m128d* s, double* inputState, double* outputState) noexcept
-    {
-        for (int i = 0; i < N; ++i)
-        {
-            _mm_store_pd (inputState + 2 * i, s[i]);
-            _mm_store_pd (outputState + 2 * i, s[i + 1]);
-        }
-    }
-
     // -arg H / w at w = 2 pi 0.0001, H expanded into one rational function in z^-1.
     float computeLatency() const
     {
