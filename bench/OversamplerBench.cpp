@@ -57,9 +57,10 @@ double ownSecondsPerSample (int factor)
     w.setOversamplingFactor (static_cast<unsigned> (factor));
     w.setMaximumBlockSize (block);
     std::vector<double> out (block);
+    const double* const x = signal().data();
     const auto start = std::chrono::steady_clock::now();
     for (int at = 0; at + block <= signalLength; at += block)
-        w.processMono (signal().data() + at, out.data(), block);
+        w.processMono (x + at, out.data(), block);
     benchmark::DoNotOptimize (out.data());
     return std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count() / signalLength;
 }
