@@ -112,7 +112,8 @@ void PitchDetection (benchmark::State& state)
     std::mt19937 rng (3);
     std::uniform_real_distribution<double> d (-0.01, 0.01);
     for (int i = 0; i < signalLength; ++i)
-        x[i] = 0.4 * std::sin (2.0 * M_PI * 196.0 * i / rate) + 0.2 * std::sin (4.0 * M_PI * 196.0 * i / rate) + d (rng);
+        x[i] =
+            0.4 * std::sin (2.0 * M_PI * 196.0 * i / rate) + 0.2 * std::sin (4.0 * M_PI * 196.0 * i / rate) + d (rng);
     Vantor::PitchAccumulator<double> accumulator (4096, 1024, static_cast<float> (rate), 2);
     double seconds = 0;
     for (auto _ : state)

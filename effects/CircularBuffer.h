@@ -13,7 +13,8 @@ class CircularBuffer
 {
 public:
     explicit CircularBuffer (int length)
-        : storage (new T[static_cast<std::size_t> (std::max (1, length))]()), data (storage.get()), size (std::max (1, length))
+        : storage (new T[static_cast<std::size_t> (std::max (1, length))]()), data (storage.get()),
+          size (std::max (1, length))
     {
     }
     virtual ~CircularBuffer() = default;

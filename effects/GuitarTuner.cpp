@@ -8,8 +8,7 @@ namespace Vantor
 {
 GuitarTuner::GuitarTuner (const String& name, float sampleRate)
     : ProgrammableSpecializedAudioProcessor<double> (name, numParameters, 2, 2, sampleRate),
-      tuner (2, 4096, sampleRate, 1024, 220.0f),
-      smoothingSampleRate (sampleRate)
+      tuner (2, 4096, sampleRate, 1024, 220.0f), smoothingSampleRate (sampleRate)
 {
     setSmoothing (800.0);
     defineParameter (Status, "Status", 1.0f, ParameterRange (0.0f, 1.0f));
@@ -37,9 +36,14 @@ void GuitarTuner::parameterChanged (int index, float)
         else
             setState (getParameterPlainValue (Mute) >= 0.5f ? ProcessingMode::Mute : ProcessingMode::Active);
         break;
-    case Sensitivity: setSmoothing (getParameterPlainValue (Sensitivity)); break;
-    case CalibrationFrequency: setCalibrationFrequency (getParameterPlainValue (CalibrationFrequency)); break;
-    default: break;
+    case Sensitivity:
+        setSmoothing (getParameterPlainValue (Sensitivity));
+        break;
+    case CalibrationFrequency:
+        setCalibrationFrequency (getParameterPlainValue (CalibrationFrequency));
+        break;
+    default:
+        break;
     }
 }
 

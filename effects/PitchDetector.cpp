@@ -11,7 +11,10 @@ namespace Vantor
 namespace
 {
 constexpr double smallestNormal = 1.1754944e-38;
-double square (double x) noexcept { return x * x; }
+double square (double x) noexcept
+{
+    return x * x;
+}
 } // namespace
 
 template<typename T>
@@ -130,7 +133,7 @@ template<typename T>
 double PitchDetector<T>::detectByDifference (int method, Result& result) noexcept
 {
     const int n = frameSize, lags = n / 2;
-    double* const w = correlation + 2 * n;    // weighted difference function, lags 0 .. L - 1
+    double* const w = correlation + 2 * n;        // weighted difference function, lags 0 .. L - 1
     double* const c = correlation + 2 * n + lags; // its cumulative-mean normalised form
     w[0] = 0.0;
     c[0] = 1.0;

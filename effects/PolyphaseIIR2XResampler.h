@@ -60,8 +60,8 @@ public:
             double num = 0.0;
             for (int i = 0;; ++i)
             {
-                const double term = (i % 2 == 0 ? 1.0 : -1.0) * power (q, i * (i + 1))
-                                    * std::sin ((2 * i + 1) * c * M_PI / order);
+                const double term =
+                    (i % 2 == 0 ? 1.0 : -1.0) * power (q, i * (i + 1)) * std::sin ((2 * i + 1) * c * M_PI / order);
                 num += term;
                 if (!(std::abs (term) > 1e-100))
                     break;
@@ -181,8 +181,8 @@ protected:
         const auto section = [&] (int i, int k)
         {
             const __m128d u = i == 0 ? take (k) : outPrevious[i - 1];
-            const __m128d y = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, outPrevious[i]), _mm_load_pd (coefficients + 2 * i)),
-                                          inPrevious[i]);
+            const __m128d y = _mm_add_pd (
+                _mm_mul_pd (_mm_sub_pd (u, outPrevious[i]), _mm_load_pd (coefficients + 2 * i)), inPrevious[i]);
             inPrevious[i] = u;
             outPrevious[i] = y;
             if (i == N - 1)
@@ -202,7 +202,9 @@ protected:
         // Downwards: section i reads what section i - 1 gave in the step before. Unrolled by the
         // fold, so the states stay in registers.
         const auto fullStep = [&]<int... I> (int step, std::integer_sequence<int, I...>)
-        { (section (N - 1 - I, step - (N - 1 - I)), ...); };
+        {
+            (section (N - 1 - I, step - (N - 1 - I)), ...);
+        };
         for (; j < pairs; ++j)
             fullStep (j, std::make_integer_sequence<int, N>{});
         for (; j < steps; ++j)
@@ -275,13 +277,20 @@ public:
     {
         switch (this->coefficientsPerPath)
         {
-            case 1: return runUp<1> (input, output, n, inputState, outputState);
-            case 2: return runUp<2> (input, output, n, inputState, outputState);
-            case 3: return runUp<3> (input, output, n, inputState, outputState);
-            case 4: return runUp<4> (input, output, n, inputState, outputState);
-            case 6: return runUp<6> (input, output, n, inputState, outputState);
-            case 8: return runUp<8> (input, output, n, inputState, outputState);
-            default: break;
+        case 1:
+            return runUp<1> (input, output, n, inputState, outputState);
+        case 2:
+            return runUp<2> (input, output, n, inputState, outputState);
+        case 3:
+            return runUp<3> (input, output, n, inputState, outputState);
+        case 4:
+            return runUp<4> (input, output, n, inputState, outputState);
+        case 6:
+            return runUp<6> (input, output, n, inputState, outputState);
+        case 8:
+            return runUp<8> (input, output, n, inputState, outputState);
+        default:
+            break;
         }
         // The output may be the input: spread from the end.
         for (int k = n - 1; k >= 0; --k)
@@ -323,13 +332,20 @@ public:
         const auto take = [input] (int k) { return _mm_loadu_pd (input + 2 * k); };
         switch (this->coefficientsPerPath)
         {
-            case 1: return this->template run<1> (pairs, inputState, outputState, take, give);
-            case 2: return this->template run<2> (pairs, inputState, outputState, take, give);
-            case 3: return this->template run<3> (pairs, inputState, outputState, take, give);
-            case 4: return this->template run<4> (pairs, inputState, outputState, take, give);
-            case 6: return this->template run<6> (pairs, inputState, outputState, take, give);
-            case 8: return this->template run<8> (pairs, inputState, outputState, take, give);
-            default: break;
+        case 1:
+            return this->template run<1> (pairs, inputState, outputState, take, give);
+        case 2:
+            return this->template run<2> (pairs, inputState, outputState, take, give);
+        case 3:
+            return this->template run<3> (pairs, inputState, outputState, take, give);
+        case 4:
+            return this->template run<4> (pairs, inputState, outputState, take, give);
+        case 6:
+            return this->template run<6> (pairs, inputState, outputState, take, give);
+        case 8:
+            return this->template run<8> (pairs, inputState, outputState, take, give);
+        default:
+            break;
         }
         // Other counts: the sections in place over a copy would need scratch; run pair by pair instead.
         for (int k = 0; k < pairs; ++k)

@@ -7,13 +7,10 @@
 namespace Vantor
 {
 template<typename T, int Level>
-PolyphaseIIROversamplerWrapper<T, Level>::PolyphaseIIROversamplerWrapper (const Array<PolyphaseIIRPrototype<T>>& prototypes,
-                                                                          float sampleRate)
-    : SpecializedAudioProcessor<T> (2, 2, sampleRate),
-      maxFactor (1 << prototypes.size()),
-      bufferStageCount (prototypes.size()),
-      stageCount (prototypes.size()),
-      factor (maxFactor)
+PolyphaseIIROversamplerWrapper<T, Level>::PolyphaseIIROversamplerWrapper (
+    const Array<PolyphaseIIRPrototype<T>>& prototypes, float sampleRate)
+    : SpecializedAudioProcessor<T> (2, 2, sampleRate), maxFactor (1 << prototypes.size()),
+      bufferStageCount (prototypes.size()), stageCount (prototypes.size()), factor (maxFactor)
 {
     for (int i = 0; i < prototypes.size(); ++i)
     {
@@ -152,7 +149,8 @@ float PolyphaseIIROversamplerWrapper<T, Level>::getActiveLatency()
 {
     float latency = 0.0f;
     for (int i = 0; i < stageCount && (2 << i) <= factor; ++i)
-        latency += (upsamplers.getReference (i)->getLatency() + downsamplers.getReference (i)->getLatency()) / static_cast<float> (2 << i);
+        latency += (upsamplers.getReference (i)->getLatency() + downsamplers.getReference (i)->getLatency()) /
+                   static_cast<float> (2 << i);
     if (innerProcessors.size() > 0)
         latency += innerProcessors.getReference (0)->getLatency() / static_cast<float> (factor);
     return latency;
@@ -163,12 +161,14 @@ void PolyphaseIIROversamplerWrapper<T, Level>::renderStage (int d, int stageFact
 {
     T* const up = upBuffers0.getReference (d);
     T* const down = downBuffers0.getReference (d);
-    upsamplers.getReference (d)->process (in, up, n, upsamplers.getReference (d)->getInputState (0), upsamplers.getReference (d)->getOutputState (0));
+    upsamplers.getReference (d)->process (in, up, n, upsamplers.getReference (d)->getInputState (0),
+                                          upsamplers.getReference (d)->getOutputState (0));
     if (stageFactor == 2)
         innerProcessors.getReference (0)->processMono (up, down, 2 * n);
     else
         renderStage (d + 1, stageFactor / 2, up, down, 2 * n);
-    downsamplers.getReference (d)->process (down, out, 2 * n, downsamplers.getReference (d)->getInputState (0), downsamplers.getReference (d)->getOutputState (0));
+    downsamplers.getReference (d)->process (down, out, 2 * n, downsamplers.getReference (d)->getInputState (0),
+                                            downsamplers.getReference (d)->getOutputState (0));
 }
 
 template<typename T, int Level>

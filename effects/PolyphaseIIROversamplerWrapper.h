@@ -47,9 +47,15 @@ public:
     const Upsampler& getUpsampler (int stage) const noexcept { return *upsamplers.getReference (stage); }
     const Downsampler& getDownsampler (int stage) const noexcept { return *downsamplers.getReference (stage); }
     int getNumProcessors() const noexcept { return innerProcessors.size(); }
-    SpecializedAudioProcessor<T>* getProcessor (int index) const noexcept { return innerProcessors.getReference (index); }
+    SpecializedAudioProcessor<T>* getProcessor (int index) const noexcept
+    {
+        return innerProcessors.getReference (index);
+    }
 
-    bool isShapeSupported (int shape) override { return shape != ChannelShape::Dual && AudioProcessor::isShapeSupported (shape); }
+    bool isShapeSupported (int shape) override
+    {
+        return shape != ChannelShape::Dual && AudioProcessor::isShapeSupported (shape);
+    }
     float getActiveLatency() override;
 
 protected:

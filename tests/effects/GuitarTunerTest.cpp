@@ -47,8 +47,12 @@ TEST (GuitarTuner, BuildsTheNoteTableForTheDefaultReference)
     EXPECT_NEAR (note (tuner, 87).frequency, 2093.0, 0.01);
     EXPECT_NEAR (note (tuner, 87).frequencyRange.upper, 2154.33, 0.01);
     EXPECT_NEAR (tuner.getSmoothingCoefficient(), 0.066501, 1e-6);
-    const struct { int index; const char* name; } names[] = {{0, "A0"}, {1, "A0#"}, {2, "B0"},  {3, "C1"},  {4, "C1#"},
-                                                             {7, "E1"}, {12, "A1"}, {31, "E3"}, {60, "A5"}, {87, "C8"}};
+    const struct
+    {
+        int index;
+        const char* name;
+    } names[] = {{0, "A0"}, {1, "A0#"}, {2, "B0"},  {3, "C1"},  {4, "C1#"},
+                 {7, "E1"}, {12, "A1"}, {31, "E3"}, {60, "A5"}, {87, "C8"}};
     for (const auto& n : names)
         EXPECT_STREQ (note (tuner, n.index).name.toUTF8(), n.name) << n.index;
     for (int i = 0; i < 88; ++i)
@@ -182,8 +186,8 @@ double loopFundamental (const Vantor::TestPhrase::Note& n, double rate)
     const auto phase = [&] (double w)
     {
         const std::complex<double> z1 = std::polar (1.0, -w);
-        return -w * d0 + std::arg ((1.0 - frac) + frac / z1) + std::arg (c / (1.0 - (1.0 - c) * z1))
-               + std::arg ((a + z1) / (1.0 + a * z1));
+        return -w * d0 + std::arg ((1.0 - frac) + frac / z1) + std::arg (c / (1.0 - (1.0 - c) * z1)) +
+               std::arg ((a + z1) / (1.0 + a * z1));
     };
     double lo = 0.9 * 2.0 * M_PI * n.frequency / rate, hi = 1.1 * 2.0 * M_PI * n.frequency / rate;
     for (int i = 0; i < 200; ++i)
@@ -200,12 +204,18 @@ double loopFundamental (const Vantor::TestPhrase::Note& n, double rate)
 // within a cent of the string's own fundamental (from half a second to one and a half after the pluck).
 TEST (GuitarTuner, PluckedStringsReadTheirNoteWithinACent)
 {
-    const struct { const char* string; double hz; const char* name; } strings[] = {
-        {"guitar E", 82.4069, "E3"},   {"guitar A", 110.0, "A3"},      {"guitar D", 146.8324, "D4"},
-        {"guitar G", 195.9977, "G4"},  {"guitar B", 246.9417, "B4"},   {"guitar high E", 329.6276, "E5"},
-        {"bass E", 41.2034, "E2"},     {"bass A", 55.0, "A2"},         {"bass D", 73.4162, "D3"},
-        {"bass G", 97.9989, "G3"},     {"drop D guitar", 73.4162, "D3"}, {"drop C guitar", 65.4064, "C3"},
-        {"drop D bass", 36.7081, "D2"}, {"five-string low B", 30.8677, "B1"}};
+    const struct
+    {
+        const char* string;
+        double hz;
+        const char* name;
+    } strings[] = {{"guitar E", 82.4069, "E3"},      {"guitar A", 110.0, "A3"},
+                   {"guitar D", 146.8324, "D4"},     {"guitar G", 195.9977, "G4"},
+                   {"guitar B", 246.9417, "B4"},     {"guitar high E", 329.6276, "E5"},
+                   {"bass E", 41.2034, "E2"},        {"bass A", 55.0, "A2"},
+                   {"bass D", 73.4162, "D3"},        {"bass G", 97.9989, "G3"},
+                   {"drop D guitar", 73.4162, "D3"}, {"drop C guitar", 65.4064, "C3"},
+                   {"drop D bass", 36.7081, "D2"},   {"five-string low B", 30.8677, "B1"}};
     for (double rate : {44100.0, 48000.0})
         for (const auto& s : strings)
         {

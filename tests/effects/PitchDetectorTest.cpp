@@ -103,11 +103,16 @@ TEST (PitchDetector, FramesWithoutAPeriodReadNoPitch)
 TEST (PitchDetector, LaterPeakReplacesTheFirstStrongOneOnlyWhenItsWeightedRatioWins)
 {
     Detector detector (4096, 44100.0f);
-    const struct { double subharmonic; double period; } cases[] = {{0.01, 50.0}, {0.3, 100.0}};
+    const struct
+    {
+        double subharmonic;
+        double period;
+    } cases[] = {{0.01, 50.0}, {0.3, 100.0}};
     for (const auto& c : cases)
     {
-        const auto x = frameOf (4096, [&] (int i)
-                                { return std::sin (2.0 * M_PI * i / 50.0) + c.subharmonic * std::sin (2.0 * M_PI * i / 100.0); });
+        const auto x =
+            frameOf (4096, [&] (int i)
+                     { return std::sin (2.0 * M_PI * i / 50.0) + c.subharmonic * std::sin (2.0 * M_PI * i / 100.0); });
         Detector::Result result;
         EXPECT_NEAR (1.0 / detector.detectPitch (x.data(), 2, result), c.period, 0.01) << c.subharmonic;
     }

@@ -7,6 +7,7 @@
 #include <complex>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace
@@ -106,7 +107,11 @@ TEST (PolyphaseIIROversamplerWrapper, StageAndWrapperLatenciesAreTheStatedOnes)
         EXPECT_NEAR (w->getUpsampler (s).getLatency(), stage[s], 1e-4) << s;
         EXPECT_EQ (w->getUpsampler (s).getLatency(), w->getDownsampler (s).getLatency());
     }
-    const struct { int factor; double latency; } cases[] = {{1, 0.0}, {2, 5.2424}, {4, 6.8594}, {8, 7.3552}};
+    const struct
+    {
+        int factor;
+        double latency;
+    } cases[] = {{1, 0.0}, {2, 5.2424}, {4, 6.8594}, {8, 7.3552}};
     for (const auto& c : cases)
     {
         w->setOversamplingFactor (static_cast<unsigned> (c.factor));
@@ -232,7 +237,11 @@ TEST (PolyphaseIIROversamplerWrapper, FactorChangesRetuneTheInnerProcessors)
     EXPECT_FLOAT_EQ (w->getProcessor (0)->getSampleRate(), 88200.0f);
 
     // A factor the stages cannot make is raised to the next one they can, within 1 .. 8.
-    const struct { unsigned asked; int realised; } factors[] = {{3, 4}, {6, 8}, {5, 8}, {16, 8}, {0, 1}, {1, 1}};
+    const struct
+    {
+        unsigned asked;
+        int realised;
+    } factors[] = {{3, 4}, {6, 8}, {5, 8}, {16, 8}, {0, 1}, {1, 1}};
     for (const auto& f : factors)
     {
         w->setOversamplingFactor (f.asked);
@@ -243,8 +252,12 @@ TEST (PolyphaseIIROversamplerWrapper, FactorChangesRetuneTheInnerProcessors)
 
 TEST (PolyphaseIIROversamplerWrapper, FactorForSampleRateIsAPowerOfTwoNearFourTimes44100)
 {
-    const struct { double rate; int factor; } cases[] = {{22050, 8}, {32000, 8}, {44100, 4}, {48000, 4}, {64000, 4},
-                                                         {88200, 2}, {96000, 2}, {176400, 1}, {192000, 1}};
+    const struct
+    {
+        double rate;
+        int factor;
+    } cases[] = {{22050, 8}, {32000, 8}, {44100, 4},  {48000, 4}, {64000, 4},
+                 {88200, 2}, {96000, 2}, {176400, 1}, {192000, 1}};
     for (const auto& c : cases)
         EXPECT_EQ (Wrapper::factorForSampleRate (c.rate), c.factor) << c.rate;
 }
@@ -278,4 +291,102 @@ VANTOR_PROCESSING_BLOCK_PROPERTIES (
             .withDoubleEntries(),
         VantorTest::BlockCase ("stereoFactor1", [] { return makeWrapper (1, ChannelShape::Stereo, true); })
             .withRest (0.0, 0.0, 4096)));
+} // namespace
+
+namespace
+{
+// Rows that give only an attenuation get their count from it (even, so the two paths match).
+TEST (PolyphaseIIROversamplerWrapper, CoefficientCountComesFromTheAttenuationWhenNoneIsGiven)
+{
+    const struct
+    {
+        double transition, attenuation;
+        int perPath;
+    } rows[] = {{0.05, 100.0, 4}, {0.1, 120.0, 4}, {0.02, 80.0, 4}, {0.2, 30.0, 2}, {0.01, 150.0, 10}};
+    for (const auto& r : rows)
+    {
+        const int n = Resampler::coefficientsFor ({r.transition, r.attenuation, 0});
+        EXPECT_EQ (n, r.perPath) << r.attenuation;
+        std::vector<double> c (static_cast<std::size_t> (2 * n));
+        Resampler::design (n, r.transition, c.data());
+        const Resampler stage (c.data(), n);
+        double rejection = 1e9;
+        for (int i = 0; i <= 4000; ++i)
+        {
+            const double f = 0.25 + r.transition / 2 + (0.25 - r.transition / 2) * i / 4000.0;
+            rejection = std::min (rejection, -20.0 * std::log10 (std::abs (stageResponse (stage, 2.0 * M_PI * f))));
+        }
+        EXPECT_GT (rejection, r.attenuation) << r.attenuation;
+    }
+}
+
+// Each section over the whole block in turn, one path at a time, in plain doubles.
+void referenceSections (const double* c, int n, std::vector<double>& path0, std::vector<double>& path1)
+{
+    for (int i = 0; i < n; ++i)
+        for (int p = 0; p < 2; ++p)
+        {
+            auto& x = p == 0 ? path0 : path1;
+            double uPrevious = 0.0, yPrevious = 0.0;
+            for (double& u : x)
+            {
+                const double y = (u - yPrevious) * c[2 * i + p] + uPrevious;
+                uPrevious = u;
+                yPrevious = y;
+                u = y;
+            }
+        }
+}
+
+// The kernels (unrolled and skewed for the usual counts, section by section for others) give exactly
+// the values of the plain section-by-section recurrence, across any block split.
+TEST (PolyphaseIIROversamplerWrapper, ResamplersMatchThePlainRecurrenceBitForBit)
+{
+    std::mt19937 random (8);
+    std::uniform_real_distribution<double> d (-1.0, 1.0);
+    std::vector<double> x (3000);
+    for (auto& v : x)
+        v = d (random);
+    for (int n = 1; n <= 10; ++n)
+    {
+        std::vector<double> c (static_cast<std::size_t> (2 * n));
+        Resampler::design (n, 0.04, c.data());
+        const Vantor::PolyphaseIIR2XUpsampler<double, 1> up (c.data(), n);
+        const Vantor::PolyphaseIIR2XDownsampler<double, 1> down (c.data(), n);
+
+        std::vector<double> p0 (x), p1 (x);
+        referenceSections (up.getCoefficients(), n, p0, p1);
+        std::vector<double> upOut (2 * x.size()), downOut (x.size() / 2);
+        std::size_t at = 0;
+        while (at < x.size())
+        {
+            const std::size_t len = std::min<std::size_t> (x.size() - at, random() % 40);
+            up.process (x.data() + at, upOut.data() + 2 * at, static_cast<int> (len), up.getInputState (0),
+                        up.getOutputState (0));
+            at += len;
+        }
+        for (std::size_t k = 0; k < x.size(); ++k)
+        {
+            ASSERT_EQ (upOut[2 * k], p0[k]) << n << " up " << k;
+            ASSERT_EQ (upOut[2 * k + 1], p1[k]) << n << " up " << k;
+        }
+
+        std::vector<double> even (x.size() / 2), odd (x.size() / 2);
+        for (std::size_t k = 0; k < even.size(); ++k)
+        {
+            even[k] = x[2 * k];
+            odd[k] = x[2 * k + 1];
+        }
+        referenceSections (down.getCoefficients(), n, even, odd);
+        for (at = 0; at < x.size();)
+        {
+            const std::size_t len = 2 * std::min<std::size_t> ((x.size() - at) / 2, random() % 20);
+            down.process (x.data() + at, downOut.data() + at / 2, static_cast<int> (len), down.getInputState (0),
+                          down.getOutputState (0));
+            at += len;
+        }
+        for (std::size_t k = 0; k < downOut.size(); ++k)
+            ASSERT_EQ (downOut[k], 0.5 * even[k] + (k == 0 ? 0.0 : 0.5 * odd[k - 1])) << n << " down " << k;
+    }
+}
 } // namespace
