@@ -16,8 +16,9 @@ namespace Vantor
 {
 // Half-band resamplers by two: H(z) = A0(z^2) + z^-1 A1(z^2), each path a chain of first-order
 // all-pass sections (a + z^-1) / (1 + a z^-1) on the lower rate, designed as an elliptic half-band
-// filter. The two paths run together as a pair of doubles (SSE2), one sample through every section
-// before the next; the results are those of running each section over the whole block in turn.
+// filter. The two paths run together as a pair of doubles (SSE2); the sections of the usual counts
+// run skewed (see run), the others section by section over the block. Either way the results are
+// bit for bit those of running each section over the whole block in turn.
 // Real time: construction allocates; processing and reset are allocation-free and wait-free. The
 // caller passes the state arrays of the channel it processes, so one object serves both channels.
 
