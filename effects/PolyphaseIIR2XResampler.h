@@ -8,7 +8,7 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
-#include <emmintrin.h>
+#include <immintrin.h>
 #include <type_traits>
 #include <utility>
 
@@ -206,6 +206,9 @@ protected:
         {
             (section (N - 1 - I, step - (N - 1 - I)), ...);
         };
+        if constexpr (N == 8)
+            if (j < pairs && hasAvx())
+                j = runPackedSteps<N> (j, pairs, inPrevious, outPrevious, take, give);
         for (; j < pairs; ++j)
             fullStep (j, std::make_integer_sequence<int, N>{});
         for (; j < steps; ++j)
@@ -215,6 +218,50 @@ protected:
             _mm_store_pd (inputState + 2 * i, inPrevious[i]);
             _mm_store_pd (outputState + 2 * i, outPrevious[i]);
         }
+    }
+
+    static bool hasAvx() noexcept
+    {
+        static const bool available = __builtin_cpu_supports ("avx");
+        return available;
+    }
+
+    // The full steps from `from` to `to` with four lanes: register m holds sections m and m + N/2,
+    // so section m + N/2's input is register m - 1's upper half without any shuffle, and only the
+    // first register mixes the new input with section N/2 - 1's output. The lane arithmetic is the
+    // same as with pairs. Returns `to`.
+    template<int N, typename Take, typename Give>
+    __attribute__ ((target ("avx"))) int runPackedSteps (int from, int to, __m128d* inPrevious, __m128d* outPrevious,
+                                                         Take& take, Give& give) const noexcept
+    {
+        constexpr int M = N / 2;
+        __m256d c[M], in[M], out[M];
+        for (int m = 0; m < M; ++m)
+        {
+            c[m] = _mm256_set_m128d (_mm_load_pd (coefficients + 2 * (m + M)), _mm_load_pd (coefficients + 2 * m));
+            in[m] = _mm256_set_m128d (inPrevious[m + M], inPrevious[m]);
+            out[m] = _mm256_set_m128d (outPrevious[m + M], outPrevious[m]);
+        }
+        for (int j = from; j < to; ++j)
+        {
+            const __m256d first = _mm256_set_m128d (_mm256_castpd256_pd128 (out[M - 1]), take (j));
+            for (int m = M - 1; m >= 0; --m)
+            {
+                const __m256d u = m == 0 ? first : out[m - 1];
+                const __m256d y = _mm256_add_pd (_mm256_mul_pd (_mm256_sub_pd (u, out[m]), c[m]), in[m]);
+                in[m] = u;
+                out[m] = y;
+            }
+            give (j - (N - 1), _mm256_extractf128_pd (out[M - 1], 1));
+        }
+        for (int m = 0; m < M; ++m)
+        {
+            inPrevious[m] = _mm256_castpd256_pd128 (in[m]);
+            inPrevious[m + M] = _mm256_extractf128_pd (in[m], 1);
+            outPrevious[m] = _mm256_castpd256_pd128 (out[m]);
+            outPrevious[m + M] = _mm256_extractf128_pd (out[m], 1);
+        }
+        return to;
     }
 
     // Any N: each section over the whole block before the next, in place in `work` (pairs).
