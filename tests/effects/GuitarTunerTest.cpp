@@ -220,6 +220,7 @@ TEST (GuitarTuner, PluckedStringsReadTheirNoteWithinACent)
         for (const auto& s : strings)
         {
             Vantor::TestPhrase::Note pluck{0.05, 3.0, s.hz, 1.0, 20.0, 1.0, 0.15};
+            pluck.pluckShape = 0.0; // a noise-burst string
             std::vector<double> x (static_cast<std::size_t> (3.0 * rate));
             Vantor::TestPhrase::Random random (static_cast<std::uint64_t> (s.hz * 1000.0));
             Vantor::TestPhrase::renderString (pluck, rate, random, x);

@@ -50,6 +50,9 @@ struct Note
     double brightness;   // 0 dark (finger, palm) .. 1 bright (pick)
     double pickPosition; // fraction of the string from the bridge
     double bendStart = 0.0, bendTime = 0.0, bendSemitones = 0.0; // s, s, semitones
+    // 1: the plucked shape with a little noise (the phrase); 0: a plain noise burst, the textbook
+    // excitation some checks want.
+    double pluckShape = 1.0;
 };
 
 // One plucked string added into out (which is long enough for the note and its damped tail).
@@ -67,31 +70,55 @@ inline void renderString (const Note& note, double rate, Random& random, std::ve
     const int size = static_cast<int> (period) + 8;
     std::vector<double> line (static_cast<size_t> (size), 0.0);
 
-    // Excitation: the plucked string's shape, a triangle over one period peaking at the pick
-    // position, with a little seeded noise for the pick's scrape, low-passed by the brightness and
-    // with its mean removed (a string at rest has no offset).
     const int burst = std::max (2, static_cast<int> (period));
-    const int pick = std::clamp (static_cast<int> (note.pickPosition * period), 1, burst - 1);
     std::vector<double> shaped (static_cast<size_t> (burst));
-    double lp = 0.0, mean = 0.0;
-    const double smooth = std::exp (-2.0 * M_PI * (300.0 + 3000.0 * note.brightness) / rate);
-    for (int i = 0; i < burst; ++i)
-    {
-        const double triangle = i < pick ? (double)i / pick : (double)(burst - i) / (burst - pick);
-        lp = (1.0 - smooth) * (triangle + 0.15 * random.bipolar()) + smooth * lp;
-        shaped[(size_t)i] = lp;
-        mean += lp;
-    }
-    // The offset comes out as a raised cosine of the same area, so the burst still starts and
-    // ends at zero (no click at the pluck).
-    const double hannMean = 0.5;
     double energy = 1e-24;
-    for (int i = 0; i < burst; ++i)
+    if (note.pluckShape > 0.0)
     {
-        const double hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * i / burst);
-        double& v = shaped[(size_t)i];
-        v -= mean / burst / hannMean * hann;
-        energy += v * v;
+        // Excitation: the plucked string's shape, a triangle over one period peaking at the pick
+        // position, with a little seeded noise for the pick's scrape, low-passed by the brightness
+        // and with its mean removed (a string at rest has no offset).
+        const int pick = std::clamp (static_cast<int> (note.pickPosition * period), 1, burst - 1);
+        double lp = 0.0, mean = 0.0;
+        const double smooth = std::exp (-2.0 * M_PI * (300.0 + 3000.0 * note.brightness) / rate);
+        for (int i = 0; i < burst; ++i)
+        {
+            const double triangle = i < pick ? (double)i / pick : (double)(burst - i) / (burst - pick);
+            lp = (1.0 - smooth) * (note.pluckShape * triangle + 0.15 * random.bipolar()) + smooth * lp;
+            shaped[(size_t)i] = lp;
+            mean += lp;
+        }
+        // The offset comes out as a raised cosine of the same area, so the burst still starts and
+        // ends at zero (no click at the pluck).
+        const double hannMean = 0.5;
+        for (int i = 0; i < burst; ++i)
+        {
+            const double hann = 0.5 - 0.5 * std::cos (2.0 * M_PI * i / burst);
+            double& v = shaped[(size_t)i];
+            v -= mean / burst / hannMean * hann;
+            energy += v * v;
+        }
+    }
+    else
+    {
+        // The textbook excitation: one period of noise, low-passed by the brightness, its mean
+        // removed, combed by the pick position.
+        std::vector<double> excitation (static_cast<size_t> (burst));
+        double lp = 0.0, mean = 0.0;
+        const double smooth = std::exp (-2.0 * M_PI * (200.0 + 2000.0 * note.brightness) / rate);
+        for (auto& e : excitation)
+        {
+            lp = (1.0 - smooth) * random.bipolar() + smooth * lp;
+            e = lp;
+            mean += lp;
+        }
+        mean /= burst;
+        const int pick = std::max (1, static_cast<int> (note.pickPosition * period));
+        for (int i = 0; i < burst; ++i)
+        {
+            shaped[(size_t)i] = (excitation[(size_t)i] - mean) - (i >= pick ? excitation[(size_t)(i - pick)] - mean : 0.0);
+            energy += shaped[(size_t)i] * shaped[(size_t)i];
+        }
     }
     // Same energy per pluck whatever the burst's shape.
     const double peak = std::sqrt (energy / burst);
