@@ -74,6 +74,8 @@ protected:
 inline std::string ampModelCaseName (const testing::TestParamInfo<AmpModelCase>& info) { return info.param.name; }
 } // namespace VantorTest
 
-#define VANTOR_AMP_MODEL_PROPERTIES(prefix, ...)                                                          \
-    INSTANTIATE_TEST_SUITE_P (prefix, ::VantorTest::AmpModelProperties, ::testing::Values (__VA_ARGS__), \
-                              ::VantorTest::ampModelCaseName)
+// The suite's name must be a plain identifier for gtest's token pasting, hence the using-declaration.
+#define VANTOR_AMP_MODEL_PROPERTIES(prefix, ...)         \
+    using ::VantorTest::AmpModelProperties;              \
+    INSTANTIATE_TEST_SUITE_P (prefix, AmpModelProperties, \
+                              ::testing::Values (__VA_ARGS__), ::VantorTest::ampModelCaseName)
