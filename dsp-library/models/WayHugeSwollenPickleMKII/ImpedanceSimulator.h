@@ -4,6 +4,7 @@
 #include "dsp-library/processing/SpecializedAudioProcessor.h"
 
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 
 namespace VantorLib
@@ -13,7 +14,8 @@ namespace VantorLib
 // upper mids. One input and one output.
 //
 // Real time: setLevel is lock-free from any thread (an atomic the audio thread designs from at its
-// next block); rendering never allocates. The framework's reset leaves the section's state alone.
+// next block); rendering never allocates. The framework's reset leaves the section's state alone;
+// a block that leaves it non-finite clears it.
 template<typename T>
 class ImpedanceSimulator final : public SpecializedAudioProcessor<T>
 {
@@ -63,6 +65,9 @@ protected:
         if (!(g == designedLevel))
             design (g);
         record.processBlock (in, out, n);
+        // A non-finite input would otherwise stay in the recursion for good.
+        if (!std::isfinite (record.y1 + record.y2 + record.x1 + record.x2))
+            record.reset();
     }
 
 private:

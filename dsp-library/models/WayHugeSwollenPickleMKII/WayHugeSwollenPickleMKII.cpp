@@ -44,6 +44,7 @@ WayHugeSwollenPickleMKII::WayHugeSwollenPickleMKII (float sampleRate)
     ModelParameterTable::wayHugeSwollenPickleMKII.nameRecords (parameters.get());
     for (std::int32_t i = 0; i < numParameters; ++i)
         setParameter (i, parameters[i].value);
+    impedance.design (impedanceLevel (parameters[1].value));
     applyPendingSettings();
 }
 
