@@ -15,6 +15,16 @@ constexpr int wrapperGroupMode = 1, wrapperSortMode = 0, wrapperResetMode = 0, w
 constexpr double wrapperFadeThreshold = 1000.0;
 constexpr int peakingWithScaledQ = 4;
 
+// The network at the default knobs from the start, so the first block does not crossfade from the
+// mid-position network that a fresh filter holds.
+std::unique_ptr<WayHugeSwollenPickleMKIIToneVolumeFilter> makeToneVolume (float sampleRate)
+{
+    auto filter = std::make_unique<WayHugeSwollenPickleMKIIToneVolumeFilter> (toneRd, sampleRate);
+    for (int knob = 0; knob < 4; ++knob)
+        filter->setParameter (knob, ModelParameterEntries::wayHugeSwollenPickleMKII[5 + knob].defaultValue, true);
+    return filter;
+}
+
 VicanekFilter<double> makeSection (float rate, float frequency, float q, float gain)
 {
     VicanekFilter<double> f;
@@ -33,7 +43,7 @@ VicanekFilter<double> makeSection (float rate, float frequency, float q, float g
 WayHugeSwollenPickleMKII::WayHugeSwollenPickleMKII (float sampleRate)
     : AudioProcessorLite (sampleRate, ModelParameterTable::wayHugeSwollenPickleMKII.count),
       impedance (impedanceFrequency, impedanceQ, sampleRate),
-      toneVolume (std::make_unique<WayHugeSwollenPickleMKIIToneVolumeFilter> (toneRd, sampleRate), wrapperGroupMode,
+      toneVolume (makeToneVolume (sampleRate), wrapperGroupMode,
                   wrapperSortMode, wrapperResetMode, wrapperFadeMode, wrapperFadeThreshold, false),
       presence (makeSection (sampleRate, 5000.0f, 0.4f, 1.258925437927246f)),
       mid (makeSection (sampleRate, 690.0f, 0.1f, 0.6918309330940247f)), requestedRate (sampleRate)
