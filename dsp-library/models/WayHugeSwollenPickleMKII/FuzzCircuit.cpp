@@ -2,7 +2,10 @@
 
 #include "dsp-library/models/WayHugeSwollenPickleMKII/FuzzDeviceConstants.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <tuple>
 
 namespace VantorLib
 {
@@ -74,39 +77,47 @@ struct UnknownIndex
 };
 constexpr UnknownIndex unknownIndex;
 
-// Gaussian elimination with partial pivoting, skipping zero entries (the matrix is mostly a band).
-// Solves J x = f in place in f; J is destroyed.
+// Widest distance between two coupled unknowns: every part and device stays within it.
+constexpr int bandwidth()
+{
+    int w = 0;
+    auto couple = [&w] (int a, int b) {
+        const int i = unknownIndex.of[a], j = unknownIndex.of[b];
+        if (i >= 0 && j >= 0)
+            w = std::max (w, i > j ? i - j : j - i);
+    };
+    for (const Resistor& r : resistors)
+        couple (r.a, r.b);
+    for (int k : directCapacitors)
+        couple (capacitors[k].plus, capacitors[k].minus);
+    for (const SeriesBranch& s : seriesBranches)
+        couple (s.p, s.q);
+    for (const Transistor& t : transistorNodes)
+    {
+        couple (t.base, t.emitter);
+        couple (t.base, t.collector);
+        couple (t.emitter, t.collector);
+    }
+    for (const DiodePair& d : diodeNodes)
+        couple (d.a, d.b);
+    return w;
+}
+constexpr int band = bandwidth();
+static_assert (band == 4);
+
+// Banded Gaussian elimination in the node order (every diagonal holds a node's own grounded and
+// device conductances, so no pivoting is needed; a zero or non-finite pivot gives a NaN step, which
+// the iteration treats as not converged). Solves J x = f in place in f; J is destroyed.
 void solveLinear (double (&J)[N][N], double (&f)[N]) noexcept
 {
     for (int c = 0; c < N; ++c)
     {
-        int pivot = c;
-        double largest = std::fabs (J[c][c]);
-        for (int r = c + 1; r < N; ++r)
-            if (std::fabs (J[r][c]) > largest)
-            {
-                largest = std::fabs (J[r][c]);
-                pivot = r;
-            }
-        if (pivot != c)
-        {
-            for (int k = c; k < N; ++k)
-            {
-                const double t = J[c][k];
-                J[c][k] = J[pivot][k];
-                J[pivot][k] = t;
-            }
-            const double t = f[c];
-            f[c] = f[pivot];
-            f[pivot] = t;
-        }
         const double inverse = 1.0 / J[c][c];
-        for (int r = c + 1; r < N; ++r)
+        const int last = std::min (N - 1, c + band);
+        for (int r = c + 1; r <= last; ++r)
         {
-            if (J[r][c] == 0.0)
-                continue;
             const double m = J[r][c] * inverse;
-            for (int k = c + 1; k < N; ++k)
+            for (int k = c + 1; k <= last; ++k)
                 J[r][k] -= m * J[c][k];
             f[r] -= m * f[c];
         }
@@ -114,7 +125,8 @@ void solveLinear (double (&J)[N][N], double (&f)[N]) noexcept
     for (int r = N - 1; r >= 0; --r)
     {
         double sum = f[r];
-        for (int k = r + 1; k < N; ++k)
+        const int last = std::min (N - 1, r + band);
+        for (int k = r + 1; k <= last; ++k)
             sum -= J[r][k] * f[k];
         f[r] = sum / J[r][r];
     }
@@ -182,10 +194,67 @@ void FuzzCircuit::resetToOperatingPoint() noexcept
         i = 0.0;
 }
 
+bool FuzzCircuit::linearPartIsCurrent() const noexcept
+{
+    if (!(linear.sampleRate == sampleRate))
+        return false;
+    for (int i = 0; i < numComponents; ++i)
+        if (!(linear.components[i] == components[i]))
+            return false;
+    return true;
+}
+
+// The conductances of resistors, companion capacitors and series branches only change with a
+// component or the rate, so their matrix is kept between samples.
+void FuzzCircuit::prepareLinearPart() noexcept
+{
+    linear.sampleRate = sampleRate;
+    for (int i = 0; i < numComponents; ++i)
+        linear.components[i] = components[i];
+    const double twoFs = 2.0 * (double)sampleRate;
+    for (int k = 0; k < numCapacitors; ++k)
+        linear.gc[k] = twoFs * components[capacitors[k].component];
+    double fixed[numTerminals]{};
+    fixed[S1] = components[0];
+    fixed[S2] = components[1];
+    fixed[S3] = components[2];
+    fixed[IN] = 1.0;
+    for (auto& row : linear.J0)
+        for (double& e : row)
+            e = 0.0;
+    for (int r = 0; r < N; ++r)
+        linear.supplyCurrent[r] = linear.inputConductance[r] = 0.0;
+    auto stampConductance = [&] (int a, int b, double g) {
+        const int ia = unknownIndex.of[a], ib = unknownIndex.of[b];
+        for (auto [i, j, other] : {std::tuple{ia, ib, b}, std::tuple{ib, ia, a}})
+        {
+            if (i < 0)
+                continue;
+            linear.J0[i][i] += g;
+            if (j >= 0)
+                linear.J0[i][j] -= g;
+            else if (other == IN)
+                linear.inputConductance[i] -= g;
+            else
+                linear.supplyCurrent[i] -= g * fixed[other];
+        }
+    };
+    for (const Resistor& r : resistors)
+        stampConductance (r.a, r.b, components[r.component]);
+    for (int k : directCapacitors)
+        stampConductance (capacitors[k].plus, capacitors[k].minus, linear.gc[k]);
+    for (int k = 0; k < numInternal; ++k)
+    {
+        const SeriesBranch& s = seriesBranches[k];
+        const double G = components[s.resistor], g = linear.gc[s.capacitor];
+        linear.seriesShare[k] = G / (G + g);
+        stampConductance (s.p, s.q, g * linear.seriesShare[k]);
+    }
+}
+
 double FuzzCircuit::solveSample (double x) noexcept
 {
     inputHistory[0] = x;
-    const double twoFs = 2.0 * (double)sampleRate;
 
     // Previous voltages of every terminal, and the fixed ones.
     double previous[numTerminals];
@@ -197,66 +266,40 @@ double FuzzCircuit::solveSample (double x) noexcept
     previous[S3] = components[2];
     previous[IN] = inputHistory[1];
 
-    // Companion conductances and history sources for this sample.
-    double gc[numCapacitors], source[numCapacitors];
+    if (!linearPartIsCurrent())
+        prepareLinearPart();
+
+    // History sources of the capacitors, and the linear part's constant: J0 u + f0 is the current
+    // leaving each unknown node through the linear parts.
+    double source[numCapacitors];
     for (int k = 0; k < numCapacitors; ++k)
     {
         const Capacitor& c = capacitors[k];
-        gc[k] = twoFs * components[c.component];
-        source[k] = gc[k] * (previous[c.plus] - previous[c.minus]) + capacitorHistory[k];
+        source[k] = linear.gc[k] * (previous[c.plus] - previous[c.minus]) + capacitorHistory[k];
     }
-
-    // The linear part: J0 u + f0 is the current leaving each unknown node through linear parts.
-    double J0[N][N]{};
-    double f0[N]{};
-    double fixed[numTerminals]{};
-    fixed[S1] = components[0];
-    fixed[S2] = components[1];
-    fixed[S3] = components[2];
-    fixed[IN] = x;
-    auto stampConductance = [&] (int a, int b, double g) {
-        const int ia = unknownIndex.of[a], ib = unknownIndex.of[b];
-        if (ia >= 0)
-        {
-            J0[ia][ia] += g;
-            if (ib >= 0)
-                J0[ia][ib] -= g;
-            else
-                f0[ia] -= g * fixed[b];
-        }
-        if (ib >= 0)
-        {
-            J0[ib][ib] += g;
-            if (ia >= 0)
-                J0[ib][ia] -= g;
-            else
-                f0[ib] -= g * fixed[a];
-        }
-    };
-    // A current j driven from a to b through the part (leaving a, entering b).
+    double f0[N];
+    for (int r = 0; r < N; ++r)
+        f0[r] = linear.supplyCurrent[r] + linear.inputConductance[r] * x;
     auto stampCurrent = [&] (int a, int b, double j) {
         if (unknownIndex.of[a] >= 0)
             f0[unknownIndex.of[a]] += j;
         if (unknownIndex.of[b] >= 0)
             f0[unknownIndex.of[b]] -= j;
     };
-    for (const Resistor& r : resistors)
-        stampConductance (r.a, r.b, components[r.component]);
     for (int k : directCapacitors)
-    {
-        stampConductance (capacitors[k].plus, capacitors[k].minus, gc[k]);
         stampCurrent (capacitors[k].plus, capacitors[k].minus, -source[k]);
-    }
-    double seriesG[numInternal], seriesShare[numInternal];
     for (int k = 0; k < numInternal; ++k)
     {
         const SeriesBranch& s = seriesBranches[k];
-        const double G = components[s.resistor], g = gc[s.capacitor];
-        seriesShare[k] = G / (G + g);
-        seriesG[k] = g * seriesShare[k];
-        stampConductance (s.p, s.q, seriesG[k]);
-        stampCurrent (s.p, s.q, -source[s.capacitor] * seriesShare[k]);
+        stampCurrent (s.p, s.q, -source[s.capacitor] * linear.seriesShare[k]);
     }
+    const double (&J0)[N][N] = linear.J0;
+    const double* gc = linear.gc;
+    double fixed[numTerminals]{};
+    fixed[S1] = components[0];
+    fixed[S2] = components[1];
+    fixed[S3] = components[2];
+    fixed[IN] = x;
 
     double v[numTerminals];
     for (int t = 0; t < numTerminals; ++t)
@@ -300,11 +343,13 @@ double FuzzCircuit::solveSample (double x) noexcept
             u[unknownIndex.of[n]] = v[n];
         }
 
+        // Only the band is ever read: nothing couples unknowns further apart.
         double J[N][N], F[N];
         for (int r = 0; r < N; ++r)
         {
             double sum = f0[r];
-            for (int c = 0; c < N; ++c)
+            const int first = std::max (0, r - band), last = std::min (N - 1, r + band);
+            for (int c = first; c <= last; ++c)
             {
                 J[r][c] = J0[r][c];
                 sum += J0[r][c] * u[c];

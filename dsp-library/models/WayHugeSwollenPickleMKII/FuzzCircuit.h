@@ -60,6 +60,21 @@ struct FuzzCircuit
     std::int32_t iterationBudget = 20;
     float tolerance = 0.001f;
 
+    // The linear part of the node equations for the components and rate it was made from.
+    struct LinearPart
+    {
+        float sampleRate = -1.0f;
+        double components[numComponents]{};
+        double J0[numUnknowns][numUnknowns]{};
+        double supplyCurrent[numUnknowns]{};
+        double inputConductance[numUnknowns]{};
+        double gc[numCapacitors]{};
+        double seriesShare[numInternal]{};
+    };
+    LinearPart linear;
+    bool linearPartIsCurrent() const noexcept;
+    void prepareLinearPart() noexcept;
+
     // Diagnostics for tests and benchmarks: iterations and failed samples since initialise.
     std::uint64_t totalIterations = 0;
     std::uint64_t failedSamples = 0;
