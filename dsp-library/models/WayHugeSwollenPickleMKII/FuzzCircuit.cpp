@@ -105,30 +105,38 @@ constexpr int bandwidth()
 constexpr int band = bandwidth();
 static_assert (band == 4);
 
+constexpr int width = 2 * band + 1;
+constexpr int paddedRows = N + band;
+// A banded matrix: Band[r][d] holds entry (r, r - band + d); rows past N and entries past the last
+// column are zero, so every loop below has a fixed length.
+using Band = double[paddedRows][width];
+
 // Banded Gaussian elimination in the node order (every diagonal holds a node's own grounded and
 // device conductances, so no pivoting is needed; a zero or non-finite pivot gives a NaN step, which
-// the iteration treats as not converged). Solves J x = f in place in f; J is destroyed.
-void solveLinear (double (&J)[N][N], double (&f)[N]) noexcept
+// the iteration treats as not converged). Solves J x = f in place in f (padded to paddedRows, zero
+// past N); J is destroyed.
+void solveLinear (Band& J, double (&f)[paddedRows]) noexcept
 {
+    double inverse[N];
     for (int c = 0; c < N; ++c)
     {
-        const double inverse = 1.0 / J[c][c];
-        const int last = std::min (N - 1, c + band);
-        for (int r = c + 1; r <= last; ++r)
+        inverse[c] = 1.0 / J[c][band];
+        for (int i = 1; i <= band; ++i)
         {
-            const double m = J[r][c] * inverse;
-            for (int k = c + 1; k <= last; ++k)
-                J[r][k] -= m * J[c][k];
-            f[r] -= m * f[c];
+            double* row = J[c + i];
+            const double m = row[band - i] * inverse[c];
+            for (int k = 1; k <= band; ++k)
+                row[band - i + k] -= m * J[c][band + k];
+            f[c + i] -= m * f[c];
         }
     }
+    // The nearest unknown last, so each row waits on its neighbour for one multiply only.
     for (int r = N - 1; r >= 0; --r)
     {
         double sum = f[r];
-        const int last = std::min (N - 1, r + band);
-        for (int k = r + 1; k <= last; ++k)
-            sum -= J[r][k] * f[k];
-        f[r] = sum / J[r][r];
+        for (int k = band; k >= 1; --k)
+            sum -= J[r][band + k] * f[r + k];
+        f[r] = sum * inverse[r];
     }
 }
 } // namespace
@@ -250,6 +258,12 @@ void FuzzCircuit::prepareLinearPart() noexcept
         linear.seriesShare[k] = G / (G + g);
         stampConductance (s.p, s.q, g * linear.seriesShare[k]);
     }
+    for (int r = 0; r < N; ++r)
+        for (int d = 0; d < width; ++d)
+        {
+            const int c = r - band + d;
+            linear.J0band[r][d] = c >= 0 && c < N ? linear.J0[r][c] : 0.0;
+        }
 }
 
 double FuzzCircuit::solveSample (double x) noexcept
@@ -293,7 +307,7 @@ double FuzzCircuit::solveSample (double x) noexcept
         const SeriesBranch& s = seriesBranches[k];
         stampCurrent (s.p, s.q, -source[s.capacitor] * linear.seriesShare[k]);
     }
-    const double (&J0)[N][N] = linear.J0;
+    const double (&J0)[N][width] = linear.J0band;
     const double* gc = linear.gc;
     double fixed[numTerminals]{};
     fixed[S1] = components[0];
@@ -344,17 +358,26 @@ double FuzzCircuit::solveSample (double x) noexcept
         }
 
         // Only the band is ever read: nothing couples unknowns further apart.
-        double J[N][N], F[N];
+        double padded[N + 2 * band]{};
+        for (int k = 0; k < N; ++k)
+            padded[band + k] = u[k];
+        Band J;
+        double F[paddedRows];
         for (int r = 0; r < N; ++r)
         {
             double sum = f0[r];
-            const int first = std::max (0, r - band), last = std::min (N - 1, r + band);
-            for (int c = first; c <= last; ++c)
+            for (int d = 0; d < width; ++d)
             {
-                J[r][c] = J0[r][c];
-                sum += J0[r][c] * u[c];
+                J[r][d] = J0[r][d];
+                sum += J0[r][d] * padded[r + d];
             }
             F[r] = sum;
+        }
+        for (int r = N; r < paddedRows; ++r)
+        {
+            F[r] = 0.0;
+            for (double& e : J[r])
+                e = 0.0;
         }
         auto addCurrent = [&] (int node, double current) {
             const int r = unknownIndex.of[node];
@@ -364,7 +387,7 @@ double FuzzCircuit::solveSample (double x) noexcept
         auto addDerivative = [&] (int node, int wrt, double d) {
             const int r = unknownIndex.of[node], c = unknownIndex.of[wrt];
             if (r >= 0 && c >= 0)
-                J[r][c] += d;
+                J[r][c - r + band] += d;
         };
         for (int t = 0; t < 3; ++t)
         {

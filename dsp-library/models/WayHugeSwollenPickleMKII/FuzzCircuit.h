@@ -17,7 +17,8 @@ namespace VantorLib
 //
 // Components are stored as voltages, farads and conductances (0 for more than 1e8 ohm); the seven
 // nodes that join one capacitor and one resistor follow linearly from their neighbours and are
-// eliminated, so each iteration solves a dense 13 x 13 system.
+// eliminated, so each iteration solves a 13 x 13 system, banded four either side of the diagonal in
+// the node order; its linear part is kept between samples until a component or the rate changes.
 //
 // Real time: a plain record; solveSample and resetToOperatingPoint never allocate, lock or wait.
 // Only the audio thread calls them; component changes must reach it between samples (the owner
@@ -66,6 +67,7 @@ struct FuzzCircuit
         float sampleRate = -1.0f;
         double components[numComponents]{};
         double J0[numUnknowns][numUnknowns]{};
+        double J0band[numUnknowns][9]{}; // the band of J0, four either side
         double supplyCurrent[numUnknowns]{};
         double inputConductance[numUnknowns]{};
         double gc[numCapacitors]{};
