@@ -99,6 +99,27 @@ TEST (WayHugeSwollenPickleMKII, ConstructionAppliesTheDefaults)
     EXPECT_EQ (m->getMid().gain, 1.0f);
     EXPECT_EQ (m->getToneVolume().getFadeLength(), 480);
     EXPECT_EQ (m->getToneVolume().getFilter().parameterValues[0], 0.0f);
+    // The network starts at the default knobs: the first block does not crossfade into them.
+    double silence[64]{};
+    m->processMono (silence, silence, 64);
+    EXPECT_FALSE (m->getToneVolume().isFading());
+}
+
+TEST (WayHugeSwollenPickleMKII, ANonFiniteInputDoesNotStickEvenWithoutAReset)
+{
+    auto m = makeModel();
+    auto in = sine (0.1, 1000.0, 48000.0, 9600);
+    in[100] = std::numeric_limits<double>::quiet_NaN();
+    in[200] = std::numeric_limits<double>::infinity();
+    const auto y = render (*m, in);
+    double late = 0.0;
+    for (size_t i = 0; i < y.size(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (y[i])) << i;
+        if (i > 4800)
+            late = std::max (late, std::abs (y[i]));
+    }
+    EXPECT_GT (late, 0.05);
 }
 
 TEST (WayHugeSwollenPickleMKII, KnobsSetTheirCircuitParts)
