@@ -22,10 +22,7 @@ public:
     const void* getParameters() const noexcept override { return this; }
     const double* getBlock() const noexcept { return parameters; }
 
-    double current (double vB, double vE, double vC) const noexcept override
-    {
-        return evaluate (vB, vE, vC).i;
-    }
+    double current (double vB, double vE, double vC) const noexcept override { return evaluate (vB, vE, vC).i; }
     double currentDerivativeCollector (double vB, double vE, double vC) const noexcept override
     {
         return evaluate (vB, vE, vC).dC;

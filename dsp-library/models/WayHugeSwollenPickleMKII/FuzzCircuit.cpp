@@ -23,7 +23,7 @@ struct Resistor
     int component, a, b;
 };
 constexpr Resistor resistors[]{
-    {3, IN, 0},  {4, 0, 1},   {5, 0, GND},  {7, S1, 1},   {10, 2, GND},  {12, 4, GND}, {17, 6, 11},
+    {3, IN, 0},   {4, 0, 1},    {5, 0, GND},   {7, S1, 1},   {10, 2, GND},  {12, 4, GND}, {17, 6, 11},
     {18, 6, GND}, {22, S2, 11}, {25, 12, GND}, {28, 14, 17}, {29, 14, GND}, {32, S3, 17}, {35, 18, GND},
 };
 
@@ -33,7 +33,7 @@ struct Capacitor
     int component, plus, minus;
 };
 constexpr Capacitor capacitors[FuzzCircuit::numCapacitors]{
-    {6, 0, 1},   {8, GND, 1},   {9, 1, 3},    {13, 4, 5},    {19, 6, 11},  {20, 7, 9},  {21, 8, 10},
+    {6, 0, 1},     {8, GND, 1},  {9, 1, 3},    {13, 4, 5},   {19, 6, 11},   {20, 7, 9},   {21, 8, 10},
     {23, GND, 11}, {24, 11, 13}, {30, 14, 17}, {31, 15, 16}, {33, GND, 17}, {34, 17, 19},
 };
 // Capacitors between two solved (or fixed) terminals.
@@ -47,7 +47,7 @@ struct SeriesBranch
     bool nodeIsMinus; // the internal node is the capacitor's minus terminal
 };
 constexpr SeriesBranch seriesBranches[FuzzCircuit::numInternal]{
-    {3, 2, 11, 1, 4, true},   {5, 3, 14, 4, 6, true},   {7, 5, 16, 6, 9, false}, {8, 6, 15, 6, 10, false},
+    {3, 2, 11, 1, 4, true},    {5, 3, 14, 4, 6, true},      {7, 5, 16, 6, 9, false},     {8, 6, 15, 6, 10, false},
     {13, 8, 26, 11, 14, true}, {15, 10, 27, 14, 16, false}, {19, 12, 36, 17, GND, true},
 };
 
@@ -81,7 +81,8 @@ constexpr UnknownIndex unknownIndex;
 constexpr int bandwidth()
 {
     int w = 0;
-    auto couple = [&w] (int a, int b) {
+    auto couple = [&w] (int a, int b)
+    {
         const int i = unknownIndex.of[a], j = unknownIndex.of[b];
         if (i >= 0 && j >= 0)
             w = std::max (w, i > j ? i - j : j - i);
@@ -232,7 +233,8 @@ void FuzzCircuit::prepareLinearPart() noexcept
             e = 0.0;
     for (int r = 0; r < N; ++r)
         linear.supplyCurrent[r] = linear.inputConductance[r] = 0.0;
-    auto stampConductance = [&] (int a, int b, double g) {
+    auto stampConductance = [&] (int a, int b, double g)
+    {
         const int ia = unknownIndex.of[a], ib = unknownIndex.of[b];
         for (auto [i, j, other] : {std::tuple{ia, ib, b}, std::tuple{ib, ia, a}})
         {
@@ -294,7 +296,8 @@ double FuzzCircuit::solveSample (double x) noexcept
     double f0[N];
     for (int r = 0; r < N; ++r)
         f0[r] = linear.supplyCurrent[r] + linear.inputConductance[r] * x;
-    auto stampCurrent = [&] (int a, int b, double j) {
+    auto stampCurrent = [&] (int a, int b, double j)
+    {
         if (unknownIndex.of[a] >= 0)
             f0[unknownIndex.of[a]] += j;
         if (unknownIndex.of[b] >= 0)
@@ -318,11 +321,13 @@ double FuzzCircuit::solveSample (double x) noexcept
     double v[numTerminals];
     for (int t = 0; t < numTerminals; ++t)
         v[t] = fixed[t];
-    auto internalNodes = [&] {
+    auto internalNodes = [&]
+    {
         for (const SeriesBranch& s : seriesBranches)
         {
             const double G = components[s.resistor], g = gc[s.capacitor], J = source[s.capacitor];
-            v[s.node] = s.nodeIsMinus ? (g * v[s.p] - J + G * v[s.q]) / (g + G) : (G * v[s.p] + g * v[s.q] + J) / (G + g);
+            v[s.node] =
+                s.nodeIsMinus ? (g * v[s.p] - J + G * v[s.q]) / (g + G) : (G * v[s.p] + g * v[s.q] + J) / (G + g);
         }
     };
 
@@ -379,12 +384,14 @@ double FuzzCircuit::solveSample (double x) noexcept
             for (double& e : J[r])
                 e = 0.0;
         }
-        auto addCurrent = [&] (int node, double current) {
+        auto addCurrent = [&] (int node, double current)
+        {
             const int r = unknownIndex.of[node];
             if (r >= 0)
                 F[r] += current;
         };
-        auto addDerivative = [&] (int node, int wrt, double d) {
+        auto addDerivative = [&] (int node, int wrt, double d)
+        {
             const int r = unknownIndex.of[node], c = unknownIndex.of[wrt];
             if (r >= 0 && c >= 0)
                 J[r][c - r + band] += d;

@@ -51,8 +51,8 @@ struct FuzzCircuit
     float sampleRate = 48000.0f;
     double components[numComponents]{};
     double operatingPoint[numNodes]{};
-    double inputHistory[3]{};            // current, previous, before-previous
-    double nodeHistory[numNodes][3]{};   // the same per node
+    double inputHistory[3]{};          // current, previous, before-previous
+    double nodeHistory[numNodes][3]{}; // the same per node
     double capacitorHistory[numCapacitors]{};
     double nodeVoltages[numNodes]{};
     std::int32_t outputNode = 19;

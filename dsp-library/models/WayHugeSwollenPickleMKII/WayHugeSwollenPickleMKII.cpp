@@ -43,8 +43,8 @@ VicanekFilter<double> makeSection (float rate, float frequency, float q, float g
 WayHugeSwollenPickleMKII::WayHugeSwollenPickleMKII (float sampleRate)
     : AudioProcessorLite (sampleRate, ModelParameterTable::wayHugeSwollenPickleMKII.count),
       impedance (impedanceFrequency, impedanceQ, sampleRate),
-      toneVolume (makeToneVolume (sampleRate), wrapperGroupMode,
-                  wrapperSortMode, wrapperResetMode, wrapperFadeMode, wrapperFadeThreshold, false),
+      toneVolume (makeToneVolume (sampleRate), wrapperGroupMode, wrapperSortMode, wrapperResetMode, wrapperFadeMode,
+                  wrapperFadeThreshold, false),
       presence (makeSection (sampleRate, 5000.0f, 0.4f, 1.258925437927246f)),
       mid (makeSection (sampleRate, 690.0f, 0.1f, 0.6918309330940247f)), requestedRate (sampleRate)
 {
@@ -98,9 +98,8 @@ void WayHugeSwollenPickleMKII::setSampleRate (float rate)
 
 void WayHugeSwollenPickleMKII::setParameter (std::int32_t index, float value)
 {
-    auto request = [this] (int k, double ohms) {
-        requestedConductance[k].store (FuzzCircuit::conductanceOf (ohms), std::memory_order_relaxed);
-    };
+    auto request = [this] (int k, double ohms)
+    { requestedConductance[k].store (FuzzCircuit::conductanceOf (ohms), std::memory_order_relaxed); };
     switch (index)
     {
     case 0:

@@ -21,7 +21,8 @@ namespace VantorLib
 // allocate or lock. setParameter may run on any thread while renderMono runs: the tone knobs cross
 // through the wrapper's lock-free hand-over; circuit conductances, the impedance level and the mid
 // gain through atomics that the audio thread applies at the start of its next block, so nothing the
-// audio thread reads is rewritten under it.
+// audio thread reads is rewritten under it. setSampleRate retunes the impedance stage in place and must
+// not overlap renderMono.
 class WayHugeSwollenPickleMKII final : public AudioProcessorLite<double>
 {
 public:

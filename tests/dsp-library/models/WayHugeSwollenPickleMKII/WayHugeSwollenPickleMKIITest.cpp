@@ -66,17 +66,21 @@ std::vector<double> sine (double amplitude, double hz, double rate, int count)
 
 VANTOR_AMP_MODEL_PROPERTIES (
     WayHugeSwollenPickleMKII,
-    [] {
+    []
+    {
         auto c = VantorTest::ampModelCase<Model> ("Default192k", {}, {1, 2, 3, 4, 5, 6, 7, 8});
         return c;
     }(),
-    [] {
+    []
+    {
         auto c = VantorTest::ampModelCase<Model> ("Default176k", {}, {2, 4, 6, 8});
         c.sampleRate = 176400.0f;
         return c;
     }(),
-    [] {
-        auto c = VantorTest::ampModelCase<Model> ("HotClipped192k", {{2, 1.0f}, {3, 1.0f}, {4, 1.0f}, {8, 1.0f}}, {1, 7});
+    []
+    {
+        auto c =
+            VantorTest::ampModelCase<Model> ("HotClipped192k", {{2, 1.0f}, {3, 1.0f}, {4, 1.0f}, {8, 1.0f}}, {1, 7});
         return c;
     }());
 
@@ -266,13 +270,15 @@ TEST (WayHugeSwollenPickleMKII, KnobsFromAnotherThreadWhileRendering)
 {
     auto m = makeModel();
     std::atomic<bool> done{false};
-    std::thread writer ([&] {
-        for (int i = 0; !done.load(); ++i)
+    std::thread writer (
+        [&]
         {
-            const int index = 1 + i % 8;
-            set (*m, index, (float)((i * 37) % 101) / 100.0f);
-        }
-    });
+            for (int i = 0; !done.load(); ++i)
+            {
+                const int index = 1 + i % 8;
+                set (*m, index, (float)((i * 37) % 101) / 100.0f);
+            }
+        });
     const auto in = sine (0.5, 330.0, 48000.0, 48000);
     const auto y = render (*m, in, 128);
     done = true;

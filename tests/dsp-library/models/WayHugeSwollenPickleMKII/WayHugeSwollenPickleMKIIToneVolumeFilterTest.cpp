@@ -20,7 +20,7 @@ struct Parts
 };
 Parts partsOf (double voice, double filter, double scoop, double loudness)
 {
-    return {500000.0 * (1.0 - voice) + 1.0, 500000.0 * voice + 1.0, 100000.0 * (1.0 - filter) + 1.0,
+    return {500000.0 * (1.0 - voice) + 1.0, 500000.0 * voice + 1.0,   100000.0 * (1.0 - filter) + 1.0,
             100000.0 * filter + 1.0,        50000.0 * scoop + 1500.0, 100000.0 * (1.0 - loudness) + 150.0,
             100000.0 * loudness + 1.0};
 }
@@ -30,8 +30,8 @@ void referenceTerms (const Parts& p, double* den, double* num)
 {
     den[0] = 91175297.9500103;
     den[1] = 49612961.9672621 + 91.1752979500103 * p.rd + 194.777789010608 * p.rf1 + 103.602491060597 * p.rf2 +
-             4285.23900365048 * p.rl1 + 4285.23900365048 * p.rl2 + 191.468125695022 * p.rs +
-             3.00878483235034 * p.rv1 + 0.300878483235034 * p.rv2;
+             4285.23900365048 * p.rl1 + 4285.23900365048 * p.rl2 + 191.468125695022 * p.rs + 3.00878483235034 * p.rv1 +
+             0.300878483235034 * p.rv2;
     num[0] = num[1] = num[2] = 0.0;
     num[3] = -0.00110450123845014 * p.rf1 * p.rl2 - 0.00110450123845014 * p.rl2 * p.rs;
     num[4] = -1.32308243447337e-6 * p.rl2 * p.rs - 4.009339495574e-11 * p.rf1 * p.rl2 * p.rs -
@@ -40,9 +40,9 @@ void referenceTerms (const Parts& p, double* den, double* num)
              3.64485408688545e-12 * p.rl2 * p.rs * p.rv2;
     num[5] = -1.32308243447337e-13 * p.rf2 * p.rl2 * p.rs - 3.9692473034201e-15 * p.rl2 * p.rs * p.rv1 -
              3.9692473034201e-15 * p.rl2 * p.rs * p.rv2 -
-             1.2028018486722e-19 * (p.rf1 * p.rl2 * p.rs * p.rv1 + p.rf1 * p.rl2 * p.rs * p.rv2 +
-                                    p.rf1 * p.rl2 * p.rv1 * p.rv2 + p.rf2 * p.rl2 * p.rs * p.rv1 +
-                                    p.rf2 * p.rl2 * p.rs * p.rv2 + p.rl2 * p.rs * p.rv1 * p.rv2);
+             1.2028018486722e-19 *
+                 (p.rf1 * p.rl2 * p.rs * p.rv1 + p.rf1 * p.rl2 * p.rs * p.rv2 + p.rf1 * p.rl2 * p.rv1 * p.rv2 +
+                  p.rf2 * p.rl2 * p.rs * p.rv1 + p.rf2 * p.rl2 * p.rs * p.rv2 + p.rl2 * p.rs * p.rv1 * p.rv2);
     num[6] = -3.96924730342011e-22 * (p.rf2 * p.rl2 * p.rs * p.rv1 + p.rf2 * p.rl2 * p.rs * p.rv2);
 }
 
@@ -64,8 +64,11 @@ double decibels (const std::unique_ptr<Filter>& f, double hz)
 
 TEST (WayHugeSwollenPickleMKIIToneVolumeFilter, GeneratedTermsEqualTheCircuitsPrintedTerms)
 {
-    const double positions[][4]{{0.0, 0.5, 0.5, 0.5}, {1.0, 0.0, 0.0, 1.0}, {0.3, 1.0, 1.0, 0.1},
-                                {0.77, 0.21, 0.64, 0.0}, {0.5, 0.5, 0.5, 0.5}};
+    const double positions[][4]{{0.0, 0.5, 0.5, 0.5},
+                                {1.0, 0.0, 0.0, 1.0},
+                                {0.3, 1.0, 1.0, 0.1},
+                                {0.77, 0.21, 0.64, 0.0},
+                                {0.5, 0.5, 0.5, 0.5}};
     for (const auto& k : positions)
     {
         SCOPED_TRACE (testing::Message() << k[0] << " " << k[1] << " " << k[2] << " " << k[3]);
@@ -101,19 +104,20 @@ TEST (WayHugeSwollenPickleMKIIToneVolumeFilter, AnalogueResponseMatchesTheCircui
         double voice, filter, scoop, loudness, hz, db;
     };
     const Figure figures[]{
-        {0, 0.5, 0.5, 0.5, 50, -6.4},    {0, 0.5, 0.5, 0.5, 100, -10.2}, {0, 0.5, 0.5, 0.5, 300, -22.6},
-        {0, 0.5, 0.5, 0.5, 1000, -13.8}, {0, 0.5, 0.5, 0.5, 3000, -7.7}, {0, 0.5, 0.5, 0.5, 10000, -6.3},
-        {0, 0.0, 0.5, 0.5, 50, 0.2},     {0, 0.0, 0.5, 0.5, 100, -2.0},  {0, 0.0, 0.5, 0.5, 300, -9.3},
+        {0, 0.5, 0.5, 0.5, 50, -6.4},    {0, 0.5, 0.5, 0.5, 100, -10.2},  {0, 0.5, 0.5, 0.5, 300, -22.6},
+        {0, 0.5, 0.5, 0.5, 1000, -13.8}, {0, 0.5, 0.5, 0.5, 3000, -7.7},  {0, 0.5, 0.5, 0.5, 10000, -6.3},
+        {0, 0.0, 0.5, 0.5, 50, 0.2},     {0, 0.0, 0.5, 0.5, 100, -2.0},   {0, 0.0, 0.5, 0.5, 300, -9.3},
         {0, 0.0, 0.5, 0.5, 1000, -19.4}, {0, 0.0, 0.5, 0.5, 3000, -29.0}, {0, 0.0, 0.5, 0.5, 10000, -39.5},
-        {0, 1.0, 0.5, 0.5, 50, -12.8},   {0, 1.0, 0.5, 0.5, 100, -17.5}, {0, 1.0, 0.5, 0.5, 300, -16.1},
-        {0, 1.0, 0.5, 0.5, 1000, -5.1},  {0, 1.0, 0.5, 0.5, 3000, 1.1},  {0, 1.0, 0.5, 0.5, 10000, 2.9},
-        {0, 0.5, 0.0, 0.5, 1000, -37.6}, {1, 0.5, 0.5, 0.5, 300, -8.1},  {1, 0.5, 0.5, 0.5, 1000, -6.3},
+        {0, 1.0, 0.5, 0.5, 50, -12.8},   {0, 1.0, 0.5, 0.5, 100, -17.5},  {0, 1.0, 0.5, 0.5, 300, -16.1},
+        {0, 1.0, 0.5, 0.5, 1000, -5.1},  {0, 1.0, 0.5, 0.5, 3000, 1.1},   {0, 1.0, 0.5, 0.5, 10000, 2.9},
+        {0, 0.5, 0.0, 0.5, 1000, -37.6}, {1, 0.5, 0.5, 0.5, 300, -8.1},   {1, 0.5, 0.5, 0.5, 1000, -6.3},
     };
     for (const Figure& g : figures)
         EXPECT_NEAR (decibels (filterAt (g.voice, g.filter, g.scoop, g.loudness), g.hz), g.db, 0.5)
             << g.voice << " " << g.filter << " " << g.scoop << " " << g.loudness << " at " << g.hz << " Hz";
 
-    const auto middle = filterAt (0, 0.5, 0.5, 0.5), loud = filterAt (0, 0.5, 0.5, 1.0), quiet = filterAt (0, 0.5, 0.5, 0.1);
+    const auto middle = filterAt (0, 0.5, 0.5, 0.5), loud = filterAt (0, 0.5, 0.5, 1.0),
+               quiet = filterAt (0, 0.5, 0.5, 0.1);
     for (double hz : {50.0, 300.0, 3000.0})
     {
         EXPECT_NEAR (decibels (loud, hz) - decibels (middle, hz), 6.0, 0.5) << hz;
@@ -129,7 +133,8 @@ TEST (WayHugeSwollenPickleMKIIToneVolumeFilter, FactorisedSectionsFollowTheAnalo
 {
     for (float rate : {48000.0f, 176400.0f, 192000.0f})
     {
-        FilterFactorizerWrapper<double, Filter, 6> wrapper (std::make_unique<Filter> (10000.0, rate), 1, 0, 0, 1, 1000.0);
+        FilterFactorizerWrapper<double, Filter, 6> wrapper (std::make_unique<Filter> (10000.0, rate), 1, 0, 0, 1,
+                                                            1000.0);
         wrapper.setParameter (0, 0.0);
         const auto& f = wrapper.getFilter();
         double silence[1]{0.0};
