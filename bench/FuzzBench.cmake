@@ -1,0 +1,1 @@
+vantor_add_bench(fuzz_bench SOURCES FuzzBench.cpp LIBS vantor_models)
