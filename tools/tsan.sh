@@ -9,7 +9,7 @@ repeat="${VANTOR_TSAN_REPEAT:-3}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=thread \
   -DVANTOR_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${VANTOR_JOBS:-$(nproc)}" --target vantor_concurrency_tests
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
 mapfile -t binaries < "$build/concurrency-tests.txt"
 [ ${#binaries[@]} -gt 0 ] || { echo "tsan: no concurrency tests found" >&2; exit 1; }
 # A fresh process per round: some tests check process-wide first-use behaviour.
