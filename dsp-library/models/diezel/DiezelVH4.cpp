@@ -286,17 +286,72 @@ double DiezelVH4::processChannel3Sample (double x) noexcept
     return powerStage->processSample (powerStageDrive * x);
 }
 
+// Stage by stage over chunks of the block: each stage sees the same samples in the same order as
+// in the per-sample chains, so the result is the same bit for bit, while every stage runs as one
+// tight loop. The two Newton-solved triodes share one loop a chunk apart (the first on chunk k + 1
+// while the second works on chunk k), so their recursions overlap instead of following each other.
+template<int ch>
+void DiezelVH4::renderChannel (const double* in, double* out, int n) noexcept
+{
+    auto length = [n] (int chunk) { return std::clamp (n - chunk * chunkSize, 0, chunkSize); };
+    const double inputScale = ch == 2 ? 1.0 : 2.0;
+    auto front = [&] (int chunk, double* f) {
+        const int m = length (chunk);
+        for (int i = 0; i < m; ++i)
+            f[i] = triode1->processSample (inputFilter->processSample (inputScale * in[chunk * chunkSize + i]));
+    };
+    auto second = [this] (double x) noexcept {
+        if constexpr (ch == 2)
+            return triode2->processSample (interstage12Channel2->processSample (x));
+        else
+            return triode3->processSample (interstage12Channel3->processSample (x));
+    };
+    double* f0 = frontA; // chunk k after the first triode
+    double* f1 = frontB; // chunk k + 1 on its way through it
+    double* w = work;
+
+    front (0, f0);
+    for (int k = 0; k * chunkSize < n; ++k)
+    {
+        const int m = length (k), m1 = length (k + 1);
+        const double* next = in + (k + 1) * chunkSize;
+        const int both = std::min (m, m1);
+        for (int i = 0; i < both; ++i)
+        {
+            f1[i] = triode1->processSample (inputFilter->processSample (inputScale * next[i]));
+            w[i] = second (f0[i]);
+        }
+        for (int i = both; i < m; ++i)
+            w[i] = second (f0[i]);
+        for (int i = 0; i < m; ++i)
+        {
+            if constexpr (ch == 2)
+                w[i] = bypassedInput->processSample (interstage23Channel2->processSample (w[i]));
+            else
+                w[i] = bypassedInput->processSample (interstage23Channel3->processSample (w[i]));
+        }
+        if constexpr (ch == 2)
+            tonestackChannel2->processBlock (w, w, m);
+        else
+            tonestackChannel3->processBlock (w, w, m);
+        for (int i = 0; i < m; ++i)
+            w[i] = unbypassedInput->processSample (w[i]);
+        powerAmp->processBlock (w, w, m);
+        for (int i = 0; i < m; ++i)
+            out[k * chunkSize + i] = powerStage->processSample (powerStageDrive * w[i]);
+        std::swap (f0, f1);
+    }
+}
+
 void DiezelVH4::renderMono (const double* input, double* output, std::int32_t n)
 {
     if (n < 1)
         return;
     applyRequests();
     if (channel == 0)
-        for (std::int32_t i = 0; i < n; ++i)
-            output[i] = processChannel2Sample (input[i]);
+        renderChannel<2> (input, output, n);
     else
-        for (std::int32_t i = 0; i < n; ++i)
-            output[i] = processChannel3Sample (input[i]);
+        renderChannel<3> (input, output, n);
     for (std::int32_t i = 0; i < n; ++i)
         output[i] *= outputGain;
 }

@@ -19,7 +19,8 @@ namespace VantorLib
 // triode, both cathode-follower input stages, the power-amplifier filter and a push-pull power stage
 // with four pentode types; output x 0.005. The two gain knobs and the bright switch glide through
 // parameter-change smoothers (one step per 44.1-48 kHz tick); tone stacks and the power-amplifier
-// filter are wrapped. Mono, no oversampling of its own. Networks: tools/derivations/diezel.
+// filter are wrapped. Mono, no oversampling of its own; the render runs each chain stage by stage
+// over chunks, bit-identical to the per-sample chains. Networks: tools/derivations/diezel.
 //
 // Real time: construction allocates (stages, tables; off the audio thread). renderMono, reset and
 // setParameter never allocate, lock or wait. setParameter may run on any thread, also concurrently
@@ -100,7 +101,13 @@ public:
     static const double triodeRestStates[3][4];
 
 private:
+    static constexpr int chunkSize = 256;
+
     void applyRequests() noexcept;
+    template<int ch>
+    void renderChannel (const double* in, double* out, int n) noexcept;
+
+    double work[chunkSize], frontA[chunkSize], frontB[chunkSize];
 
     int channel = 0;
     double appliedRate;

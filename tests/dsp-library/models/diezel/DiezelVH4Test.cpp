@@ -110,25 +110,25 @@ TEST (DiezelVH4, BypassIsExactAndRenderInPlaceMatches)
     EXPECT_EQ (untouched[0], 3.0);
 }
 
-// Channel 3's render is its chain, sample by sample, times the output gain.
-TEST (DiezelVH4, ChannelThreeChainDoublesItsInput)
+// The chunked render is each channel's per-sample chain times the output gain, bit for bit.
+TEST (DiezelVH4, RenderIsThePerSampleChain)
 {
-    DiezelVH4 m (rate);
-    set (m, DiezelVH4::channelParameter, 1.0f);
-    const auto in = sine (2048, 0.1);
-    std::vector<double> a (in.size());
-    m.renderMono (in.data(), a.data(), (int)in.size());
-    for (double v : a)
-        ASSERT_TRUE (std::isfinite (v));
-    // The render is the per-sample chain times the output gain.
-    DiezelVH4 ref (rate);
-    set (ref, DiezelVH4::channelParameter, 1.0f);
-    double none = 0.0;
-    ref.renderMono (&none, &none, 0);
-    std::vector<double> b (in.size());
-    for (size_t i = 0; i < in.size(); ++i)
-        b[i] = ref.processChannel3Sample (in[i]) * DiezelVH4::outputGain;
-    EXPECT_EQ (a, b);
+    const auto in = sine (1000, 0.3);
+    for (int channel : {0, 1})
+    {
+        DiezelVH4 m (rate), ref (rate);
+        set (m, DiezelVH4::channelParameter, (float)channel);
+        set (m, DiezelVH4::ch2Gain, 0.9f); // a glide in progress as well
+        set (ref, DiezelVH4::ch2Gain, 0.9f);
+        std::vector<double> a (in.size()), b (in.size());
+        m.renderMono (in.data(), a.data(), (int)in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            b[i] = (channel == 0 ? ref.processChannel2Sample (in[i]) : ref.processChannel3Sample (in[i]))
+                   * DiezelVH4::outputGain;
+        EXPECT_EQ (a, b) << channel;
+        for (double v : a)
+            ASSERT_TRUE (std::isfinite (v));
+    }
 }
 
 // A gain change glides: the filter's knob follows step by step, and a reset keeps the glide going.
