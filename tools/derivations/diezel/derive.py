@@ -5,7 +5,8 @@
 Pot parts are symbols (the C++ computes them from the knobs with the models' taper and clamp);
 fixed parts are exact. The generated header is dsp-library/models/diezel/DiezelVH4Coefficients.h.
 The fixed part values were chosen by a least-squares search over candidate arrangements of the
-given pots (scored on the stack's reference responses); the best arrangement is kept here.
+given pots and series resistors (scored on the reference responses at all knobs 0.5 and on the
+listed magnitudes with one knob moved); the best-scoring arrangement of each network is kept here.
 """
 import os
 import sys
@@ -50,22 +51,22 @@ def tonestack():
 
 def power_amp():
     """Master volume divider (its upper leg with the series resistance and the source) into the
-    input capacitance of the driver, an inverting forward path of gain A0 with its coupling
-    high-pass and a high-frequency pole, and the negative feedback divider: feedback resistor with
-    the deep capacitor bridged by the deep resistance, the lower leg shunted by the presence
-    resistance in series with the presence capacitor."""
+    driver's input capacitance; an inverting forward path of gain A0 with two shelving couplings and
+    a high-frequency pole; the negative feedback divider from the output: feedback resistor, lower
+    leg of a fixed resistor in series with the deep resistance bridged by the deep capacitor, the
+    lower leg shunted by the presence resistance in series with the presence capacitor.
+    The loop is written as H = -M A / (1 + A B) and cleared into one rational function."""
     mu, ml, deep, pres = sp.symbols("masterUpper masterLower deep presence")
     p = nodal.exact
-    a0, t1, t3, cg = p(25.19), p(83.16), p(9.293e-09), p(4.89e-11)
-    rf, rb, cd, cp, rd0 = p(458500), p(16050), p(1.202e-09), p(3.421e-07), p(217200)
+    a0, ta, tb, tc, td, t3 = p(48.84), p(0.003752), p(0.007106), p(3.662e-06), p(1.236e-05), p(2.5e-06)
+    cg, rf, rb, cd, cp = p(3.46e-13), p(539200), p(4491), p(7.624e-10), p(1.639e-07)
     zl = ml / (1 + s * cg * ml)
     m = zl / (zl + mu + rs)
-    a = a0 * s * t1 / ((1 + s * t1) * (1 + s * t3))
-    rd = deep + rd0
-    zf = rf + rd / (1 + s * cd * rd)
+    a = a0 * (1 + s * ta) * (1 + s * tc) / ((1 + s * tb) * (1 + s * td) * (1 + s * t3))
+    zlow = rb + deep / (1 + s * cd * deep)
     zp = pres + 1 / (s * cp)
-    zb = rb * zp / (rb + zp)
-    b = zb / (zb + zf)
+    zb = zlow * zp / (zlow + zp)
+    b = zb / (zb + rf)
     h = sp.cancel(sp.together(-m * a / (1 + a * b)))
     num, den = sp.fraction(h)
     num = nodal.coefficient_list(sp.expand(num))

@@ -1,5 +1,6 @@
 #include "dsp-library/models/diezel/DiezelVH4Filters.h"
 
+#include "dsp-library/filters/FilterFactorizerWrapper.h"
 #include "dsp-library/filters/FilterParameterChangeSmoother.h"
 #include "dsp-library/models/common/HighGainKnobs.h"
 #include "tests/dsp-library/filters/FilterTestHelpers.h"
@@ -150,6 +151,8 @@ double worstLogError (Filter& f, const std::vector<StackRow>& rows, int numKnobs
         for (int i = 0; i < 6; ++i)
             worst = std::max (worst, std::abs (std::log (magnitude (f, hz[i]) / r.mag[i])));
     }
+    for (int k = 0; k < numKnobs; ++k)
+        setKnob (f, k, 0.5f);
     return worst;
 }
 
@@ -167,7 +170,7 @@ TEST (DiezelVH4Filters, ToneStackNearsItsListedResponses)
         {3, 1.0f, {0.1842, 0.1792, 0.1012, 0.08022, 0.09896, 0.05653}},
     };
     DiezelVH4TonestackChannel2 f (rout, rate);
-    EXPECT_LT (worstLogError (f, rows, 4), 0.25); // about 2 dB
+    EXPECT_LT (worstLogError (f, rows, 4), 0.07); // about 0.6 dB
     EXPECT_EQ (f.analogNumerator[0], 0.0);
     EXPECT_EQ (f.analogNumerator[1], 0.0);
     // Channel 3's larger pots make it louder at 1 kHz (0.01398 against 0.01269).
@@ -198,9 +201,36 @@ TEST (DiezelVH4Filters, DigitalResponsesFollowTheirPrototypes)
     EXPECT_LT (largestBilinearError (DiezelVH4Interstage23Channel2 (rout, rate)), 0.1);
     EXPECT_LT (largestBilinearError (DiezelVH4Interstage12Channel3 (rout, rate)), 0.1);
     EXPECT_LT (largestBilinearError (DiezelVH4Interstage23Channel3 (rout, rate)), 0.1);
-    EXPECT_LT (largestBilinearError (DiezelVH4TonestackChannel2 (rout, rate)), 0.1);
-    EXPECT_LT (largestBilinearError (DiezelVH4TonestackChannel3 (rout, rate)), 0.1);
-    EXPECT_LT (largestBilinearError (DiezelVH4LinearizedPowerAmp (1000.0, rate)), 0.1);
+}
+
+// The wrapped networks play as cascades of sections (the stacks' sub-hertz poles are beyond a
+// single direct form at this rate): their impulse responses against the prototypes.
+TEST (DiezelVH4Filters, WrappedCascadesFollowTheirPrototypes)
+{
+    auto check = [] (auto wrapper, const char* name) {
+        const auto& f = wrapper->getFilter();
+        const int length = 1 << 19;
+        std::vector<double> h ((size_t)length);
+        for (int n = 0; n < length; ++n)
+            h[(size_t)n] = wrapper->processSample (n == 0 ? 1.0 : 0.0);
+        const double k = (double)(2.0f * rate);
+        for (double hz : {20.0, 50.0, 100.0, 300.0, 1000.0, 3000.0, 8000.0, 20000.0})
+        {
+            const double w = 2.0 * M_PI * hz / rate;
+            Complex sum = 0.0;
+            for (int n = 0; n < length; ++n)
+                sum += h[(size_t)n] * std::polar (1.0, -w * n);
+            const Complex a = analogResponse (f.analogDenominator, f.analogNumerator, 6, k * std::tan (w / 2.0));
+            EXPECT_NEAR (db (sum), db (a), 0.1) << name << " at " << hz << " Hz";
+        }
+    };
+    auto wrap = [] (auto filter) {
+        using F = typename decltype (filter)::element_type;
+        return std::make_unique<FilterFactorizerWrapper<double, F, 6>> (std::move (filter), 1, 0, 0, 1, 1000.0, false);
+    };
+    check (wrap (std::make_unique<DiezelVH4TonestackChannel2> (rout, rate)), "channel 2 tone stack");
+    check (wrap (std::make_unique<DiezelVH4TonestackChannel3> (rout, rate)), "channel 3 tone stack");
+    check (wrap (std::make_unique<DiezelVH4LinearizedPowerAmp> (1000.0, rate)), "power amp");
 }
 
 // The smoother's glide as the model uses it: step 0.01, tolerance 0.001, one step per 44.1 kHz tick.
