@@ -176,12 +176,18 @@ TEST (DiezelVH4Filters, ToneStackNearsItsListedResponses)
     // Channel 3's larger pots make it louder at 1 kHz (0.01398 against 0.01269).
     DiezelVH4TonestackChannel3 g (rout, rate);
     EXPECT_GT (magnitude (g, 1000.0), magnitude (f, 1000.0));
+    const std::vector<StackRow> channel3 = {
+        {-1, 0.5f, {0.0285, 0.02773, 0.01571, 0.01398, 0.0185, 0.0166}},
+        {2, 0.0f, {0.03109, 0.0306, 0.0186, 0.01092, 0.009302, 0.007969}},
+        {3, 1.0f, {0.1842, 0.1792, 0.1012, 0.08827, 0.09896, 0.05653}},
+    };
+    EXPECT_LT (worstLogError (g, channel3, 4), 0.12); // the unbracketed figures hold within 5 %
 }
 
 TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
 {
     DiezelVH4LinearizedPowerAmp f (1000.0, rate);
-    EXPECT_LT (f.analogNumerator[0] / f.analogDenominator[0], 0.0);
+    EXPECT_NEAR (f.analogNumerator[0] / f.analogDenominator[0], -2.162, 0.1);
     const std::vector<StackRow> rows = {
         {-1, 0.5f, {2.543, 2.551, 2.553, 2.548, 2.509, 2.281}},
         {0, 0.0f, {0.08661, 0.08689, 0.08697, 0.08688, 0.0862, 0.08379}},
