@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using VantorLib::DiezelVH4;
@@ -173,4 +175,42 @@ TEST (DiezelVH4, UnusableRatesAreIgnored)
     EXPECT_EQ (m.getAppliedSampleRate(), 48000.0);
     m.setSampleRate (96000.0f);
     EXPECT_EQ (m.getInterstage12Channel2().getUpdateInterval(), 2);
+}
+
+// A new rate re-runs the transforms only: the analogue sets stay as they were.
+TEST (DiezelVH4, RateChangeKeepsTheAnalogueSets)
+{
+    DiezelVH4 m (rate);
+    const double before = m.getInputFilter().analogDenominator[2];
+    const double stack = m.getTonestackChannel2().getFilter().analogNumerator[3];
+    const double digital = m.getInputFilter().digitalDenominator[1];
+    m.setSampleRate (96000.0f);
+    EXPECT_EQ (m.getInputFilter().analogDenominator[2], before);
+    EXPECT_EQ (m.getTonestackChannel2().getFilter().analogNumerator[3], stack);
+    EXPECT_NE (m.getInputFilter().digitalDenominator[1], digital);
+    EXPECT_EQ (m.getTonestackChannel2().getSampleRate(), 96000.0f);
+}
+
+// Parameter changes from another thread while the audio thread renders: nothing breaks.
+TEST (DiezelVH4, ParametersMayChangeWhileRendering)
+{
+    DiezelVH4 m (rate);
+    std::atomic<bool> done{false};
+    std::thread writer ([&] {
+        for (int round = 0; round < 200; ++round)
+            for (int i = 0; i < DiezelVH4::numModelParameters; ++i)
+                m.setParameter (i, i == DiezelVH4::status ? 1.0f : (float)((round * 7 + i) % 11) / 10.0f);
+        done = true;
+    });
+    auto in = sine (512, 0.5);
+    std::vector<double> out (in.size());
+    bool finite = true;
+    while (!done)
+    {
+        m.renderMono (in.data(), out.data(), (int)in.size());
+        for (double v : out)
+            finite = finite && std::isfinite (v);
+    }
+    writer.join();
+    EXPECT_TRUE (finite);
 }
