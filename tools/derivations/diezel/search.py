@@ -3,7 +3,8 @@
     python3 search.py stack|poweramp [seed]
 
 Each candidate arrangement of the given pots and series resistors leaves some part values free; they
-are fitted (in log space, Levenberg-Marquardt from several starts) to the response of the reference
+(36 arrangements of the stack, 3 of the power amplifier's deep control) are fitted (in log space,
+Levenberg-Marquardt from several starts) to the response of the reference
 set at all knobs 0.5 (0.1 mHz .. 3 MHz for the stack, 0.3 Hz .. 300 kHz for the power amplifier;
 magnitude and phase) and to the listed magnitudes with one knob moved. Prints each candidate's
 score (sum of squares, worst log error); the best one's values are copied into derive.py.
@@ -74,29 +75,28 @@ STACK_TABLE = {
 }
 
 
-def stack_core(P, knobs):
-    b, m, t, v = knobs
-    tb, tm, tt, tv = audio(b) * 1e6, linear(m), linear(t), audio(v)
-    return [("in", "A", R(ROUT)), ("A", "B", C(P["Cc"])), ("B", "T", C(P["C1"])), ("B", "X", R(P["R1"])),
-            ("X", "Y", C(P["C2"])), ("X", "M", C(P["C3"])), ("T", "O", R((1 - tt) * 220000)),
-            ("O", "Y", R(tt * 220000)), ("Y", "M", R(tb + (1 - tm) * 22000)), ("M", "0", R(tm * 22000)),
-            ("O", "V", R(470000)), ("V", "out", R((1 - tv) * 470000)), ("out", "0", R(tv * 470000))]
+def stack_network(mid_cap, load_at, bright, return_to):
+    """The three-capacitor stack behind a coupling capacitor with a decoupled grid return (Rg, then
+    Rx || Cx): the mid capacitor on the mid wiper or on the bass/mid junction, the load capacitance
+    on the volume wiper or on the volume pot's top, the bright capacitor across one of three spans,
+    and the mid pot or the volume pot returned to the decoupled node or to ground."""
+    def parts(P, knobs):
+        b, m, t, v = knobs
+        tb, tm, tt, tv = audio(b) * 1e6, linear(m), linear(t), audio(v)
+        mid_ground = "G" if return_to == "mid" else "0"
+        volume_ground = "G" if return_to == "volume" else "0"
+        return [("in", "A", R(ROUT)), ("A", "B", C(P["Cc"])), ("B", "G", R(P["Rg"])), ("G", "0", R(P["Rx"])),
+                ("G", "0", C(P["Cx"])), ("B", "T", C(P["C1"])), ("B", "X", R(P["R1"])), ("X", "Y", C(P["C2"])),
+                ("X", mid_cap, C(P["C3"])), ("T", "O", R((1 - tt) * 220000)), ("O", "Y", R(tt * 220000)),
+                ("Y", "U", R(tb)), ("U", "M", R((1 - tm) * 22000)), ("M", mid_ground, R(tm * 22000)),
+                ("O", "V", R(470000)), ("V", "out", R((1 - tv) * 470000)), ("out", volume_ground, R(tv * 470000)),
+                (bright[0], bright[1], C(P["Cb"])), (load_at, "0", C(P["Cl"]))]
+    return parts
 
 
-def leak(P):  # grid return of the coupling capacitor through a decoupled leg
-    return [("B", "G", R(P["Rg"])), ("G", "0", R(P["Rx"])), ("G", "0", C(P["Cx"]))]
-
-
-STACKS = {
-    "plain return, bright over 470k": (lambda P, k: stack_core(P, k) + [("B", "0", R(P["Rg"])), ("O", "V", C(P["Cb"])),
-                                                                        ("out", "0", C(P["Cl"]))]),
-    "decoupled return, bright over 470k": (lambda P, k: stack_core(P, k) + leak(P) + [("O", "V", C(P["Cb"])),
-                                                                                     ("out", "0", C(P["Cl"]))]),
-    "decoupled return, bright over upper leg": (lambda P, k: stack_core(P, k) + leak(P) + [("V", "out", C(P["Cb"])),
-                                                                                          ("out", "0", C(P["Cl"]))]),
-    "decoupled return, bright to wiper": (lambda P, k: stack_core(P, k) + leak(P) + [("O", "out", C(P["Cb"])),
-                                                                                    ("out", "0", C(P["Cl"]))]),
-}
+STACKS = {"mid cap %s, load %s, bright %s-%s, %s return" % (c3, cl, cb[0], cb[1], g): stack_network(c3, cl, cb, g)
+          for c3 in ("M", "U") for cl in ("out", "V") for cb in (("O", "out"), ("O", "V"), ("V", "out"))
+          for g in ("grid", "mid", "volume")}
 STACK_START = {"Cc": 1e-6, "Rg": 120000, "C1": 470e-12, "R1": 33000, "C2": 22e-9, "C3": 22e-9, "Cb": 100e-12,
                "Cl": 100e-12, "Rx": 220000, "Cx": 22e-6}
 
@@ -166,7 +166,7 @@ def run(kind, seed):
             return np.array(out)
 
         x0, best = np.log([start[n] for n in names]), None
-        for trial in range(8):
+        for trial in range(4):
             try:
                 with np.errstate(all="ignore"):
                     r = least_squares(residual, x0 + (rng.normal(0, 1.0, len(x0)) if trial else 0), method="lm",
