@@ -6,7 +6,8 @@ Pot parts are symbols (the C++ computes them from the knobs with the models' tap
 fixed parts are exact. The generated header is dsp-library/models/diezel/DiezelVH4Coefficients.h.
 The fixed part values were chosen by a least-squares search over candidate arrangements of the
 given pots and series resistors (scored on the reference responses at all knobs 0.5 and on the
-listed magnitudes with one knob moved); the best-scoring arrangement of each network is kept here.
+listed magnitudes with one knob moved; search.py); the best-scoring arrangement of each network is
+kept here. Neither reproduces its reference set exactly (see the filter tests for the margins).
 """
 import os
 import sys
