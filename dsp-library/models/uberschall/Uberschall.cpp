@@ -2,8 +2,7 @@
 
 #include "dsp-library/ModelParameterTable.h"
 #include "dsp-library/devices/DeviceConstants.h"
-#include "dsp-library/devices/PentodeTypeModels.h"
-#include "dsp-library/devices/PushPullPentodeStage.h"
+#include "dsp-library/models/common/HighGainPowerStage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,26 +33,9 @@ constexpr double pushHigh = 213.0, pullHigh = 249.0;
 
 constexpr double pushGridLow = -2.1, pullGridLow = -1.9;
 
-// The grid-current curve on its fixed grid (from low to the transfer grid's top, the same x
-// values): the sweep's currents where it found any, 0 below, and 0 at and below 0 V drive.
-void fixGridCurrentGrid (PentodeCurveTables& t, double low)
-{
-    const size_t first = (size_t)std::lround ((low - t.x.front()) / BaseUnbypassedCathodePentodeStage::sweepStep);
-    const size_t offset = t.x.size() - t.gridX.size(); // where the sweep's own grid table starts
-    std::vector<double> x (t.x.begin() + (long)first, t.x.end()), current (x.size(), 0.0);
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        const size_t at = first + i;
-        if (at >= offset && x[i] > 1e-9)
-            current[i] = t.gridCurrent[at - offset];
-    }
-    t.gridX = std::move (x);
-    t.gridCurrent = std::move (current);
-}
-
 struct PowerStageTables
 {
-    PentodeCurveTables push[3], pull[3];
+    HighGainPowerStage::TypeTables types[3];
 };
 
 // The sweep is deterministic and the same for every instance: made once per process (thread-safe
@@ -63,15 +45,9 @@ const PowerStageTables& powerStageTables()
     static const PowerStageTables tables = [] {
         PowerStageTables t;
         for (int type = 0; type < 3; ++type)
-        {
-            const PentodeTypeModels models (type);
-            PushPullPentodeStage push (&models.getPush(), Uberschall::powerStageHalfCircuit, 48000.0, false);
-            PushPullPentodeStage pull (&models.getPull(), Uberschall::powerStageHalfCircuit, 48000.0, false);
-            t.push[type] = push.generateCurveTables (pushLow[type], pushHigh);
-            t.pull[type] = pull.generateCurveTables (pullLow[type], pullHigh);
-            fixGridCurrentGrid (t.push[type], pushGridLow);
-            fixGridCurrentGrid (t.pull[type], pullGridLow);
-        }
+            t.types[type] = HighGainPowerStage::sweepType (
+                type, Uberschall::powerStageHalfCircuit,
+                {pushLow[type], pullLow[type], pushHigh, pullHigh, pushGridLow, pullGridLow});
         return t;
     }();
     return tables;
@@ -119,18 +95,7 @@ Uberschall::Uberschall (float rate) : AudioProcessorLite<double> (rate, numModel
     powerStage = std::make_unique<ParametricPushPullPentodeCoupledStages> (power, 1, -45.0, -1.06, r, false, false);
     const auto& tables = powerStageTables();
     for (int t = 0; t < numPentodeTypes; ++t)
-    {
-        auto* push = powerStage->getVariant (t)->getPushStage();
-        auto* pull = powerStage->getVariant (t)->getPullStage();
-        const auto& pt = tables.push[t];
-        const auto& lt = tables.pull[t];
-        push->setGridCurrentCurveTable (pt.gridX.data(), pt.gridCurrent.data(), (int)pt.gridX.size());
-        pull->setGridCurrentCurveTable (lt.gridX.data(), lt.gridCurrent.data(), (int)lt.gridX.size());
-        push->setSecondaryCurveTable (pt.x.data(), pt.secondary.data(), (int)pt.x.size());
-        pull->setSecondaryCurveTable (lt.x.data(), lt.secondary.data(), (int)lt.x.size());
-        push->setTransferCurveTable (pt.x.data(), pt.transfer.data(), (int)pt.x.size());
-        pull->setTransferCurveTable (lt.x.data(), lt.transfer.data(), (int)lt.x.size());
-    }
+        HighGainPowerStage::loadTables (*powerStage, t, tables.types[t]);
 
     interstage12Clean = std::make_unique<DirectFilterHandOver<UberschallInterstage12Clean>> (firstOut, fr);
     interstage12Lead = wrapped<Wrapper<UberschallInterstage12Lead, 6>, UberschallInterstage12Lead> (firstOut, fr);

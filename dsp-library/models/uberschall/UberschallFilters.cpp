@@ -1,23 +1,14 @@
 #include "dsp-library/models/uberschall/UberschallFilters.h"
 
+#include "dsp-library/models/common/HighGainKnobs.h"
 #include "dsp-library/models/uberschall/UberschallCoefficients.h"
 
 #include <algorithm>
 
 namespace VantorLib
 {
-namespace
-{
-float clampPot (float t) noexcept
-{
-    // max(min(t, hi), lo): a NaN fails the min's comparison and reads as the upper limit.
-    const float upper = t < 0.995f ? t : 0.995f;
-    return upper > 0.005f ? upper : 0.005f;
-}
-} // namespace
-
-float uberschallAudioTaper (float knob) noexcept { return clampPot (knob / (5.5f - 4.5f * knob)); }
-float uberschallLinearTaper (float knob) noexcept { return clampPot (knob); }
+float uberschallAudioTaper (float knob) noexcept { return HighGainKnobs::audioTaper (knob); }
+float uberschallLinearTaper (float knob) noexcept { return HighGainKnobs::linearTaper (knob); }
 
 //==================================================================================================
 UberschallInputFilter::UberschallInputFilter (double rs, float rate)
@@ -109,10 +100,7 @@ void UberschallInterstage12Lead::computeCoefficients()
     updateDigitalCoefficients();
 }
 
-namespace
-{
-double parallel (double a, double b) noexcept { return a * b / (a + b); }
-} // namespace
+using HighGainKnobs::parallel;
 
 UberschallTonestackClean::UberschallTonestackClean (double rs, float rate)
     : ParametricIIRFilter (rate), sourceResistance (rs)

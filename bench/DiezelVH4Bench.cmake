@@ -1,0 +1,1 @@
+vantor_add_bench(diezel_vh4_bench SOURCES DiezelVH4Bench.cpp LIBS vantor_models)
