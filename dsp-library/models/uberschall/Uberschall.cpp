@@ -34,23 +34,6 @@ constexpr double pushHigh = 213.0, pullHigh = 249.0;
 
 constexpr double pushGridLow = -2.1, pullGridLow = -1.9;
 
-// The grid-current curve on its fixed grid (from low to the transfer grid's top, the same x
-// values): the sweep's currents where it found any, 0 below, and 0 at and below 0 V drive.
-void fixGridCurrentGrid (PentodeCurveTables& t, double low)
-{
-    const size_t first = (size_t)std::lround ((low - t.x.front()) / BaseUnbypassedCathodePentodeStage::sweepStep);
-    const size_t offset = t.x.size() - t.gridX.size(); // where the sweep's own grid table starts
-    std::vector<double> x (t.x.begin() + (long)first, t.x.end()), current (x.size(), 0.0);
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        const size_t at = first + i;
-        if (at >= offset && x[i] > 1e-9)
-            current[i] = t.gridCurrent[at - offset];
-    }
-    t.gridX = std::move (x);
-    t.gridCurrent = std::move (current);
-}
-
 struct PowerStageTables
 {
     PentodeCurveTables push[3], pull[3];
@@ -69,8 +52,8 @@ const PowerStageTables& powerStageTables()
             PushPullPentodeStage pull (&models.getPull(), Uberschall::powerStageHalfCircuit, 48000.0, false);
             t.push[type] = push.generateCurveTables (pushLow[type], pushHigh);
             t.pull[type] = pull.generateCurveTables (pullLow[type], pullHigh);
-            fixGridCurrentGrid (t.push[type], pushGridLow);
-            fixGridCurrentGrid (t.pull[type], pullGridLow);
+            t.push[type].fixGridCurrentGrid (pushGridLow, BaseUnbypassedCathodePentodeStage::sweepStep);
+            t.pull[type].fixGridCurrentGrid (pullGridLow, BaseUnbypassedCathodePentodeStage::sweepStep);
         }
         return t;
     }();
