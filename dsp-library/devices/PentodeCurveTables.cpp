@@ -72,7 +72,7 @@ bool PentodeCurveTables::writeHeader (std::FILE* out, const char* name)
                          "namespace VantorLib::PentodeCurveData\n{\nextern const PentodeCurveTableView %s;\n}\n",
                          name) >= 0;
 }
-void PentodeCurveTables::fixGridCurrentGrid (double low, double step)
+void PentodeCurveTables::fixGridCurrentGrid (double low, double step, bool keepBelowZero)
 {
     const size_t first = (size_t)std::lround ((low - x.front()) / step);
     const size_t offset = x.size() - gridX.size(); // where the sweep's own grid table starts
@@ -80,7 +80,7 @@ void PentodeCurveTables::fixGridCurrentGrid (double low, double step)
     for (size_t i = 0; i < fixedX.size(); ++i)
     {
         const size_t at = first + i;
-        if (at >= offset && fixedX[i] > 1e-9)
+        if (at >= offset && (keepBelowZero || fixedX[i] > 1e-9))
             current[i] = gridCurrent[at - offset];
     }
     gridX = std::move (fixedX);

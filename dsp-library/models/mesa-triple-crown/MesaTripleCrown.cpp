@@ -57,8 +57,8 @@ const PowerStageTables& powerStageTables()
             PushPullPentodeStage pull (&models.getPull(), MesaTripleCrown::powerStageHalfCircuit, 48000.0, false);
             t.push[type] = push.generateCurveTables (pushLow[type], pushHigh);
             t.pull[type] = pull.generateCurveTables (pullLow[type], pullHigh);
-            t.push[type].fixGridCurrentGrid (pushGridLow, BaseUnbypassedCathodePentodeStage::sweepStep);
-            t.pull[type].fixGridCurrentGrid (pullGridLow, BaseUnbypassedCathodePentodeStage::sweepStep);
+            t.push[type].fixGridCurrentGrid (pushGridLow, BaseUnbypassedCathodePentodeStage::sweepStep, true);
+            t.pull[type].fixGridCurrentGrid (pullGridLow, BaseUnbypassedCathodePentodeStage::sweepStep, true);
         }
         return t;
     }();

@@ -45,15 +45,7 @@ def network(slope, treble_cap):
 
 
 def tonestack(name, slope, treble_cap):
-    # Resistances enter as the reciprocals of conductance symbols, which keeps the determinants
-    # polynomial (fast); the results are then written back in the resistances.
-    conductances = {r: sp.Symbol("g_" + str(r)) for r in (rs,) + symbols}
-    n = network(slope, treble_cap)
-    n.parts = [(k, a, b, 1 / conductances[v] if k == "R" and v in conductances else v) for k, a, b, v in n.parts]
-    num, den = nodal.transfer_function(n, "in", "V")
-    back = {g: 1 / r for r, g in conductances.items()}
-    num = [sp.expand(sp.cancel(c.subs(back))) for c in num]
-    den = [sp.expand(sp.cancel(c.subs(back))) for c in den]
+    num, den = nodal.transfer_function(network(slope, treble_cap), "in", "V", polynomial=True)
     # The coupling capacitor leaves a factor s in both (no current at DC anywhere): cancelled.
     assert den[0] == 0 and num[0] == 0
     num, den = num[1:], den[1:]
