@@ -35,7 +35,7 @@ namespace VantorLib
 // renderMono solves triodes 1 and 2 as two lanes of one Newton solve, a run apart, and the rest of
 // the chain element by element over runs; its output is bit for bit renderMonoSerial's, the chains
 // processOrangeSample / processRedSample one sample at a time.
-class MesaTripleCrown final : public AudioProcessorLite<double>
+class MesaTripleCrown : public AudioProcessorLite<double>
 {
 public:
     enum Parameter

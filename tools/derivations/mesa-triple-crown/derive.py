@@ -8,8 +8,8 @@ the treble pot (upper part to the treble capacitor), the bass leg (bass pot plus
 part) and the mid pot's lower part; the presence branch (series R with 3 nF) shunts the treble
 wiper, which also drives the volume pot. A systematic search over where the coupling capacitor, the
 presence branch and the volume pot sit (tools/derivations/mesa-triple-crown/search.py) found this
-arrangement the only one within 0.01 dB of every reference response; it reproduces the reference
-coefficients to ten digits. The generated header is
+arrangement the only one within 0.01 dB of every orange reference response (the next is 3 dB off);
+it reproduces the reference coefficients of both stacks to ten digits. The generated header is
 dsp-library/models/mesa-triple-crown/MesaTripleCrownCoefficients.h.
 """
 import os
