@@ -6,8 +6,8 @@
 
 #include "bench/AmpModelBench.h"
 
-using VantorLib::MesaTripleCrown;
 using Vantor::AmpModelBench::factory;
+using VantorLib::MesaTripleCrown;
 
 namespace
 {
@@ -19,13 +19,17 @@ public:
 };
 } // namespace
 
-VANTOR_AMP_MODEL_BENCH (MesaTripleCrownOrange, {"MesaTripleCrown/Orange", factory<MesaTripleCrown>(),
-                                                {{MesaTripleCrown::channelParameter, 0.0f},
-                                                 {MesaTripleCrown::biasMain, 0.266f}}});
-VANTOR_AMP_MODEL_BENCH (MesaTripleCrownRed, {"MesaTripleCrown/Red", factory<MesaTripleCrown>(),
+VANTOR_AMP_MODEL_BENCH (MesaTripleCrownOrange,
+                        {"MesaTripleCrown/Orange",
+                         factory<MesaTripleCrown>(),
+                         {{MesaTripleCrown::channelParameter, 0.0f}, {MesaTripleCrown::biasMain, 0.266f}}});
+VANTOR_AMP_MODEL_BENCH (MesaTripleCrownRed, {"MesaTripleCrown/Red",
+                                             factory<MesaTripleCrown>(),
                                              {{MesaTripleCrown::channelParameter, 1.0f}}});
-VANTOR_AMP_MODEL_BENCH (MesaTripleCrownRedFullGain, {"MesaTripleCrown/RedFullGain", factory<MesaTripleCrown>(),
-                                                     {{MesaTripleCrown::channelParameter, 1.0f},
-                                                      {MesaTripleCrown::redGain, 1.0f}}});
-VANTOR_AMP_MODEL_BENCH (MesaTripleCrownSerial, {"MesaTripleCrown/OrangeSerialStages", factory<SerialChains>(),
+VANTOR_AMP_MODEL_BENCH (MesaTripleCrownRedFullGain,
+                        {"MesaTripleCrown/RedFullGain",
+                         factory<MesaTripleCrown>(),
+                         {{MesaTripleCrown::channelParameter, 1.0f}, {MesaTripleCrown::redGain, 1.0f}}});
+VANTOR_AMP_MODEL_BENCH (MesaTripleCrownSerial, {"MesaTripleCrown/OrangeSerialStages",
+                                                factory<SerialChains>(),
                                                 {{MesaTripleCrown::channelParameter, 0.0f}}});

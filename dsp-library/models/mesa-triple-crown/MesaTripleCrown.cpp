@@ -13,7 +13,7 @@ namespace VantorLib
 const double MesaTripleCrown::triode1Circuit[10] = {413, 5000, 220000, 1800, 1000000, 1e12, 0, 1e-6, 0, 1e-6};
 const double MesaTripleCrown::triode2Circuit[10] = {394, 475000, 100000, 1800, 1.47e6, 1e12, 0, 1e-6, 0, 1e-6};
 const double MesaTripleCrown::triode3Circuit[9] = {394, 300000, 100000, 39000, 330000, 1e12, 0, 1e-6, 0};
-const double MesaTripleCrown::inputStageCircuit[20] = {435, 220000, 220000, 1800,   1e7,   1e12, 0, 0, 0, 1e-6,
+const double MesaTripleCrown::inputStageCircuit[20] = {435, 220000, 220000, 1800,   1e7,  1e12,  0, 0, 0, 1e-6,
                                                        435, 220000, 0,      100000, 1e12, 60000, 0, 0, 0, 0};
 // The tenth value is carried by the pentode stage and read by nothing the model reaches.
 const double MesaTripleCrown::powerStageHalfCircuit[11] = {475, 471, 1500, 1000, 2200, 1, 1e50, 1e50, 0, 0, 0};
@@ -65,7 +65,10 @@ const PowerStageTables& powerStageTables()
     return tables;
 }
 
-bool usableRate (float rate) noexcept { return std::isfinite (rate) && rate > 0.0f; }
+bool usableRate (float rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0f;
+}
 
 template<typename W, typename F>
 std::unique_ptr<W> wrapped (double source, float rate)
@@ -100,7 +103,10 @@ MesaTripleCrown::MesaTripleCrown (float rate)
         powerStage->setVariantBias (type, restDrive[type], restDrive[type]);
 }
 
-MesaTripleCrown::~MesaTripleCrown() { destroyStages(); }
+MesaTripleCrown::~MesaTripleCrown()
+{
+    destroyStages();
+}
 
 void MesaTripleCrown::destroyStages() noexcept
 {
@@ -162,7 +168,8 @@ void MesaTripleCrown::buildFilterStages()
     inputFilter = std::make_unique<MesaTripleCrownInputFilter> (5000.0, rate);
     interstage12Orange = wrapped<Interstage12OrangeWrapper, MesaTripleCrownInterstage12Orange> (first, rate);
     interstage12Red = wrapped<Interstage12RedWrapper, MesaTripleCrownInterstage12Red> (first, rate);
-    interstage23 = std::make_unique<MesaTripleCrownInterstage23OrangeRed> (referenceStage2->getOutputResistance(), rate);
+    interstage23 =
+        std::make_unique<MesaTripleCrownInterstage23OrangeRed> (referenceStage2->getOutputResistance(), rate);
     interstage34 = std::make_unique<MesaTripleCrownInterstage34OrangeRed> (triode3->getOutputResistance(), rate);
     powerAmpOrange = wrapped<PowerAmpWrapper, MesaTripleCrownLinearizedPowerAmp> (100000.0, rate);
     powerAmpRed = wrapped<PowerAmpWrapper, MesaTripleCrownLinearizedPowerAmp> (100000.0, rate);
@@ -207,75 +214,75 @@ void MesaTripleCrown::setParameter (std::int32_t index, float value)
 {
     switch (index)
     {
-        case status:
-            applyStatus (value);
+    case status:
+        applyStatus (value);
+        return;
+    case channelParameter:
+        // trunc(2 x value), one less above 1: 0 below 0.5, 1 from 0.5 on (NaN: orange).
+        requestedChannel.store (value >= 0.5f ? 1 : 0, std::memory_order_relaxed);
+        return;
+    case orangeGain:
+        interstage12Orange->setParameter (0, value);
+        tonestackOrange->setParameter (0, value);
+        return;
+    case redGain:
+        interstage12Red->setParameter (0, value);
+        tonestackRed->setParameter (0, value);
+        return;
+    case orangeBright:
+        interstage12Orange->setParameter (1, value);
+        return;
+    case redBright:
+        interstage12Red->setParameter (1, value);
+        return;
+    case orangeBass:
+    case orangeMids:
+    case orangeTreble:
+        tonestackOrange->setParameter (index - orangeBass + 1, value);
+        return;
+    case orangeVolume:
+        tonestackOrange->setParameter (5, value);
+        return;
+    case redBass:
+    case redMids:
+    case redTreble:
+        tonestackRed->setParameter (index - redBass + 1, value);
+        return;
+    case redVolume:
+        tonestackRed->setParameter (5, value);
+        return;
+    case orangePresence:
+        tonestackOrange->setParameter (4, value);
+        powerAmpOrange->setParameter (1, value);
+        return;
+    case redPresence:
+        tonestackRed->setParameter (4, value);
+        powerAmpRed->setParameter (1, value);
+        return;
+    case orangePresenceStatus:
+        tonestackOrange->setParameter (6, value);
+        powerAmpOrange->setParameter (2, 1.0f - value);
+        return;
+    case redPresenceStatus:
+        tonestackRed->setParameter (6, value);
+        powerAmpRed->setParameter (2, 1.0f - value);
+        return;
+    case masterLevelParameter:
+        masterLevel.store ((double)value, std::memory_order_relaxed);
+        return;
+    case biasMain:
+    case biasPush:
+    case biasPull:
+        // A non-finite bias would make every later sample NaN: ignored.
+        if (!std::isfinite (value))
             return;
-        case channelParameter:
-            // trunc(2 x value), one less above 1: 0 below 0.5, 1 from 0.5 on (NaN: orange).
-            requestedChannel.store (value >= 0.5f ? 1 : 0, std::memory_order_relaxed);
-            return;
-        case orangeGain:
-            interstage12Orange->setParameter (0, value);
-            tonestackOrange->setParameter (0, value);
-            return;
-        case redGain:
-            interstage12Red->setParameter (0, value);
-            tonestackRed->setParameter (0, value);
-            return;
-        case orangeBright:
-            interstage12Orange->setParameter (1, value);
-            return;
-        case redBright:
-            interstage12Red->setParameter (1, value);
-            return;
-        case orangeBass:
-        case orangeMids:
-        case orangeTreble:
-            tonestackOrange->setParameter (index - orangeBass + 1, value);
-            return;
-        case orangeVolume:
-            tonestackOrange->setParameter (5, value);
-            return;
-        case redBass:
-        case redMids:
-        case redTreble:
-            tonestackRed->setParameter (index - redBass + 1, value);
-            return;
-        case redVolume:
-            tonestackRed->setParameter (5, value);
-            return;
-        case orangePresence:
-            tonestackOrange->setParameter (4, value);
-            powerAmpOrange->setParameter (1, value);
-            return;
-        case redPresence:
-            tonestackRed->setParameter (4, value);
-            powerAmpRed->setParameter (1, value);
-            return;
-        case orangePresenceStatus:
-            tonestackOrange->setParameter (6, value);
-            powerAmpOrange->setParameter (2, 1.0f - value);
-            return;
-        case redPresenceStatus:
-            tonestackRed->setParameter (6, value);
-            powerAmpRed->setParameter (2, 1.0f - value);
-            return;
-        case masterLevelParameter:
-            masterLevel.store ((double)value, std::memory_order_relaxed);
-            return;
-        case biasMain:
-        case biasPush:
-        case biasPull:
-            // A non-finite bias would make every later sample NaN: ignored.
-            if (!std::isfinite (value))
-                return;
-            [[fallthrough]];
-        case pentodesType:
-            powerControls[index - biasMain].store (value, std::memory_order_relaxed);
-            powerControlsPending.fetch_or (1u << (index - biasMain), std::memory_order_release);
-            return;
-        default:
-            return;
+        [[fallthrough]];
+    case pentodesType:
+        powerControls[index - biasMain].store (value, std::memory_order_relaxed);
+        powerControlsPending.fetch_or (1u << (index - biasMain), std::memory_order_release);
+        return;
+    default:
+        return;
     }
 }
 
@@ -403,7 +410,8 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
     double* inB = laneInput[1];
     double* outA = laneOutput[0];
     double* outB = laneOutput[1];
-    auto countFrom = [n] (std::int32_t first) { return first < 0 || first >= n ? 0 : std::min (n - first, laneOffset); };
+    auto countFrom = [n] (std::int32_t first)
+    { return first < 0 || first >= n ? 0 : std::min (n - first, laneOffset); };
 
     for (std::int32_t first = 0; first < n + d; first += d)
     {

@@ -30,7 +30,10 @@ double magnitude (const F& f, double hz)
     return std::abs (analogResponse (f.analogDenominator, f.analogNumerator, F::order, 2.0 * M_PI * hz));
 }
 
-double db (Complex h) { return 20.0 * std::log10 (std::abs (h)); }
+double db (Complex h)
+{
+    return 20.0 * std::log10 (std::abs (h));
+}
 
 template<typename F>
 double largestBilinearError (const F& f)
@@ -261,24 +264,25 @@ TEST (MesaTripleCrownFilters, TonestackGainActsOnlyBelowHalf)
     }
     // Gain 0 reads as 0.005 (single precision): the coupling capacitor is 10 nF + 0.99 x 220 nF = 227.8 nF.
     double den[5], num[5];
-    MesaTripleCrownCoefficients::tonestackOrange (followerOut, 227.8e-9, 0.5 * 25000.0 + (0.5f / 3.25f) * 1e6,
-                                                  12500.0, 110000.0, 110000.0, 22000.0 + 50000.0 + 1e8,
-                                                  (1.0 - (double)(0.5f / 3.25f)) * 1e6, (double)(0.5f / 3.25f) * 1e6,
-                                                  den, num);
+    MesaTripleCrownCoefficients::tonestackOrange (
+        followerOut, 227.8e-9, 0.5 * 25000.0 + (0.5f / 3.25f) * 1e6, 12500.0, 110000.0, 110000.0,
+        22000.0 + 50000.0 + 1e8, (1.0 - (double)(0.5f / 3.25f)) * 1e6, (double)(0.5f / 3.25f) * 1e6, den, num);
     for (int k = 0; k <= 4; ++k)
         EXPECT_NEAR (zero.analogDenominator[k], den[k], 1e-8 * std::abs (den[k])) << k;
 }
 
 TEST (MesaTripleCrownFilters, PresenceMovesBetweenTheTwoFilters)
 {
-    auto stackChange = [] (auto stack0, auto stack1, float status) {
+    auto stackChange = [] (auto stack0, auto stack1, float status)
+    {
         stack0.setParameter (6, status, true);
         stack1.setParameter (6, status, true);
         stack0.setParameter (4, 0.0f, true);
         stack1.setParameter (4, 1.0f, true);
         return largestChangeDb (stack0, stack1);
     };
-    auto powerAmpChange = [] (float status) {
+    auto powerAmpChange = [] (float status)
+    {
         MesaTripleCrownLinearizedPowerAmp a (100000.0, rate), b (100000.0, rate);
         a.setParameter (2, 1.0f - status, true);
         b.setParameter (2, 1.0f - status, true);
@@ -308,9 +312,9 @@ TEST (MesaTripleCrownFilters, PowerAmpReferences)
         float status, presence;
         double want[5];
     } cases[] = {
-        {0.0f, 0.0f, {15.82, 15.98, 15.97, 15.68, 13.13}},  {0.0f, 0.5f, {15.93, 16.51, 16.61, 16.3, 13.54}},
-        {0.0f, 1.0f, {15.52, 17.32, 21.44, 22.09, 17.03}},  {1.0f, 0.0f, {15.21, 15.21, 15.18, 14.92, 12.61}},
-        {1.0f, 0.5f, {15.21, 15.21, 15.18, 14.92, 12.61}},  {1.0f, 1.0f, {15.59, 15.62, 15.59, 15.31, 12.88}},
+        {0.0f, 0.0f, {15.82, 15.98, 15.97, 15.68, 13.13}}, {0.0f, 0.5f, {15.93, 16.51, 16.61, 16.3, 13.54}},
+        {0.0f, 1.0f, {15.52, 17.32, 21.44, 22.09, 17.03}}, {1.0f, 0.0f, {15.21, 15.21, 15.18, 14.92, 12.61}},
+        {1.0f, 0.5f, {15.21, 15.21, 15.18, 14.92, 12.61}}, {1.0f, 1.0f, {15.59, 15.62, 15.59, 15.31, 12.88}},
     };
     for (const auto& c : cases)
     {

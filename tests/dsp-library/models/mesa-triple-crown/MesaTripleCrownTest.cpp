@@ -136,7 +136,8 @@ TEST_F (MesaTripleCrownTest, PentodeTablesLieOnTheirGrids)
     const Grid push[3] = {{-236, 109, 3451}, {-291, 109, 4001}, {-418, 109, 5271}};
     const Grid pull[3] = {{-216, 119, 3351}, {-267, 119, 3861}, {-382, 119, 5011}};
     const Grid pushGrid{-2.1, 109, 1112}, pullGrid{-1.9, 119, 1210};
-    auto expectGrid = [] (const TransferCurve* curve, const Grid& g, const char* what, int t) {
+    auto expectGrid = [] (const TransferCurve* curve, const Grid& g, const char* what, int t)
+    {
         ASSERT_NE (curve, nullptr) << what << t;
         const auto& in = curve->getInterpolator();
         EXPECT_EQ (in.getCount(), g.count) << what << t;
@@ -189,8 +190,8 @@ TEST_F (MesaTripleCrownTest, StatusChannelAndPentodeTypeFollowTheTruncationRules
         render (silence);
         EXPECT_EQ (model->getChannel(), expected) << value;
     }
-    const std::pair<float, int> types[] = {{0.0f, 0}, {0.3333f, 0}, {0.34f, 1}, {0.6666f, 1},
-                                           {0.6667f, 2}, {1.0f, 2}, {-0.5f, 2}, {0.5f, 1}};
+    const std::pair<float, int> types[] = {{0.0f, 0},    {0.3333f, 0}, {0.34f, 1}, {0.6666f, 1},
+                                           {0.6667f, 2}, {1.0f, 2},    {-0.5f, 2}, {0.5f, 1}};
     for (const auto& [value, expected] : types)
     {
         set (MesaTripleCrown::pentodesType, value);
@@ -323,15 +324,17 @@ TEST_F (MesaTripleCrownTest, EmptyAndInPlaceRenders)
 TEST_F (MesaTripleCrownTest, ParametersFromAnotherThreadWhileRendering)
 {
     std::atomic<bool> done{false};
-    std::thread knobs ([&] {
-        int i = 0;
-        while (!done.load())
+    std::thread knobs (
+        [&]
         {
-            const float v = (float)((i * 37) % 101) / 100.0f;
-            model->setParameter (1 + i % 22, v);
-            ++i;
-        }
-    });
+            int i = 0;
+            while (!done.load())
+            {
+                const float v = (float)((i * 37) % 101) / 100.0f;
+                model->setParameter (1 + i % 22, v);
+                ++i;
+            }
+        });
     const auto in = sine (1.0, 512);
     std::vector<double> out (512);
     for (int block = 0; block < 300; ++block)
