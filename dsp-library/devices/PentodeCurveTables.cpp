@@ -1,6 +1,7 @@
 #include "dsp-library/devices/PentodeCurveTables.h"
 
 #include <charconv>
+#include <utility>
 #include <cmath>
 
 namespace VantorLib
@@ -70,5 +71,19 @@ bool PentodeCurveTables::writeHeader (std::FILE* out, const char* name)
                          "#include \"dsp-library/devices/PentodeCurveTableView.h\"\n\n"
                          "namespace VantorLib::PentodeCurveData\n{\nextern const PentodeCurveTableView %s;\n}\n",
                          name) >= 0;
+}
+void PentodeCurveTables::fixGridCurrentGrid (double low, double step, bool keepBelowZero)
+{
+    const size_t first = (size_t)std::lround ((low - x.front()) / step);
+    const size_t offset = x.size() - gridX.size(); // where the sweep's own grid table starts
+    std::vector<double> fixedX (x.begin() + (long)first, x.end()), current (fixedX.size(), 0.0);
+    for (size_t i = 0; i < fixedX.size(); ++i)
+    {
+        const size_t at = first + i;
+        if (at >= offset && (keepBelowZero || fixedX[i] > 1e-9))
+            current[i] = gridCurrent[at - offset];
+    }
+    gridX = std::move (fixedX);
+    gridCurrent = std::move (current);
 }
 } // namespace VantorLib

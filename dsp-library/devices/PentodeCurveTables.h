@@ -18,6 +18,11 @@ struct PentodeCurveTables
 
     PentodeCurveTableView view() const noexcept;
 
+    // Puts the grid-current curve on the transfer grid from `low` up (step apart, the same x values):
+    // the sweep's currents where it found any, 0 below them, and 0 at or below 0 V drive unless
+    // keepBelowZero.
+    void fixGridCurrentGrid (double low, double step, bool keepBelowZero = false);
+
     // Source defining `const VantorLib::PentodeCurveTableView <name>` in namespace
     // VantorLib::PentodeCurveData; returns false when writing fails.
     bool writeSource (std::FILE* out, const char* name) const;

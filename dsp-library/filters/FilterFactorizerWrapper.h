@@ -179,11 +179,16 @@ public:
             const double w = weight (fadePosition);
             out[i] = o * (1.0 - w) + n * w;
             advanceFade();
-        }
-        if (fadePosition >= 1.0)
-        {
-            fading = false;
-            fadePosition = 0.0;
+            if (fadePosition >= 1.0)
+            {
+                // The rest of the block as processSample would run it: a set published during the
+                // crossfade is taken at the next sample.
+                fading = false;
+                fadePosition = 0.0;
+                if (i + 1 < count)
+                    processBlock (in + i + 1, out + i + 1, count - i - 1);
+                return;
+            }
         }
     }
 

@@ -8,26 +8,6 @@
 
 namespace VantorLib::HighGainPowerStage
 {
-namespace
-{
-// The grid-current curve on its fixed grid (from low to the transfer grid's top, the same x
-// values): the sweep's currents where it found any, 0 below, and 0 at and below 0 V drive.
-void fixGridCurrentGrid (PentodeCurveTables& t, double low)
-{
-    const size_t first = (size_t)std::lround ((low - t.x.front()) / BaseUnbypassedCathodePentodeStage::sweepStep);
-    const size_t offset = t.x.size() - t.gridX.size(); // where the sweep's own grid table starts
-    std::vector<double> x (t.x.begin() + (long)first, t.x.end()), current (x.size(), 0.0);
-    for (size_t i = 0; i < x.size(); ++i)
-    {
-        const size_t at = first + i;
-        if (at >= offset && x[i] > 1e-9)
-            current[i] = t.gridCurrent[at - offset];
-    }
-    t.gridX = std::move (x);
-    t.gridCurrent = std::move (current);
-}
-} // namespace
-
 TypeTables sweepType (int type, const double* halfCircuit, const TypeGrid& g)
 {
     TypeTables t;
@@ -36,8 +16,9 @@ TypeTables sweepType (int type, const double* halfCircuit, const TypeGrid& g)
     PushPullPentodeStage pull (&models.getPull(), halfCircuit, 48000.0, false);
     t.push = push.generateCurveTables (g.pushLow, g.pushHigh);
     t.pull = pull.generateCurveTables (g.pullLow, g.pullHigh);
-    fixGridCurrentGrid (t.push, g.pushGridLow);
-    fixGridCurrentGrid (t.pull, g.pullGridLow);
+    // The grid-current curves on their fixed grids, 0 at and below 0 V drive.
+    t.push.fixGridCurrentGrid (g.pushGridLow, BaseUnbypassedCathodePentodeStage::sweepStep);
+    t.pull.fixGridCurrentGrid (g.pullGridLow, BaseUnbypassedCathodePentodeStage::sweepStep);
     return t;
 }
 

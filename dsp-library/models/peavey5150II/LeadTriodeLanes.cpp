@@ -34,7 +34,7 @@ int runLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, c
                            LeadTriodeKernel::Mask& broken) noexcept;
 
 LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount],
-                                  double rate)
+                                  double rate, bool outputScaling)
 {
     const auto& gridLaw = static_cast<const QuadraticToLinearTriodeGridCurrentModel&> (*tube.gridLaw);
     const double* g = gridLaw.getParameters();
@@ -52,7 +52,7 @@ LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* con
         state.gk[i] = 1.0 / c[3];
         state.gl[i] = 1.0 / c[4];
         const double parallel = c[2] * tube.rp / (c[2] + tube.rp);
-        state.scale[i] = (parallel + c[4]) / c[4];
+        state.scale[i] = outputScaling ? (parallel + c[4]) / c[4] : 1.0;
         if (i < laneCount)
         {
             capacitances[i][0] = tube.cGP;

@@ -24,8 +24,9 @@ public:
     using NodeVoltages = DynamicTriodeStage::NodeVoltages;
 
     // circuits: the ten values of each stage (those DynamicTriodeStage takes); every lane's output
-    // scaling is on.
-    LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount], double sampleRate);
+    // scaling is on unless outputScaling is false (then each lane returns its load-node voltage).
+    LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount], double sampleRate,
+                     bool outputScaling = true);
 
     void setSampleRate (double rate) noexcept;
     // The lane's rest state (grid, plate, cathode, load), made current: as setInitialState with apply.

@@ -1244,3 +1244,32 @@ TEST (FilterFactorizerWrapper, RequestsLeftByABusyProducerAreAppliedByTheNextPro
     for (int k = 0; k <= 3; ++k)
         EXPECT_EQ (w.getCurrentRecord().denominator[k], fresh.analogDenominator[k]);
 }
+
+// A set published during a crossfade that ends inside a block is taken at the next sample, as the
+// per-sample path takes it: blocks and samples agree bit for bit.
+TEST (FilterFactorizerWrapper, BlocksTakeAWaitingSetWhereTheCrossfadeEnds)
+{
+    auto bySample = makeKnobWrapper<3> (gainFormula);
+    auto byBlock = makeKnobWrapper<3> (gainFormula);
+    std::vector<double> a, b;
+    for (auto* w : {bySample.get(), byBlock.get()})
+        w->setParameter (0, 0.75);
+    bySample->processSample (1.0);
+    double first = 1.0;
+    byBlock->processBlock (&first, &first, 1);
+    for (auto* w : {bySample.get(), byBlock.get()})
+        w->setParameter (0, 0.3);
+    while (a.size() < 1280)
+    {
+        a.push_back (bySample->processSample (1.0));
+        double block[64];
+        std::fill (block, block + 64, 1.0);
+        if (a.size() % 64 == 1)
+        {
+            byBlock->processBlock (block, block, 64);
+            b.insert (b.end(), block, block + 64);
+        }
+    }
+    b.resize (a.size());
+    EXPECT_EQ (a, b);
+}

@@ -76,8 +76,9 @@ def admittance(kind, value):
     raise ValueError(kind)
 
 
-def transfer_function(network, input_node, output_node, ground="0"):
-    """(numerator, denominator) in ascending powers of s, scaled by the product of resistances."""
+def transfer_function(network, input_node, output_node, ground="0", polynomial=False):
+    """(numerator, denominator) in ascending powers of s, scaled by the product of resistances.
+    polynomial: a faster determinant for networks with many symbolic resistances (same result)."""
     unknown = [n for n in network.nodes() if n not in (ground, input_node)]
     index = {n: i for i, n in enumerate(unknown)}
     size = len(unknown)
@@ -118,14 +119,37 @@ def transfer_function(network, input_node, output_node, ground="0"):
 
     # Cramer's rule keeps numerator and denominator as determinants (no cancellation, so the
     # polynomial scale is fixed by the network).
-    den = Y.det(method="berkowitz")
     Yn = Y.copy()
     Yn[:, index[output_node]] = rhs
-    num = Yn.det(method="berkowitz")
     scale = network.resistance_product()
+    if polynomial:
+        den, num = _polynomial_determinants(network, Y, Yn)
+    else:
+        den = Y.det(method="berkowitz")
+        num = Yn.det(method="berkowitz")
     num = sp.expand(sp.cancel(num * scale))
     den = sp.expand(sp.cancel(den * scale))
     return coefficient_list(num), coefficient_list(den)
+
+
+def _polynomial_determinants(network, *matrices):
+    """The determinants with every symbolic resistance R written as 1 / G: the entries become
+    polynomials, whose determinants sympy's polynomial-ring matrices find much faster than the
+    rational ones (same result)."""
+    conductances = {}
+    for kind, _, _, v in network.parts:
+        if kind == "R" and v.free_symbols and v not in conductances:
+            conductances[v] = sp.Dummy("G")
+    forward = {1 / r: g for r, g in conductances.items()}
+    back = {g: 1 / r for r, g in conductances.items()}
+    from sympy.polys.matrices import DomainMatrix
+
+    results = []
+    for M in matrices:
+        P = M.applyfunc(lambda e: sp.expand(e.subs(forward)))
+        D = DomainMatrix.from_Matrix(P)
+        results.append(sp.expand(D.domain.to_sympy(D.det()).subs(back)))
+    return results
 
 
 def coefficient_list(expr):

@@ -19,6 +19,10 @@ net = nodal.Network().R("in", "a", Rs).R("a", "o", R1).C("o", "0", C1)
 num, den = nodal.transfer_function(net, "in", "o")
 assert sp.simplify(num[0] - 1) == 0 and sp.simplify(den[1] - (Rs + R1) * C1) == 0, (num, den)
 
+# The polynomial determinants give the same coefficients as the rational ones.
+net = nodal.Network().R("in", "a", Rs).C("a", "b", C1).R("b", "0", R1).R("b", "o", R2).C("o", "0", C1)
+assert nodal.transfer_function(net, "in", "o") == nodal.transfer_function(net, "in", "o", polynomial=True)
+
 # A transconductance stage into a load: H = -gm R.
 net = nodal.Network().R("o", "0", R1).VCCS("o", "0", "in", "0", sp.Symbol("gm"))
 num, den = nodal.transfer_function(net, "in", "o")

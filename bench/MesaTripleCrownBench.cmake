@@ -1,0 +1,1 @@
+vantor_add_bench(mesa_triple_crown_bench SOURCES MesaTripleCrownBench.cpp LIBS vantor_models)

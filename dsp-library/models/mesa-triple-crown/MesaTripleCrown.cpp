@@ -1,0 +1,446 @@
+#include "dsp-library/models/mesa-triple-crown/MesaTripleCrown.h"
+
+#include "dsp-library/ModelParameterTable.h"
+#include "dsp-library/devices/DeviceConstants.h"
+#include "dsp-library/devices/PentodeTypeModels.h"
+#include "dsp-library/devices/PushPullPentodeStage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VantorLib
+{
+const double MesaTripleCrown::triode1Circuit[10] = {413, 5000, 220000, 1800, 1000000, 1e12, 0, 1e-6, 0, 1e-6};
+const double MesaTripleCrown::triode2Circuit[10] = {394, 475000, 100000, 1800, 1.47e6, 1e12, 0, 1e-6, 0, 1e-6};
+const double MesaTripleCrown::triode3Circuit[9] = {394, 300000, 100000, 39000, 330000, 1e12, 0, 1e-6, 0};
+const double MesaTripleCrown::inputStageCircuit[20] = {435, 220000, 220000, 1800,   1e7,  1e12,  0, 0, 0, 1e-6,
+                                                       435, 220000, 0,      100000, 1e12, 60000, 0, 0, 0, 0};
+// The tenth value is carried by the pentode stage and read by nothing the model reaches.
+const double MesaTripleCrown::powerStageHalfCircuit[11] = {475, 471, 1500, 1000, 2200, 1, 1e50, 1e50, 0, 0, 0};
+const double MesaTripleCrown::triode1Rest[4] = {-1.879022196156773e-19, 202.25185183897662, 1.7243030304034868,
+                                                2.693793006397567e-9};
+const double MesaTripleCrown::triode2Rest[4] = {-1.4508350109163957e-16, 269.1983150437986, 2.2464303292018886,
+                                                7.951708459871331e-9};
+
+namespace
+{
+// Tube sets: A for the reference stages and the input stage, B for triode 3, C (practically no
+// capacitances) for the solved triodes.
+const TriodeTubeModel& tubeSetA = triodeTubeKoren;
+const TriodeTubeModel& tubeSetB = triodeTubeVantor;
+const TriodeTubeModel& tubeSetC = triodeTubeVantorIdeal;
+
+constexpr float fallbackRate = 48000.0f;
+// Each variant's transfer and secondary grids (0.1 V steps) and where its grid-current grid starts.
+constexpr double pushLow[3] = {-236.0, -291.0, -418.0};
+constexpr double pullLow[3] = {-216.0, -267.0, -382.0};
+constexpr double pushHigh = 109.0, pullHigh = 119.0;
+constexpr double pushGridLow = -2.1, pullGridLow = -1.9;
+constexpr double restDrive[3] = {-45.0, -45.0, -57.0};
+
+struct PowerStageTables
+{
+    PentodeCurveTables push[3], pull[3];
+};
+
+// Deterministic and the same for every instance: swept once per process, then copied into each
+// power stage.
+const PowerStageTables& powerStageTables()
+{
+    static const PowerStageTables tables = []
+    {
+        PowerStageTables t;
+        for (int type = 0; type < 3; ++type)
+        {
+            const PentodeTypeModels models (type);
+            PushPullPentodeStage push (&models.getPush(), MesaTripleCrown::powerStageHalfCircuit, 48000.0, false);
+            PushPullPentodeStage pull (&models.getPull(), MesaTripleCrown::powerStageHalfCircuit, 48000.0, false);
+            t.push[type] = push.generateCurveTables (pushLow[type], pushHigh);
+            t.pull[type] = pull.generateCurveTables (pullLow[type], pullHigh);
+            t.push[type].fixGridCurrentGrid (pushGridLow, BaseUnbypassedCathodePentodeStage::sweepStep, true);
+            t.pull[type].fixGridCurrentGrid (pullGridLow, BaseUnbypassedCathodePentodeStage::sweepStep, true);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+bool usableRate (float rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0f;
+}
+
+template<typename W, typename F>
+std::unique_ptr<W> wrapped (double source, float rate)
+{
+    return std::make_unique<W> (std::make_unique<F> (source, rate), 1, 0, 0, 1, 1000.0, false);
+}
+} // namespace
+
+MesaTripleCrown::MesaTripleCrown (float rate)
+    : AudioProcessorLite<double> (usableRate (rate) ? rate : fallbackRate, numModelParameters)
+{
+    appliedRate = sampleRate;
+    for (auto& c : powerControls)
+        c.store (0.5f, std::memory_order_relaxed);
+    masterLevel.store (0.5, std::memory_order_relaxed);
+    buildTubeStages();
+    buildFilterStages();
+    buildToneStacks();
+
+    channel = 0;
+    ModelParameterTable::mesaTripleCrown.nameRecords (parameters.get());
+    for (std::int32_t i = 0; i < numModelParameters; ++i)
+        setParameter (i, parameters[i].value);
+    applyRequests();
+
+    triode1->setInitialState (triode1Rest, true);
+    triode2->setInitialState (triode2Rest, true);
+    solvedStages->setInitialState (0, triode1Rest);
+    solvedStages->setInitialState (1, triode2Rest);
+    solvedStages->setInitialState (2, triode2Rest);
+    for (int type = 0; type < numPentodeTypes; ++type)
+        powerStage->setVariantBias (type, restDrive[type], restDrive[type]);
+}
+
+MesaTripleCrown::~MesaTripleCrown()
+{
+    destroyStages();
+}
+
+void MesaTripleCrown::destroyStages() noexcept
+{
+    inputFilter.reset();
+    interstage12Orange.reset();
+    interstage12Red.reset();
+    interstage23.reset();
+    interstage34.reset();
+    tonestackOrange.reset();
+    tonestackRed.reset();
+    referenceStage1.reset();
+    triode1.reset();
+    referenceStage2.reset();
+    triode2.reset();
+    triode3.reset();
+    inputStage.reset();
+    powerAmpOrange.reset();
+    powerAmpRed.reset();
+    powerStage.reset();
+    solvedStages.reset();
+}
+
+void MesaTripleCrown::buildTubeStages()
+{
+    const double rate = sampleRate;
+    referenceStage1 = std::make_unique<FullyBypassedCathodeTriodeStage> (&tubeSetA, triode1Circuit, rate);
+    triode1 = std::make_unique<DynamicTriodeStage> (&tubeSetC, triode1Circuit, rate);
+    referenceStage2 = std::make_unique<FullyBypassedCathodeTriodeStage> (&tubeSetA, triode2Circuit, rate);
+    triode2 = std::make_unique<DynamicTriodeStage> (&tubeSetC, triode2Circuit, rate);
+    triode3 = std::make_unique<UnbypassedCathodeTriodeStage> (&tubeSetB, triode3Circuit, 0, rate);
+    inputStage = std::make_unique<CathodeFollowerBypassedCathodeInputStage> (&tubeSetA, inputStageCircuit, rate);
+
+    const double* solved[LeadTriodeLanes::laneCount] = {triode1Circuit, triode2Circuit, triode2Circuit};
+    solvedStages = std::make_unique<LeadTriodeLanes> (tubeSetC, solved, rate, false);
+
+    double power[22];
+    std::copy (powerStageHalfCircuit, powerStageHalfCircuit + 11, power);
+    std::copy (powerStageHalfCircuit, powerStageHalfCircuit + 11, power + 11);
+    powerStage = std::make_unique<ParametricPushPullPentodeCoupledStages> (power, 1, -45.0, -1.06, rate, false, false);
+    const auto& tables = powerStageTables();
+    for (int type = 0; type < numPentodeTypes; ++type)
+    {
+        auto* variant = powerStage->getVariant (type);
+        const auto push = tables.push[type].view();
+        const auto pull = tables.pull[type].view();
+        variant->getPushStage()->setGridCurrentCurveTable (push.gridX, push.gridCurrent, push.gridCount);
+        variant->getPullStage()->setGridCurrentCurveTable (pull.gridX, pull.gridCurrent, pull.gridCount);
+        variant->getPushStage()->setSecondaryCurveTable (push.x, push.secondary, push.count);
+        variant->getPullStage()->setSecondaryCurveTable (pull.x, pull.secondary, pull.count);
+        variant->getPushStage()->setTransferCurveTable (push.x, push.transfer, push.count);
+        variant->getPullStage()->setTransferCurveTable (pull.x, pull.transfer, pull.count);
+    }
+}
+
+void MesaTripleCrown::buildFilterStages()
+{
+    const float rate = sampleRate;
+    const double first = referenceStage1->getOutputResistance();
+    inputFilter = std::make_unique<MesaTripleCrownInputFilter> (5000.0, rate);
+    interstage12Orange = wrapped<Interstage12OrangeWrapper, MesaTripleCrownInterstage12Orange> (first, rate);
+    interstage12Red = wrapped<Interstage12RedWrapper, MesaTripleCrownInterstage12Red> (first, rate);
+    interstage23 =
+        std::make_unique<MesaTripleCrownInterstage23OrangeRed> (referenceStage2->getOutputResistance(), rate);
+    interstage34 = std::make_unique<MesaTripleCrownInterstage34OrangeRed> (triode3->getOutputResistance(), rate);
+    powerAmpOrange = wrapped<PowerAmpWrapper, MesaTripleCrownLinearizedPowerAmp> (100000.0, rate);
+    powerAmpRed = wrapped<PowerAmpWrapper, MesaTripleCrownLinearizedPowerAmp> (100000.0, rate);
+}
+
+void MesaTripleCrown::buildToneStacks()
+{
+    const double source = inputStage->getOutputResistance();
+    tonestackOrange = wrapped<TonestackOrangeWrapper, MesaTripleCrownTonestackOrange> (source, sampleRate);
+    tonestackRed = wrapped<TonestackRedWrapper, MesaTripleCrownTonestackRed> (source, sampleRate);
+}
+
+void MesaTripleCrown::setSampleRate (float rate)
+{
+    if (!usableRate (rate))
+    {
+        sampleRate = (float)appliedRate;
+        return;
+    }
+    appliedRate = rate;
+    const double r = rate;
+    inputFilter->setSampleRate (rate);
+    interstage12Orange->setSampleRate (rate);
+    interstage12Red->setSampleRate (rate);
+    interstage23->setSampleRate (rate);
+    interstage34->setSampleRate (rate);
+    tonestackOrange->setSampleRate (rate);
+    tonestackRed->setSampleRate (rate);
+    referenceStage1->setSampleRate (r);
+    referenceStage2->setSampleRate (r);
+    triode3->setSampleRate (r);
+    inputStage->setSampleRate (r);
+    triode1->setSampleRate (r);
+    triode2->setSampleRate (r);
+    solvedStages->setSampleRate (r);
+    powerAmpOrange->setSampleRate (rate);
+    powerAmpRed->setSampleRate (rate);
+    powerStage->setSampleRate (r);
+}
+
+void MesaTripleCrown::setParameter (std::int32_t index, float value)
+{
+    switch (index)
+    {
+    case status:
+        applyStatus (value);
+        return;
+    case channelParameter:
+        // trunc(2 x value), one less above 1: 0 below 0.5, 1 from 0.5 on (NaN: orange).
+        requestedChannel.store (value >= 0.5f ? 1 : 0, std::memory_order_relaxed);
+        return;
+    case orangeGain:
+        interstage12Orange->setParameter (0, value);
+        tonestackOrange->setParameter (0, value);
+        return;
+    case redGain:
+        interstage12Red->setParameter (0, value);
+        tonestackRed->setParameter (0, value);
+        return;
+    case orangeBright:
+        interstage12Orange->setParameter (1, value);
+        return;
+    case redBright:
+        interstage12Red->setParameter (1, value);
+        return;
+    case orangeBass:
+    case orangeMids:
+    case orangeTreble:
+        tonestackOrange->setParameter (index - orangeBass + 1, value);
+        return;
+    case orangeVolume:
+        tonestackOrange->setParameter (5, value);
+        return;
+    case redBass:
+    case redMids:
+    case redTreble:
+        tonestackRed->setParameter (index - redBass + 1, value);
+        return;
+    case redVolume:
+        tonestackRed->setParameter (5, value);
+        return;
+    case orangePresence:
+        tonestackOrange->setParameter (4, value);
+        powerAmpOrange->setParameter (1, value);
+        return;
+    case redPresence:
+        tonestackRed->setParameter (4, value);
+        powerAmpRed->setParameter (1, value);
+        return;
+    case orangePresenceStatus:
+        tonestackOrange->setParameter (6, value);
+        powerAmpOrange->setParameter (2, 1.0f - value);
+        return;
+    case redPresenceStatus:
+        tonestackRed->setParameter (6, value);
+        powerAmpRed->setParameter (2, 1.0f - value);
+        return;
+    case masterLevelParameter:
+        masterLevel.store ((double)value, std::memory_order_relaxed);
+        return;
+    case biasMain:
+    case biasPush:
+    case biasPull:
+        // A non-finite bias would make every later sample NaN: ignored.
+        if (!std::isfinite (value))
+            return;
+        [[fallthrough]];
+    case pentodesType:
+        powerControls[index - biasMain].store (value, std::memory_order_relaxed);
+        powerControlsPending.fetch_or (1u << (index - biasMain), std::memory_order_release);
+        return;
+    default:
+        return;
+    }
+}
+
+void MesaTripleCrown::applyRequests() noexcept
+{
+    channel = requestedChannel.load (std::memory_order_relaxed);
+    if (powerControlsPending.load (std::memory_order_relaxed) == 0)
+        return;
+    const unsigned pending = powerControlsPending.exchange (0, std::memory_order_acquire);
+    for (int control = 0; control < 3; ++control)
+        if ((pending & (1u << control)) != 0)
+            powerStage->setParameter (control, powerControls[control].load (std::memory_order_relaxed));
+    if ((pending & 8u) != 0)
+    {
+        // int(3 x value), 3 counted as the last type; negative values and NaN leave the type.
+        const float value = powerControls[3].load (std::memory_order_relaxed);
+        if (value >= 0.0f)
+        {
+            const int t = value >= 1.0f ? numPentodeTypes : (int)(value * (float)numPentodeTypes);
+            powerStage->setPentodeTypeIndex (std::min (t, numPentodeTypes - 1));
+        }
+    }
+}
+
+void MesaTripleCrown::reset()
+{
+    inputFilter->reset();
+    interstage12Orange->reset();
+    interstage12Red->reset();
+    interstage23->reset();
+    interstage34->reset();
+    tonestackOrange->reset();
+    tonestackRed->reset();
+    referenceStage1->reset();
+    referenceStage2->reset();
+    triode3->reset();
+    inputStage->reset();
+    triode1->reset();
+    triode2->reset();
+    solvedStages->reset();
+    powerAmpOrange->reset();
+    powerAmpRed->reset();
+    powerStage->reset();
+}
+
+template<bool red>
+double MesaTripleCrown::processAfterTriode2 (double x, double level) noexcept
+{
+    x = interstage23->processSample (x);
+    x = triode3->processSample (x);
+    x = interstage34->processSample (x);
+    x = inputStage->processSample (x);
+    if constexpr (red)
+    {
+        x = tonestackRed->processSample (x);
+        x = powerAmpRed->processSample (x);
+    }
+    else
+    {
+        x = tonestackOrange->processSample (x);
+        x = powerAmpOrange->processSample (x);
+    }
+    return powerStage->processSample (x * level * masterScale);
+}
+
+double MesaTripleCrown::processOrangeSample (double x) noexcept
+{
+    x = triode1->processSample (x);
+    x = interstage12Orange->processSample (x);
+    x = triode2->processSample (x);
+    return processAfterTriode2<false> (x, masterLevel.load (std::memory_order_relaxed));
+}
+
+double MesaTripleCrown::processRedSample (double x) noexcept
+{
+    x = triode1->processSample (x);
+    x = interstage12Red->processSample (x);
+    x = triode2->processSample (x);
+    return processAfterTriode2<true> (x, masterLevel.load (std::memory_order_relaxed));
+}
+
+void MesaTripleCrown::renderMonoSerial (const double* input, double* output, std::int32_t n) noexcept
+{
+    if (n < 1)
+        return;
+    applyRequests();
+    for (std::int32_t i = 0; i < n; ++i)
+        output[i] = channel == 0 ? processOrangeSample (input[i]) : processRedSample (input[i]);
+    for (std::int32_t i = 0; i < n; ++i)
+        output[i] *= outputGain;
+}
+
+template<bool red>
+void MesaTripleCrown::renderTail (double* tail, double* out, std::int32_t n, double level) noexcept
+{
+    interstage23->processBlock (tail, tail, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        tail[i] = triode3->processSample (tail[i]);
+    interstage34->processBlock (tail, tail, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        tail[i] = inputStage->processSample (tail[i]);
+    if constexpr (red)
+    {
+        tonestackRed->processBlock (tail, tail, n);
+        powerAmpRed->processBlock (tail, tail, n);
+    }
+    else
+    {
+        tonestackOrange->processBlock (tail, tail, n);
+        powerAmpOrange->processBlock (tail, tail, n);
+    }
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = powerStage->processSample (tail[i] * level * masterScale);
+}
+
+// Triode 1 solves run k while triode 2 solves run k - 1, as two lanes of one Newton solve; every
+// other element runs over a whole run in turn and still sees its own samples in order, so the result
+// is the serial chain's. out[] is written only below every index of in[] still to be read.
+template<bool red>
+void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n) noexcept
+{
+    constexpr std::int32_t d = laneOffset;
+    const double level = masterLevel.load (std::memory_order_relaxed);
+    double* inA = laneInput[0];
+    double* inB = laneInput[1];
+    double* outA = laneOutput[0];
+    double* outB = laneOutput[1];
+    auto countFrom = [n] (std::int32_t first)
+    { return first < 0 || first >= n ? 0 : std::min (n - first, laneOffset); };
+
+    for (std::int32_t first = 0; first < n + d; first += d)
+    {
+        const std::int32_t countA = countFrom (first), countB = countFrom (first - d);
+        for (std::int32_t i = 0; i < countA; ++i)
+            inA[i] = in[first + i];
+        const double* const inputs[3] = {inA, inB, idleLane};
+        double* const outputs[3] = {outA, outB, idleLane};
+        const int counts[3] = {countA, countB, 0};
+        solvedStages->processRun (inputs, counts, outputs);
+        if constexpr (red)
+            interstage12Red->processBlock (outA, inB, countA);
+        else
+            interstage12Orange->processBlock (outA, inB, countA);
+        if (countB > 0)
+            renderTail<red> (outB, out + first - d, countB, level);
+    }
+}
+
+void MesaTripleCrown::renderMono (const double* input, double* output, std::int32_t n)
+{
+    if (n < 1)
+        return;
+    applyRequests();
+    if (channel == 0)
+        renderRuns<false> (input, output, n);
+    else
+        renderRuns<true> (input, output, n);
+    for (std::int32_t i = 0; i < n; ++i)
+        output[i] *= outputGain;
+}
+} // namespace VantorLib
