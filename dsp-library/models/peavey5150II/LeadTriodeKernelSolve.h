@@ -17,7 +17,17 @@ namespace
 {
 // Scalar and lane forms of the few operations the solve needs beyond arithmetic.
 inline double select (bool m, double a, double b) noexcept { return m ? a : b; }
-inline Lanes select (Mask m, Lanes a, Lanes b) noexcept { return m ? a : b; }
+inline Lanes select (Mask m, Lanes a, Lanes b) noexcept
+{
+#if defined(__AVX512VL__)
+    return m ? a : b;
+#elif defined(__AVX__)
+    // The vector ternary would compare the mask as integers, which AVX does not have at this width.
+    return (Lanes) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) m);
+#else
+    return (Lanes) (((Mask) a & m) | ((Mask) b & ~m));
+#endif
+}
 inline bool finite (double x) noexcept { return __builtin_isfinite (x); }
 inline Mask finite (Lanes x) noexcept { return (x - x) == Lanes{}; }
 inline double magnitude (double x) noexcept { return __builtin_fabs (x); }
@@ -173,9 +183,12 @@ inline Mask step (State& s, const double* grid, const double* plate, const doubl
         broken |= active & failed;
         const Mask moved = active & lnot (failed);
         Mask converged = moved;
+        // A lane that failed keeps nothing of this solve (its state stays untouched and the scalar path
+        // redoes it), so every active lane may take the step before its checks are known: the checks
+        // leave the chain from one iteration to the next.
         for (int k = 0; k < 4; ++k)
         {
-            v[k] = select (moved, next[k], v[k]);
+            v[k] = select (active, next[k], v[k]);
             converged &= magnitude (it.step[k]) <= tolerance;
         }
         active = moved & lnot (converged);
