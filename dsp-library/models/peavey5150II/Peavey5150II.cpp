@@ -1,5 +1,6 @@
 #include "dsp-library/models/peavey5150II/Peavey5150II.h"
 
+#include "dsp-library/models/peavey5150II/LeadSectionsBlock.h"
 #include "dsp-library/models/peavey5150II/LeadTableStageBlock.h"
 
 #include "dsp-library/ModelParameterTable.h"
@@ -395,7 +396,7 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
         solvedStages->processRun (inputs, counts, outputs);
 
         // The next run's inputs of stages 2 and 4.
-        interstage12->processBlock (outA, inB, countA);
+        LeadSectionsBlock::run (*interstage12, outA, inB, countA);
         if (countB > 0)
         {
             interstage23->processBlock (outB, outB, countB);
@@ -413,11 +414,11 @@ void Peavey5150II::renderTail (double* tail, double* out, std::int32_t n) noexce
     LeadTableStageBlock::run (*stage5, tail, tail, n);
     interstage56->processBlock (tail, tail, n);
     LeadTableStageBlock::run (*stage6, tail, tail, n);
-    tonestack->processBlock (tail, tail, n);
+    LeadSectionsBlock::run (*tonestack, tail, tail, n);
     LeadTableStageBlock::run (*phaseInverter, tail, tail, n);
     fxLoop->processBlock (tail, tail, n);
     LeadTableStageBlock::run (*stage7, tail, tail, n);
-    powerAmpFilter->processBlock (tail, tail, n);
+    LeadSectionsBlock::run (*powerAmpFilter, tail, tail, n);
     powerStage->processBlock (tail, out, n);
     for (std::int32_t i = 0; i < n; ++i)
         out[i] *= outputGain;
