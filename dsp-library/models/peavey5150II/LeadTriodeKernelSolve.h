@@ -194,19 +194,36 @@ inline Mask step (State& s, const double* grid, const double* plate, const doubl
         active = moved & lnot (converged);
     }
 
+    // Every lane that solved takes its new state before the breakdown checks are known, so the next
+    // sample's prediction does not wait for them; a lane that broke down gets its old state back.
     const Mask done = solving & lnot (broken);
+    const Lanes oldHist[3] = {s.hist[0], s.hist[1], s.hist[2]};
     const Lanes h0 = s.gGP * ((v[0] - v[1]) - (p[0] - p[1])) - s.hist[0];
     const Lanes h1 = s.gK * (v[2] - p[2]) - s.hist[1];
     const Lanes h2 = s.gC * ((v[1] - v[3]) - (p[1] - p[3])) - s.hist[2];
-    s.hist[0] = select (done, h0, s.hist[0]);
-    s.hist[1] = select (done, h1, s.hist[1]);
-    s.hist[2] = select (done, h2, s.hist[2]);
+    const Mask oldHolding = s.holding;
+    s.hist[0] = select (solving, h0, s.hist[0]);
+    s.hist[1] = select (solving, h1, s.hist[1]);
+    s.hist[2] = select (solving, h2, s.hist[2]);
+    Lanes oldBeforePrevious[4];
     for (int k = 0; k < 4; ++k)
     {
-        s.beforePrevious[k] = select (done, s.previous[k], s.beforePrevious[k]);
-        s.previous[k] = select (done, v[k], s.previous[k]);
+        oldBeforePrevious[k] = s.beforePrevious[k];
+        s.beforePrevious[k] = select (solving, s.previous[k], s.beforePrevious[k]);
+        s.previous[k] = select (solving, v[k], s.previous[k]);
     }
-    s.holding &= lnot (done);
+    s.holding &= lnot (solving);
+    if (__builtin_expect (!none (broken), 0))
+    {
+        for (int k = 0; k < 3; ++k)
+            s.hist[k] = select (broken, oldHist[k], s.hist[k]);
+        for (int k = 0; k < 4; ++k)
+        {
+            s.previous[k] = select (broken, s.beforePrevious[k], s.previous[k]);
+            s.beforePrevious[k] = select (broken, oldBeforePrevious[k], s.beforePrevious[k]);
+        }
+        s.holding = (oldHolding & broken) | (s.holding & lnot (broken));
+    }
     const Lanes out = s.scale * v[3];
     for (int i = 0; i < 3; ++i)
         if (done[i] != 0)
