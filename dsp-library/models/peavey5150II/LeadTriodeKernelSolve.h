@@ -155,7 +155,8 @@ inline Iteration<T, M> iterate (const double* grid, const double* plate, const T
 // One sample of every active lane: the prediction 2 s[n-1] - s[n-2], the solve until each lane
 // converged, broke down or used its 100 iterations, then the histories of every lane that did not
 // break down, whose output goes to y. Returns the lanes that broke down (their state untouched).
-inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
+// Inlined into run, so that the state stays in registers from one sample to the next.
+__attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
                   double* y) noexcept
 {
     Lanes v[4];
