@@ -96,11 +96,21 @@ inline void run (Wrapper& wrapper, const double* in, double* out, int count) noe
     }
     switch (sections)
     {
-    case 1: Detail::run<1> (set, in, out, count); break;
-    case 2: Detail::run<2> (set, in, out, count); break;
-    case 3: Detail::run<3> (set, in, out, count); break;
-    case 4: Detail::run<4> (set, in, out, count); break;
-    default: Detail::run<5> (set, in, out, count); break;
+    case 1:
+        Detail::run<1> (set, in, out, count);
+        break;
+    case 2:
+        Detail::run<2> (set, in, out, count);
+        break;
+    case 3:
+        Detail::run<3> (set, in, out, count);
+        break;
+    case 4:
+        Detail::run<4> (set, in, out, count);
+        break;
+    default:
+        Detail::run<5> (set, in, out, count);
+        break;
     }
 }
 } // namespace VantorLib::LeadSectionsBlock

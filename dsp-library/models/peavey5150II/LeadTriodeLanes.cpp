@@ -21,8 +21,8 @@ using namespace LeadTriodeKernel;
 const LeadTriodeLanes::Build widestBuild = []
 {
     __builtin_cpu_init();
-    if (__builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0
-        && __builtin_cpu_supports ("avx512dq") != 0)
+    if (__builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0 &&
+        __builtin_cpu_supports ("avx512dq") != 0)
         return LeadTriodeLanes::Build::avx512;
     return __builtin_cpu_supports ("avx") != 0 ? LeadTriodeLanes::Build::avx : LeadTriodeLanes::Build::baseline;
 }();

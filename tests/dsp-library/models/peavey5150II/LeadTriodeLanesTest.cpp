@@ -41,7 +41,8 @@ TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
 {
     using Build = LeadTriodeLanes::Build;
     // Every build of the solve the processor has, one per rate.
-    const std::pair<double, Build> cases[] = {{44100.0, Build::avx}, {192000.0, Build::avx512}, {96000.0, Build::baseline}};
+    const std::pair<double, Build> cases[] = {
+        {44100.0, Build::avx}, {192000.0, Build::avx512}, {96000.0, Build::baseline}};
     for (const auto& [rate, build] : cases)
     {
         SCOPED_TRACE (rate);
