@@ -17,7 +17,17 @@ namespace
 {
 // Scalar and lane forms of the few operations the solve needs beyond arithmetic.
 inline double select (bool m, double a, double b) noexcept { return m ? a : b; }
-inline Lanes select (Mask m, Lanes a, Lanes b) noexcept { return m ? a : b; }
+inline Lanes select (Mask m, Lanes a, Lanes b) noexcept
+{
+#if defined(__AVX512VL__)
+    return m ? a : b;
+#elif defined(__AVX__)
+    // The vector ternary would compare the mask as integers, which AVX does not have at this width.
+    return (Lanes) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) m);
+#else
+    return (Lanes) (((Mask) a & m) | ((Mask) b & ~m));
+#endif
+}
 inline bool finite (double x) noexcept { return __builtin_isfinite (x); }
 inline Mask finite (Lanes x) noexcept { return (x - x) == Lanes{}; }
 inline double magnitude (double x) noexcept { return __builtin_fabs (x); }
@@ -145,7 +155,8 @@ inline Iteration<T, M> iterate (const double* grid, const double* plate, const T
 // One sample of every active lane: the prediction 2 s[n-1] - s[n-2], the solve until each lane
 // converged, broke down or used its 100 iterations, then the histories of every lane that did not
 // break down, whose output goes to y. Returns the lanes that broke down (their state untouched).
-inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
+// Inlined into run, so that the state stays in registers from one sample to the next.
+__attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
                   double* y) noexcept
 {
     Lanes v[4];
@@ -173,27 +184,47 @@ inline Mask step (State& s, const double* grid, const double* plate, const doubl
         broken |= active & failed;
         const Mask moved = active & lnot (failed);
         Mask converged = moved;
+        // A lane that failed keeps nothing of this solve (its state stays untouched and the scalar path
+        // redoes it), so every active lane may take the step before its checks are known: the checks
+        // leave the chain from one iteration to the next.
         for (int k = 0; k < 4; ++k)
         {
-            v[k] = select (moved, next[k], v[k]);
+            v[k] = select (active, next[k], v[k]);
             converged &= magnitude (it.step[k]) <= tolerance;
         }
         active = moved & lnot (converged);
     }
 
+    // Every lane that solved takes its new state before the breakdown checks are known, so the next
+    // sample's prediction does not wait for them; a lane that broke down gets its old state back.
     const Mask done = solving & lnot (broken);
+    const Lanes oldHist[3] = {s.hist[0], s.hist[1], s.hist[2]};
     const Lanes h0 = s.gGP * ((v[0] - v[1]) - (p[0] - p[1])) - s.hist[0];
     const Lanes h1 = s.gK * (v[2] - p[2]) - s.hist[1];
     const Lanes h2 = s.gC * ((v[1] - v[3]) - (p[1] - p[3])) - s.hist[2];
-    s.hist[0] = select (done, h0, s.hist[0]);
-    s.hist[1] = select (done, h1, s.hist[1]);
-    s.hist[2] = select (done, h2, s.hist[2]);
+    const Mask oldHolding = s.holding;
+    s.hist[0] = select (solving, h0, s.hist[0]);
+    s.hist[1] = select (solving, h1, s.hist[1]);
+    s.hist[2] = select (solving, h2, s.hist[2]);
+    Lanes oldBeforePrevious[4];
     for (int k = 0; k < 4; ++k)
     {
-        s.beforePrevious[k] = select (done, s.previous[k], s.beforePrevious[k]);
-        s.previous[k] = select (done, v[k], s.previous[k]);
+        oldBeforePrevious[k] = s.beforePrevious[k];
+        s.beforePrevious[k] = select (solving, s.previous[k], s.beforePrevious[k]);
+        s.previous[k] = select (solving, v[k], s.previous[k]);
     }
-    s.holding &= lnot (done);
+    s.holding &= lnot (solving);
+    if (__builtin_expect (!none (broken), 0))
+    {
+        for (int k = 0; k < 3; ++k)
+            s.hist[k] = select (broken, oldHist[k], s.hist[k]);
+        for (int k = 0; k < 4; ++k)
+        {
+            s.previous[k] = select (broken, s.beforePrevious[k], s.previous[k]);
+            s.beforePrevious[k] = select (broken, oldBeforePrevious[k], s.beforePrevious[k]);
+        }
+        s.holding = (oldHolding & broken) | (s.holding & lnot (broken));
+    }
     const Lanes out = s.scale * v[3];
     for (int i = 0; i < 3; ++i)
         if (done[i] != 0)

@@ -17,11 +17,14 @@ namespace
 {
 using namespace LeadTriodeKernel;
 
-// The four-lane solve compiled for AVX (LeadTriodeKernelAvx.cpp), taken when the processor has it.
-const bool avxAvailable = []
+// The widest build of the four-lane solve the processor (and its operating system) can run.
+const LeadTriodeLanes::Build widestBuild = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
+    if (__builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0 &&
+        __builtin_cpu_supports ("avx512dq") != 0)
+        return LeadTriodeLanes::Build::avx512;
+    return __builtin_cpu_supports ("avx") != 0 ? LeadTriodeLanes::Build::avx : LeadTriodeLanes::Build::baseline;
 }();
 } // namespace
 
@@ -32,6 +35,14 @@ void stepLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid,
 int runLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate,
                            const double* const in[3], const int count[3], double* const out[3], int from, int end,
                            LeadTriodeKernel::Mask& broken) noexcept;
+
+// The same for AVX-512 (LeadTriodeKernelAvx512.cpp).
+void stepLeadTriodeLanesAvx512 (LeadTriodeKernel::State& state, const double* grid, const double* plate,
+                                const double* x, LeadTriodeKernel::Mask& lanes, double* y) noexcept;
+
+int runLeadTriodeLanesAvx512 (LeadTriodeKernel::State& state, const double* grid, const double* plate,
+                              const double* const in[3], const int count[3], double* const out[3], int from, int end,
+                              LeadTriodeKernel::Mask& broken) noexcept;
 
 LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount],
                                   double rate, bool outputScaling)
@@ -62,15 +73,15 @@ LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* con
             std::memcpy (rest[i], start, sizeof (start));
         }
     }
-    avx = avxAvailable;
+    build = widestBuild;
     setSampleRate (rate);
     reset();
 }
 
-bool LeadTriodeLanes::useAvx (bool wanted) noexcept
+LeadTriodeLanes::Build LeadTriodeLanes::useBuild (Build wanted) noexcept
 {
-    avx = wanted && avxAvailable;
-    return avx;
+    build = wanted < widestBuild ? wanted : widestBuild;
+    return build;
 }
 
 void LeadTriodeLanes::setSampleRate (double rate) noexcept
@@ -184,7 +195,9 @@ void LeadTriodeLanes::process (unsigned laneMask, const double* x, double* y) no
     // In: the lanes to run; out: those that broke down.
     Mask broken = {(laneMask & 1u) != 0 ? -1LL : 0LL, (laneMask & 2u) != 0 ? -1LL : 0LL,
                    (laneMask & 4u) != 0 ? -1LL : 0LL, 0LL};
-    if (avx)
+    if (build == Build::avx512)
+        stepLeadTriodeLanesAvx512 (state, grid, plate, x, broken, y);
+    else if (build == Build::avx)
         stepLeadTriodeLanesAvx (state, grid, plate, x, broken, y);
     else
         broken = step (state, grid, plate, x, broken, y);
@@ -200,8 +213,12 @@ void LeadTriodeLanes::processRun (const double* const in[laneCount], const int c
     for (int j = 0; j < end; ++j)
     {
         Mask broken;
-        j = avx ? runLeadTriodeLanesAvx (state, grid, plate, in, count, out, j, end, broken)
-                : run (state, grid, plate, in, count, out, j, end, broken);
+        if (build == Build::avx512)
+            j = runLeadTriodeLanesAvx512 (state, grid, plate, in, count, out, j, end, broken);
+        else if (build == Build::avx)
+            j = runLeadTriodeLanesAvx (state, grid, plate, in, count, out, j, end, broken);
+        else
+            j = run (state, grid, plate, in, count, out, j, end, broken);
         if (j >= end)
             break;
         for (int i = 0; i < laneCount; ++i)

@@ -13,7 +13,7 @@ namespace VantorLib
 // converges on its own and the solve runs until the last one has. A lane whose step breaks down is
 // redone alone by the scalar path, which carries the stage's hold-and-recover rule.
 //
-// The four-lane solve has a baseline (SSE2) and an AVX build, chosen at run time.
+// The four-lane solve has a baseline (SSE2), an AVX and an AVX-512 build, chosen at run time.
 // The laws are the quadratic-to-linear grid law and the Vantor plate law of the tube record, inlined.
 // Real time: construction only copies values; process, reset and setSampleRate are wait-free and
 // allocation-free (one thread, the owner's).
@@ -43,9 +43,15 @@ public:
     double processLane (int lane, double x) noexcept;
 
     NodeVoltages getState (int lane) const noexcept;
-    // The AVX build of the solve is taken when the processor has it; false forces the baseline build
-    // (both give the same bits). Returns whether AVX is in use.
-    bool useAvx (bool wanted) noexcept;
+    // The builds of the four-lane solve; all give the same bits.
+    enum class Build
+    {
+        baseline, // SSE2
+        avx,
+        avx512 // F, VL and DQ
+    };
+    // The widest build up to wanted that the processor has (construction takes the widest); returns it.
+    Build useBuild (Build wanted) noexcept;
 
 private:
     void resetLane (int lane) noexcept;
@@ -57,6 +63,6 @@ private:
     double grid[6];
     double plate[6];
     double sampleRate = 0.0;
-    bool avx = false;
+    Build build = Build::baseline;
 };
 } // namespace VantorLib

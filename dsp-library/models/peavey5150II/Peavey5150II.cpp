@@ -1,5 +1,8 @@
 #include "dsp-library/models/peavey5150II/Peavey5150II.h"
 
+#include "dsp-library/models/peavey5150II/LeadSectionsBlock.h"
+#include "dsp-library/models/peavey5150II/LeadTableStageBlock.h"
+
 #include "dsp-library/ModelParameterTable.h"
 #include "dsp-library/devices/DeviceConstants.h"
 #include "dsp-library/devices/PentodeTypeModels.h"
@@ -393,12 +396,11 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
         solvedStages->processRun (inputs, counts, outputs);
 
         // The next run's inputs of stages 2 and 4.
-        interstage12->processBlock (outA, inB, countA);
+        LeadSectionsBlock::run (*interstage12, outA, inB, countA);
         if (countB > 0)
         {
             interstage23->processBlock (outB, outB, countB);
-            for (std::int32_t i = 0; i < countB; ++i)
-                outB[i] = stage3->processSample (outB[i]);
+            LeadTableStageBlock::run (*stage3, outB, outB, countB);
             interstage34->processBlock (outB, inC, countB);
         }
         if (countC > 0)
@@ -409,18 +411,14 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
 void Peavey5150II::renderTail (double* tail, double* out, std::int32_t n) noexcept
 {
     interstage45->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = stage5->processSample (tail[i]);
+    LeadTableStageBlock::run (*stage5, tail, tail, n);
     interstage56->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = stage6->processSample (tail[i]);
-    tonestack->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = phaseInverter->processSample (tail[i]);
+    LeadTableStageBlock::run (*stage6, tail, tail, n);
+    LeadSectionsBlock::run (*tonestack, tail, tail, n);
+    LeadTableStageBlock::run (*phaseInverter, tail, tail, n);
     fxLoop->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = stage7->processSample (tail[i]);
-    powerAmpFilter->processBlock (tail, tail, n);
+    LeadTableStageBlock::run (*stage7, tail, tail, n);
+    LeadSectionsBlock::run (*powerAmpFilter, tail, tail, n);
     powerStage->processBlock (tail, out, n);
     for (std::int32_t i = 0; i < n; ++i)
         out[i] *= outputGain;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp-library/filters/IIRFilter.h"
+#include "dsp-library/models/peavey5150II/LeadTdfiiBlock.h"
 
 namespace VantorLib
 {
@@ -14,6 +15,10 @@ class Peavey5150IIFXLoop final : public IIRFilter<double, 5, TDFII, 0>
 public:
     // sourceResistance: output resistance of the driving stage (ohm).
     Peavey5150IIFXLoop (double sourceResistance, float sampleRate);
+    void processBlock (const double* in, double* out, int count) noexcept override
+    {
+        LeadTdfiiBlock::run (*this, in, out, count);
+    }
 
     double sourceResistance;
 };

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace VantorLib;
@@ -38,12 +39,15 @@ double drive (int lane, int n, double rate)
 
 TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
 {
-    for (double rate : {44100.0, 192000.0, 96000.0})
+    using Build = LeadTriodeLanes::Build;
+    // Every build of the solve the processor has, one per rate.
+    const std::pair<double, Build> cases[] = {
+        {44100.0, Build::avx}, {192000.0, Build::avx512}, {96000.0, Build::baseline}};
+    for (const auto& [rate, build] : cases)
     {
         SCOPED_TRACE (rate);
         LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate);
-        // Both builds of the solve: the wide one at the model's rates, the baseline one at 96 kHz.
-        lanes.useAvx (rate != 96000.0);
+        lanes.useBuild (build);
         std::vector<DynamicTriodeStage> serial;
         for (int i = 0; i < 3; ++i)
         {

@@ -1,0 +1,116 @@
+#pragma once
+
+namespace VantorLib::LeadSectionsBlock
+{
+// A knob-dependent network's cascade of sections (FilterFactorizerWrapper, when it is neither fading
+// nor has a change to take) over a block, all sections in one pass per sample with their memory in
+// locals. The sections' own recursions, operation for operation (bit-identical to the wrapper's block
+// path), but their chains overlap from one sample to the next instead of running one section after
+// another. Anything else goes to the wrapper's own processBlock. The wrapper hands its sections out
+// read-only; the model owns it and writes their memory back once per block.
+namespace Detail
+{
+template<int Sections, typename Section>
+inline void run (Section* const* set, const double* in, double* out, int count) noexcept
+{
+    int order[Sections];
+    double b0[Sections], b1[Sections], b2[Sections], a1[Sections], a2[Sections];
+    double x1[Sections], x2[Sections], y1[Sections], y2[Sections];
+    for (int k = 0; k < Sections; ++k)
+    {
+        const Section* s = set[k];
+        order[k] = s->order;
+        const double* b = s->digitalNumerator.get();
+        const double* a = s->digitalDenominator.get();
+        b0[k] = b[0];
+        b1[k] = order[k] >= 1 ? b[1] : 0.0;
+        b2[k] = order[k] == 2 ? b[2] : 0.0;
+        a1[k] = order[k] >= 1 ? a[1] : 0.0;
+        a2[k] = order[k] == 2 ? a[2] : 0.0;
+        if (order[k] >= 1)
+        {
+            x1[k] = s->inputHistory[1];
+            x2[k] = s->inputHistory[2];
+            y1[k] = s->outputHistory[1];
+            y2[k] = s->outputHistory[2];
+        }
+        else
+            x1[k] = x2[k] = y1[k] = y2[k] = 0.0;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        double x = in[i];
+        for (int k = 0; k < Sections; ++k)
+        {
+            double y;
+            if (order[k] == 2)
+                y = (((b1[k] * x1[k] + b0[k] * x) + b2[k] * x2[k]) - a1[k] * y1[k]) - a2[k] * y2[k];
+            else if (order[k] == 1)
+                y = (b0[k] * x + b1[k] * x1[k]) - a1[k] * y1[k];
+            else
+            {
+                x = x * b0[k];
+                continue;
+            }
+            x2[k] = x1[k];
+            x1[k] = x;
+            y2[k] = y1[k];
+            y1[k] = y;
+            x = y;
+        }
+        out[i] = x;
+    }
+    for (int k = 0; k < Sections; ++k)
+    {
+        if (order[k] < 1)
+            continue;
+        Section* s = set[k];
+        s->inputHistory[1] = x1[k];
+        s->inputHistory[2] = x2[k];
+        s->outputHistory[1] = y1[k];
+        s->outputHistory[2] = y2[k];
+    }
+}
+} // namespace Detail
+
+template<typename Wrapper>
+inline void run (Wrapper& wrapper, const double* in, double* out, int count) noexcept
+{
+    using Section = typename Wrapper::Section;
+    constexpr int most = 5;
+    const int sections = wrapper.getCurrentSectionCount();
+    if (count < 1 || sections < 1 || sections > most || wrapper.isFading() || wrapper.isChangePending())
+    {
+        wrapper.processBlock (in, out, count);
+        return;
+    }
+    Section* set[most];
+    for (int k = 0; k < sections; ++k)
+    {
+        set[k] = const_cast<Section*> (wrapper.getCurrentSection (k));
+        if (set[k]->order < 0 || set[k]->order > 2)
+        {
+            wrapper.processBlock (in, out, count);
+            return;
+        }
+    }
+    switch (sections)
+    {
+    case 1:
+        Detail::run<1> (set, in, out, count);
+        break;
+    case 2:
+        Detail::run<2> (set, in, out, count);
+        break;
+    case 3:
+        Detail::run<3> (set, in, out, count);
+        break;
+    case 4:
+        Detail::run<4> (set, in, out, count);
+        break;
+    default:
+        Detail::run<5> (set, in, out, count);
+        break;
+    }
+}
+} // namespace VantorLib::LeadSectionsBlock

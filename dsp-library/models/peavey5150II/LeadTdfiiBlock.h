@@ -1,0 +1,34 @@
+#pragma once
+
+#include "dsp-library/filters/IIRFilter.h"
+
+namespace VantorLib::LeadTdfiiBlock
+{
+// TDFII::step over a block with the memory and coefficients in locals: the same operations in the same
+// order (bit-identical to processSample), but the recursion stays in registers instead of passing
+// through the state array (which the output could alias) at every sample.
+template<int N>
+inline void run (IIRFilter<double, N, TDFII, 0>& f, const double* in, double* out, int count) noexcept
+{
+    double a[N + 1], b[N + 1], s[N];
+    for (int j = 0; j <= N; ++j)
+    {
+        a[j] = f.digitalDenominator[j];
+        b[j] = f.digitalNumerator[j];
+    }
+    double* state = f.realisation.state.get();
+    for (int j = 0; j < N; ++j)
+        s[j] = state[j];
+    for (int i = 0; i < count; ++i)
+    {
+        const double x = in[i];
+        const double y = b[0] * x + s[0];
+        for (int j = 0; j < N - 1; ++j)
+            s[j] = (b[j + 1] * x + s[j + 1]) - a[j + 1] * y;
+        s[N - 1] = b[N] * x - a[N] * y;
+        out[i] = y;
+    }
+    for (int j = 0; j < N; ++j)
+        state[j] = s[j];
+}
+} // namespace VantorLib::LeadTdfiiBlock
