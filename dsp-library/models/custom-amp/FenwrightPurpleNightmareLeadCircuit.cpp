@@ -217,25 +217,89 @@ void addTriode (const VectorizedTriodeTubeModel& tube, int grid, int cathode, in
     }
 }
 
+// The structure of the window's Jacobian after elimination in node order (fill-in included): the
+// elements' node pairs and the two triodes' terminals. Built once; the solve visits only these entries.
+struct Pattern
+{
+    int rows[N][N], rowCount[N];     // rows r > c below pivot c with an entry in column c
+    int cols[N][N], colCount[N];     // columns k > c right of pivot c in row c
+    int entries[N * N][2], entryCount; // every entry the solve reads
+};
+
+Pattern buildPattern() noexcept
+{
+    return [] {
+        bool nz[N][N]{};
+        auto link = [&] (int a, int b) {
+            if (a >= 0 && b >= 0)
+                nz[a][b] = nz[b][a] = true;
+            if (a >= 0)
+                nz[a][a] = true;
+            if (b >= 0)
+                nz[b][b] = true;
+        };
+        for (const Element& el : elements)
+            link (el.p, el.q);
+        link (cathodeA, plateA);
+        link (gridB, cathodeB);
+        link (gridB, plateB);
+        link (cathodeB, plateB);
+        for (int c = 0; c < N; ++c)
+            for (int r = c + 1; r < N; ++r)
+                if (nz[r][c])
+                    for (int k = c + 1; k < N; ++k)
+                        if (nz[c][k])
+                            nz[r][k] = true;
+        Pattern q{};
+        for (int c = 0; c < N; ++c)
+        {
+            q.rowCount[c] = q.colCount[c] = 0;
+            for (int r = c + 1; r < N; ++r)
+                if (nz[r][c])
+                    q.rows[c][q.rowCount[c]++] = r;
+            for (int k = c + 1; k < N; ++k)
+                if (nz[c][k])
+                    q.cols[c][q.colCount[c]++] = k;
+        }
+        q.entryCount = 0;
+        for (int r = 0; r < N; ++r)
+            for (int k = 0; k < N; ++k)
+                if (nz[r][k])
+                {
+                    q.entries[q.entryCount][0] = r;
+                    q.entries[q.entryCount][1] = k;
+                    ++q.entryCount;
+                }
+        return q;
+    }();
+}
+
+// Built when the library loads, so the audio thread never meets a guarded first use.
+const Pattern patternTable = buildPattern();
+inline const Pattern& pattern() noexcept { return patternTable; }
+
 // jac · d = f per lane, eliminated in node order without pivoting (the nodal matrix keeps its
-// diagonal dominant enough); rows whose entry is zero in every lane are skipped.
+// diagonal dominant enough), over the structural entries only.
 void solveLanes (double (&jac)[N][N][L], double (&f)[N][L], double (&d)[N][L]) noexcept
 {
+    const Pattern& p = pattern();
     for (int c = 0; c < N; ++c)
     {
         double inv[L];
         for (int l = 0; l < L; ++l)
             inv[l] = 1.0 / jac[c][c][l];
-        for (int r = c + 1; r < N; ++r)
+        for (int ri = 0; ri < p.rowCount[c]; ++ri)
         {
-            if (jac[r][c][0] == 0.0 && jac[r][c][1] == 0.0 && jac[r][c][2] == 0.0 && jac[r][c][3] == 0.0)
-                continue;
+            const int r = p.rows[c][ri];
             double m[L];
             for (int l = 0; l < L; ++l)
                 m[l] = jac[r][c][l] * inv[l];
-            for (int k = c + 1; k < N; ++k)
+            for (int ki = 0; ki < p.colCount[c]; ++ki)
+            {
+                const int k = p.cols[c][ki];
                 for (int l = 0; l < L; ++l)
                     jac[r][k][l] -= m[l] * jac[c][k][l];
+            }
             for (int l = 0; l < L; ++l)
                 f[r][l] -= m[l] * f[c][l];
         }
@@ -245,9 +309,12 @@ void solveLanes (double (&jac)[N][N][L], double (&f)[N][L], double (&d)[N][L]) n
         double s[L];
         for (int l = 0; l < L; ++l)
             s[l] = f[r][l];
-        for (int k = r + 1; k < N; ++k)
+        for (int ki = 0; ki < p.colCount[r]; ++ki)
+        {
+            const int k = p.cols[r][ki];
             for (int l = 0; l < L; ++l)
                 s[l] -= jac[r][k][l] * d[k][l];
+        }
         for (int l = 0; l < L; ++l)
             d[r][l] = s[l] / jac[r][r][l];
     }
@@ -349,10 +416,13 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
         }
         double f[N][L], jac[N][N][L], d[N][L];
         elementResiduals (w, c, f);
-        for (int r = 0; r < N; ++r)
-            for (int k = 0; k < N; ++k)
-                for (int l = 0; l < L; ++l)
-                    jac[r][k][l] = -w.a[r][k][l];
+        const Pattern& p = pattern();
+        for (int e = 0; e < p.entryCount; ++e)
+        {
+            const int r = p.entries[e][0], k = p.entries[e][1];
+            for (int l = 0; l < L; ++l)
+                jac[r][k][l] = -w.a[r][k][l];
+        }
         addTriode (*c.tubeA, gridA, cathodeA, plateA, c, f, jac);
         addTriode (*c.tubeB, gridB, cathodeB, plateB, c, f, jac);
         solveLanes (jac, f, d);
