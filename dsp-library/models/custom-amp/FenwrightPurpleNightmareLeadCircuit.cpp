@@ -63,160 +63,6 @@ constexpr bool isResistance[27] = {false, true,  true,  false, false, false, tru
                                    true,  true,  true,  true,  false, false, false, true,  false,
                                    true,  true,  false, false, false, false, true,  true,  false};
 
-struct Work
-{
-    double a[N][N][L]; // F = rhs - a x + tube currents
-    double rhs[N][L];
-    double g[LeadPreampCircuit::capacitorCount][L];
-};
-
-inline double knownNow (const C& c, int t, int l) noexcept
-{
-    return t == gridA ? c.laneInputs[l] : t == supplyA ? c.supplyA.v[l] : t == supplyB ? c.supplyB.v[l] : 0.0;
-}
-inline double knownBefore (const C& c, int t, int l) noexcept
-{
-    return t == gridA ? c.previousInput.v[l] : knownNow (c, t, l);
-}
-inline double before (const C& c, int t, int l) noexcept
-{
-    return t >= 0 ? c.previous[t].v[l] : knownBefore (c, t, l);
-}
-inline double now (const C& c, int t, int l) noexcept
-{
-    return t >= 0 ? c.estimate[t].v[l] : knownNow (c, t, l);
-}
-
-void stamp (Work& w, const C& c, int p, int q, const double* conductance) noexcept
-{
-    for (int l = 0; l < L; ++l)
-    {
-        const double gv = conductance[l];
-        if (p >= 0)
-        {
-            w.a[p][p][l] += gv;
-            if (q >= 0)
-                w.a[p][q][l] -= gv;
-            else
-                w.rhs[p][l] += gv * knownNow (c, q, l);
-        }
-        if (q >= 0)
-        {
-            w.a[q][q][l] += gv;
-            if (p >= 0)
-                w.a[q][p][l] -= gv;
-            else
-                w.rhs[q][l] += gv * knownNow (c, p, l);
-        }
-    }
-}
-
-void buildLinearPart (Work& w, const C& c) noexcept
-{
-    for (auto& row : w.a)
-        for (auto& e : row)
-            for (double& v : e)
-                v = 0.0;
-    for (auto& r : w.rhs)
-        for (double& v : r)
-            v = 0.0;
-    const double twoFs = 2.0 * (double)c.sampleRate;
-    for (const Element& el : elements)
-    {
-        const LeadLanes& value = c.*(el.value);
-        if (el.history < 0)
-        {
-            stamp (w, c, el.p, el.q, value.v);
-            continue;
-        }
-        double* g = w.g[el.history];
-        for (int l = 0; l < L; ++l)
-            g[l] = value.v[l] * twoFs;
-        stamp (w, c, el.p, el.q, g);
-        for (int l = 0; l < L; ++l)
-        {
-            const double j = g[l] * (before (c, el.p, l) - before (c, el.q, l)) + c.histories[el.history].v[l];
-            if (el.p >= 0)
-                w.rhs[el.p][l] += j;
-            if (el.q >= 0)
-                w.rhs[el.q][l] -= j;
-        }
-    }
-}
-
-// The sum of the element currents into every node, each current formed from voltage differences
-// (G (vp - vq), g ((vp - vp') - (vq - vq')) - h): the 1 Ohm links then add no rounding of the 188 V
-// node voltages, which the 48 kOhm around them would turn into nanovolt noise.
-void elementResiduals (const Work& w, const C& c, double (&f)[N][L]) noexcept
-{
-    for (auto& r : f)
-        for (double& v : r)
-            v = 0.0;
-    for (const Element& el : elements)
-    {
-        const LeadLanes& value = c.*(el.value);
-        double i[L];
-        if (el.history < 0)
-        {
-            for (int l = 0; l < L; ++l)
-                i[l] = value.v[l] * (now (c, el.p, l) - now (c, el.q, l));
-        }
-        else
-        {
-            const double* g = w.g[el.history];
-            const double* h = c.histories[el.history].v;
-            for (int l = 0; l < L; ++l)
-                i[l] = g[l] == 0.0 ? 0.0
-                                   : g[l] * ((now (c, el.p, l) - before (c, el.p, l)) -
-                                             (now (c, el.q, l) - before (c, el.q, l))) -
-                                         h[l];
-        }
-        for (int l = 0; l < L; ++l)
-        {
-            if (el.p >= 0)
-                f[el.p][l] -= i[l];
-            if (el.q >= 0)
-                f[el.q][l] += i[l];
-        }
-    }
-}
-
-// Adds one triode's currents and derivatives into f and jac (grid terminal may be the driven input).
-void addTriode (const VectorizedTriodeTubeModel& tube, int grid, int cathode, int plate, const C& c,
-                double (&f)[N][L], double (&jac)[N][N][L]) noexcept
-{
-    alignas (32) double vg[L], vk[L], vp[L];
-    for (int l = 0; l < L; ++l)
-    {
-        vg[l] = now (c, grid, l);
-        vk[l] = c.estimate[cathode].v[l];
-        vp[l] = c.estimate[plate].v[l];
-    }
-    alignas (32) double ig[L], igG[L], igK[L], igP[L], ip[L], ipG[L], ipK[L], ipP[L];
-    tube.gridLaw->currentAndDerivatives (vg, vk, vp, ig, igG, igK, igP);
-    tube.plateLaw->currentAndDerivatives (vg, vk, vp, ip, ipG, ipK, ipP);
-    for (int l = 0; l < L; ++l)
-    {
-        f[cathode][l] += ig[l] + ip[l];
-        f[plate][l] -= ip[l];
-        jac[cathode][cathode][l] += igK[l] + ipK[l];
-        jac[cathode][plate][l] += igP[l] + ipP[l];
-        jac[plate][cathode][l] -= ipK[l];
-        jac[plate][plate][l] -= ipP[l];
-    }
-    if (grid < 0)
-        return;
-    for (int l = 0; l < L; ++l)
-    {
-        f[grid][l] -= ig[l];
-        jac[grid][grid][l] -= igG[l];
-        jac[grid][cathode][l] -= igK[l];
-        jac[grid][plate][l] -= igP[l];
-        jac[cathode][grid][l] += igG[l] + ipG[l];
-        jac[plate][grid][l] -= ipG[l];
-    }
-}
-
 // The structure of the window's Jacobian after elimination in node order (fill-in included): the
 // elements' node pairs and the two triodes' terminals. Built once; the solve visits only these entries.
 struct Pattern
@@ -276,16 +122,176 @@ Pattern buildPattern() noexcept
 
 // Built when the library loads, so the audio thread never meets a guarded first use.
 const Pattern patternTable = buildPattern();
-inline const Pattern& pattern() noexcept { return patternTable; }
+const Pattern& pattern() noexcept { return patternTable; }
+
+constexpr int elementCount = (int)(sizeof (elements) / sizeof (elements[0]));
+
+// Per-sample tables: the conductance matrix (Jacobian of the linear part), the companion conductances,
+// and for every element where its terminals' present and previous voltages live, so the residual
+// loops run over the lanes without branching on terminal kinds. Row N collects what flows into
+// ground, the supplies and the driven grids.
+struct Work
+{
+    double a[N][N][L];
+    double g[LeadPreampCircuit::capacitorCount][L];
+    alignas (32) double known[4][L], knownBefore[4][L]; // ground, gridA, supplyA, supplyB
+    const double* pNow[elementCount];
+    const double* qNow[elementCount];
+    const double* pBefore[elementCount];
+    const double* qBefore[elementCount];
+    int pRow[elementCount], qRow[elementCount];
+};
+
+inline double now (const C& c, int t, int l) noexcept
+{
+    return t >= 0 ? c.estimate[t].v[l]
+                  : (t == gridA ? c.laneInputs[l] : t == supplyA ? c.supplyA.v[l] : t == supplyB ? c.supplyB.v[l] : 0.0);
+}
+
+void stamp (Work& w, int p, int q, const double* conductance) noexcept
+{
+    for (int l = 0; l < L; ++l)
+    {
+        const double gv = conductance[l];
+        if (p >= 0)
+        {
+            w.a[p][p][l] += gv;
+            if (q >= 0)
+                w.a[p][q][l] -= gv;
+        }
+        if (q >= 0)
+        {
+            w.a[q][q][l] += gv;
+            if (p >= 0)
+                w.a[q][p][l] -= gv;
+        }
+    }
+}
+
+void buildLinearPart (Work& w, const C& c) noexcept
+{
+    const Pattern& pt = pattern();
+    for (int e = 0; e < pt.entryCount; ++e)
+        for (int l = 0; l < L; ++l)
+            w.a[pt.entries[e][0]][pt.entries[e][1]][l] = 0.0;
+    for (int l = 0; l < L; ++l)
+    {
+        w.known[0][l] = w.knownBefore[0][l] = 0.0;
+        w.known[1][l] = c.laneInputs[l];
+        w.knownBefore[1][l] = c.previousInput.v[l];
+        w.known[2][l] = w.knownBefore[2][l] = c.supplyA.v[l];
+        w.known[3][l] = w.knownBefore[3][l] = c.supplyB.v[l];
+    }
+    const double twoFs = 2.0 * (double)c.sampleRate;
+    for (int e = 0; e < elementCount; ++e)
+    {
+        const Element& el = elements[e];
+        w.pNow[e] = el.p >= 0 ? c.estimate[el.p].v : w.known[-el.p - 1];
+        w.qNow[e] = el.q >= 0 ? c.estimate[el.q].v : w.known[-el.q - 1];
+        w.pBefore[e] = el.p >= 0 ? c.previous[el.p].v : w.knownBefore[-el.p - 1];
+        w.qBefore[e] = el.q >= 0 ? c.previous[el.q].v : w.knownBefore[-el.q - 1];
+        w.pRow[e] = el.p >= 0 ? el.p : N;
+        w.qRow[e] = el.q >= 0 ? el.q : N;
+        const LeadLanes& value = c.*(el.value);
+        if (el.history < 0)
+        {
+            stamp (w, el.p, el.q, value.v);
+            continue;
+        }
+        double* g = w.g[el.history];
+        for (int l = 0; l < L; ++l)
+            g[l] = value.v[l] * twoFs;
+        stamp (w, el.p, el.q, g);
+    }
+}
+
+// The sum of the element currents into every node, each current formed from voltage differences
+// (G (vp - vq), g ((vp - vp') - (vq - vq')) - h): the 1 Ohm links then add no rounding of the 188 V
+// node voltages, which the 48 kOhm around them would turn into nanovolt noise.
+void elementResiduals (const Work& w, const C& c, double (*f)[L]) noexcept
+{
+    for (int r = 0; r <= N; ++r)
+        for (int l = 0; l < L; ++l)
+            f[r][l] = 0.0;
+    for (int e = 0; e < elementCount; ++e)
+    {
+        const Element& el = elements[e];
+        const double* pn = w.pNow[e];
+        const double* qn = w.qNow[e];
+        double i[L];
+        if (el.history < 0)
+        {
+            const double* value = (c.*(el.value)).v;
+            for (int l = 0; l < L; ++l)
+                i[l] = value[l] * (pn[l] - qn[l]);
+        }
+        else
+        {
+            const double* pb = w.pBefore[e];
+            const double* qb = w.qBefore[e];
+            const double* g = w.g[el.history];
+            const double* h = c.histories[el.history].v;
+            for (int l = 0; l < L; ++l)
+            {
+                const double x = g[l] * ((pn[l] - pb[l]) - (qn[l] - qb[l])) - h[l];
+                i[l] = g[l] == 0.0 ? 0.0 : x;
+            }
+        }
+        double* fp = f[w.pRow[e]];
+        double* fq = f[w.qRow[e]];
+        for (int l = 0; l < L; ++l)
+        {
+            fp[l] -= i[l];
+            fq[l] += i[l];
+        }
+    }
+}
+
+// Adds one triode's currents and derivatives into f and jac (grid terminal may be the driven input).
+void addTriode (const VectorizedTriodeTubeModel& tube, int grid, int cathode, int plate, const C& c,
+                double (*f)[L], double (&jac)[N][N][L]) noexcept
+{
+    alignas (32) double vg[L], vk[L], vp[L];
+    for (int l = 0; l < L; ++l)
+    {
+        vg[l] = now (c, grid, l);
+        vk[l] = c.estimate[cathode].v[l];
+        vp[l] = c.estimate[plate].v[l];
+    }
+    alignas (32) double ig[L], igG[L], igK[L], igP[L], ip[L], ipG[L], ipK[L], ipP[L];
+    tube.gridLaw->currentAndDerivatives (vg, vk, vp, ig, igG, igK, igP);
+    tube.plateLaw->currentAndDerivatives (vg, vk, vp, ip, ipG, ipK, ipP);
+    for (int l = 0; l < L; ++l)
+    {
+        f[cathode][l] += ig[l] + ip[l];
+        f[plate][l] -= ip[l];
+        jac[cathode][cathode][l] += igK[l] + ipK[l];
+        jac[cathode][plate][l] += igP[l] + ipP[l];
+        jac[plate][cathode][l] -= ipK[l];
+        jac[plate][plate][l] -= ipP[l];
+    }
+    if (grid < 0)
+        return;
+    for (int l = 0; l < L; ++l)
+    {
+        f[grid][l] -= ig[l];
+        jac[grid][grid][l] -= igG[l];
+        jac[grid][cathode][l] -= igK[l];
+        jac[grid][plate][l] -= igP[l];
+        jac[cathode][grid][l] += igG[l] + ipG[l];
+        jac[plate][grid][l] -= ipG[l];
+    }
+}
 
 // jac · d = f per lane, eliminated in node order without pivoting (the nodal matrix keeps its
 // diagonal dominant enough), over the structural entries only.
-void solveLanes (double (&jac)[N][N][L], double (&f)[N][L], double (&d)[N][L]) noexcept
+void solveLanes (double (&jac)[N][N][L], double (*f)[L], double (&d)[N][L]) noexcept
 {
     const Pattern& p = pattern();
+    double inverse[N][L];
     for (int c = 0; c < N; ++c)
     {
-        double inv[L];
+        double* inv = inverse[c];
         for (int l = 0; l < L; ++l)
             inv[l] = 1.0 / jac[c][c][l];
         for (int ri = 0; ri < p.rowCount[c]; ++ri)
@@ -316,7 +322,7 @@ void solveLanes (double (&jac)[N][N][L], double (&f)[N][L], double (&d)[N][L]) n
                 s[l] -= jac[r][k][l] * d[k][l];
         }
         for (int l = 0; l < L; ++l)
-            d[r][l] = s[l] / jac[r][r][l];
+            d[r][l] = s[l] * inverse[r][l];
     }
 }
 } // namespace
@@ -414,7 +420,7 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
             limit = 2 * limit;
             i = 0;
         }
-        double f[N][L], jac[N][N][L], d[N][L];
+        double f[N + 1][L], jac[N][N][L], d[N][L];
         elementResiduals (w, c, f);
         const Pattern& p = pattern();
         for (int e = 0; e < p.entryCount; ++e)
@@ -455,12 +461,12 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
     {
         if (el.history < 0)
             continue;
+        const int e = (int)(&el - elements);
         const double* g = w.g[el.history];
         double* h = c.histories[el.history].v;
         for (int l = 0; l < L; ++l)
             h[l] = g[l] == 0.0 ? 0.0
-                               : g[l] * ((now (c, el.p, l) - before (c, el.p, l)) - (now (c, el.q, l) - before (c, el.q, l))) -
-                                     h[l];
+                               : g[l] * ((w.pNow[e][l] - w.pBefore[e][l]) - (w.qNow[e][l] - w.qBefore[e][l])) - h[l];
     }
     for (int n = 0; n < N; ++n)
     {
