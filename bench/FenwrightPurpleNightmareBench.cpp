@@ -58,8 +58,8 @@ bool add (const char* name, std::vector<std::pair<std::int32_t, float>> paramete
     return true;
 }
 
-[[maybe_unused]] const bool registered =
-    add ("Lead", {}) && add ("LeadFullGain", {{13, 1.0f}}) && add ("Crunch", {{12, 0.0f}}) &&
-    add ("Clean", {{1, 0.0f}}) && add ("LeadBoosted", {{2, 1.0f}}) && add ("PreampOnlyLead", {{25, 0.5f}}) &&
-    add ("PowerSectionOnly", {{25, 1.0f}});
+[[maybe_unused]] const bool registered = add ("Lead", {}) && add ("LeadFullGain", {{13, 1.0f}}) &&
+                                         add ("Crunch", {{12, 0.0f}}) && add ("Clean", {{1, 0.0f}}) &&
+                                         add ("LeadBoosted", {{2, 1.0f}}) && add ("PreampOnlyLead", {{25, 0.5f}}) &&
+                                         add ("PowerSectionOnly", {{25, 1.0f}});
 } // namespace

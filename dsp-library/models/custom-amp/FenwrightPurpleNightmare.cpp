@@ -13,10 +13,11 @@
 
 namespace VantorLib
 {
-const LoadModel FenwrightPurpleNightmare::operatingLoad{0.0,   4.0,    0.001, 0.001, 0.001, 14382.0,
+const LoadModel FenwrightPurpleNightmare::operatingLoad{0.0,    4.0,   0.001, 0.001, 0.001, 14382.0,
                                                         0.0105, 1e-12, 1e-12, 1e-12, 1e-12};
 // The tenth value is carried by the pentode stage and read by nothing the model reaches.
-const double FenwrightPurpleNightmare::powerStageHalfCircuit[11] = {504, 502, 3300, 1000, 2500, 1.0, 1e50, 1e50, 0, 0, 0};
+const double FenwrightPurpleNightmare::powerStageHalfCircuit[11] = {504,  502,  3300, 1000, 2500, 1.0,
+                                                                    1e50, 1e50, 0,    0,    0};
 
 namespace
 {
@@ -48,7 +49,8 @@ struct PowerStageTables
 // Deterministic and the same for every instance: swept once per process, then copied into each stage.
 const PowerStageTables& powerStageTables()
 {
-    static const PowerStageTables tables = [] {
+    static const PowerStageTables tables = []
+    {
         PowerStageTables t;
         const PentodeTypeModels models (1);
         PushPullPentodeStage push (&models.getPush(), FenwrightPurpleNightmare::powerStageHalfCircuit, 48000.0, false);
@@ -62,12 +64,21 @@ const PowerStageTables& powerStageTables()
     return tables;
 }
 
-bool isUsableRate (float rate) noexcept { return std::isfinite (rate) && rate > 0.0f; }
+bool isUsableRate (float rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0f;
+}
 
 // A resistance to a conductance; above 100 MOhm the branch is open.
-double conductance (double r) noexcept { return r > 1e8 ? 0.0 : 1.0 / r; }
+double conductance (double r) noexcept
+{
+    return r > 1e8 ? 0.0 : 1.0 / r;
+}
 
-float cleanPot (float x) noexcept { return clampPotPosition (kneePotTaper (x, 0.1f, 1.8f)); }
+float cleanPot (float x) noexcept
+{
+    return clampPotPosition (kneePotTaper (x, 0.1f, 1.8f));
+}
 
 float leadGainTaper (float x) noexcept
 {
@@ -95,8 +106,8 @@ FenwrightPurpleNightmare::FenwrightPurpleNightmare (float requestedRate)
     double power[22];
     std::copy (powerStageHalfCircuit, powerStageHalfCircuit + 11, power);
     std::copy (powerStageHalfCircuit, powerStageHalfCircuit + 11, power + 11);
-    powerStage = std::make_unique<ParametricPushPullPentodeCoupledStages> (power, 1, -36.0, -1.06, (double)rate, false,
-                                                                           false);
+    powerStage =
+        std::make_unique<ParametricPushPullPentodeCoupledStages> (power, 1, -36.0, -1.06, (double)rate, false, false);
     {
         const auto& t = powerStageTables();
         auto* push = powerStage->getVariant (1)->getPushStage();
@@ -224,85 +235,85 @@ void FenwrightPurpleNightmare::setParameter (std::int32_t index, float v)
     auto request = [this] (Request r, double value) { requests[r].store (value, std::memory_order_relaxed); };
     switch (index)
     {
-        case status:
-            applyStatus (v);
-            break;
-        case channelParameter:
-            channel.store (v >= 0.5f ? 1 : 0, std::memory_order_relaxed);
-            inputFilter->setParameter (0, v, true);
-            break;
-        case boostStatus:
-        case boostGain:
-        case boostTone:
-        case boostVolume:
-            boost.setParameter (index - boostStatus, v);
-            break;
-        case cleanMode:
-            request (brightRequest, v >= 0.5f ? 2.5e-10 : 0.0);
-            break;
-        case cleanGain:
-        {
-            const double t = cleanPot (v);
-            request (cleanGainUpper, conductance ((1.0 - t) * 1000000.0));
-            request (cleanGainLower, conductance (t * 1000000.0));
-            break;
-        }
-        case cleanBass:
-            request (cleanBassValue, conductance ((double)(cleanPot (v) * 250.0f) * 1000.0));
-            break;
-        case cleanMid:
-            request (cleanMidValue, conductance ((double)(cleanPot (v) * 10.0f) * 1000.0));
-            break;
-        case cleanTreble:
-        {
-            const float t = cleanPot (v);
-            request (cleanTrebleUpper, conductance ((1.0 - (double)t) * 250.0 * 1000.0));
-            request (cleanTrebleLower, conductance ((double)(t * 250.0f) * 1000.0));
-            break;
-        }
-        case cleanVolume:
-        {
-            const double t = clampPotPosition (rationalPotTaper (v));
-            const double r = t * 1000000.0;
-            request (cleanVolumeUpper, conductance ((1.0 - t) * 1000000.0));
-            request (cleanVolumeLower, conductance (r * 1000000.0 / (r + 1000000.0)));
-            break;
-        }
-        case leadModeParameter:
-            leadMode.store (v >= 0.5f ? 1 : 0, std::memory_order_relaxed);
-            break;
-        case leadGain:
-        {
-            const float t = clampPotPosition (leadGainTaper (v));
-            request (leadGainUpper, conductance ((1.0 - (double)t) * 500.0 * 1000.0));
-            request (leadGainLower, conductance ((double)(t * 500.0f) * 1000.0));
-            break;
-        }
-        case leadBass:
-        case leadMid:
-        case leadTreble:
-        case leadVolume:
-            leadTonestack->setParameter (index - leadBass, v);
-            crunchTonestack->setParameter (index - leadBass + 1, v);
-            break;
-        case leadShift:
-            leadTonestack->setParameter (4, v);
-            crunchTonestack->setParameter (0, v);
-            break;
-        case masterSelect:
-        case master1:
-        case master2:
-        case sharp:
-        case rumble:
-        case sharpCap:
-            powerAmpReactivePre->setParameter (index - masterSelect, v);
-            powerAmpReactivePost->setParameter (index - masterSelect, v);
-            break;
-        case circuitModeParameter:
-            selectCircuitMode (circuitModeOf (v));
-            break;
-        default:
-            return;
+    case status:
+        applyStatus (v);
+        break;
+    case channelParameter:
+        channel.store (v >= 0.5f ? 1 : 0, std::memory_order_relaxed);
+        inputFilter->setParameter (0, v, true);
+        break;
+    case boostStatus:
+    case boostGain:
+    case boostTone:
+    case boostVolume:
+        boost.setParameter (index - boostStatus, v);
+        break;
+    case cleanMode:
+        request (brightRequest, v >= 0.5f ? 2.5e-10 : 0.0);
+        break;
+    case cleanGain:
+    {
+        const double t = cleanPot (v);
+        request (cleanGainUpper, conductance ((1.0 - t) * 1000000.0));
+        request (cleanGainLower, conductance (t * 1000000.0));
+        break;
+    }
+    case cleanBass:
+        request (cleanBassValue, conductance ((double)(cleanPot (v) * 250.0f) * 1000.0));
+        break;
+    case cleanMid:
+        request (cleanMidValue, conductance ((double)(cleanPot (v) * 10.0f) * 1000.0));
+        break;
+    case cleanTreble:
+    {
+        const float t = cleanPot (v);
+        request (cleanTrebleUpper, conductance ((1.0 - (double)t) * 250.0 * 1000.0));
+        request (cleanTrebleLower, conductance ((double)(t * 250.0f) * 1000.0));
+        break;
+    }
+    case cleanVolume:
+    {
+        const double t = clampPotPosition (rationalPotTaper (v));
+        const double r = t * 1000000.0;
+        request (cleanVolumeUpper, conductance ((1.0 - t) * 1000000.0));
+        request (cleanVolumeLower, conductance (r * 1000000.0 / (r + 1000000.0)));
+        break;
+    }
+    case leadModeParameter:
+        leadMode.store (v >= 0.5f ? 1 : 0, std::memory_order_relaxed);
+        break;
+    case leadGain:
+    {
+        const float t = clampPotPosition (leadGainTaper (v));
+        request (leadGainUpper, conductance ((1.0 - (double)t) * 500.0 * 1000.0));
+        request (leadGainLower, conductance ((double)(t * 500.0f) * 1000.0));
+        break;
+    }
+    case leadBass:
+    case leadMid:
+    case leadTreble:
+    case leadVolume:
+        leadTonestack->setParameter (index - leadBass, v);
+        crunchTonestack->setParameter (index - leadBass + 1, v);
+        break;
+    case leadShift:
+        leadTonestack->setParameter (4, v);
+        crunchTonestack->setParameter (0, v);
+        break;
+    case masterSelect:
+    case master1:
+    case master2:
+    case sharp:
+    case rumble:
+    case sharpCap:
+        powerAmpReactivePre->setParameter (index - masterSelect, v);
+        powerAmpReactivePost->setParameter (index - masterSelect, v);
+        break;
+    case circuitModeParameter:
+        selectCircuitMode (circuitModeOf (v));
+        break;
+    default:
+        return;
     }
     if (index >= cleanMode && index <= leadGain && index != leadModeParameter)
         requestsPending.store (true, std::memory_order_release);
@@ -341,7 +352,7 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
             const double x = inputFilter->processSample (out[i]);
             const double y = VantorLib::solveCleanInputSample (cleanInputCircuit, x);
             const double z = VantorLib::solveCleanOutputSample (cleanOutputCircuit, y);
-            iterations += (std::uint64_t)(cleanInputCircuit.lastIterations + cleanOutputCircuit.lastIterations);
+            iterations += (std::uint64_t) (cleanInputCircuit.lastIterations + cleanOutputCircuit.lastIterations);
             out[i] = cleanCouplingHighPass.processSample (z);
         }
     }

@@ -102,9 +102,32 @@ class FenwrightPurpleNightmare final : public AmpSimulatorProcessor<double>, pub
 public:
     enum Parameter
     {
-        status, channelParameter, boostStatus, boostGain, boostTone, boostVolume, cleanMode, cleanGain,
-        cleanBass, cleanMid, cleanTreble, cleanVolume, leadModeParameter, leadGain, leadBass, leadMid, leadTreble,
-        leadVolume, leadShift, masterSelect, master1, master2, sharp, rumble, sharpCap, circuitModeParameter,
+        status,
+        channelParameter,
+        boostStatus,
+        boostGain,
+        boostTone,
+        boostVolume,
+        cleanMode,
+        cleanGain,
+        cleanBass,
+        cleanMid,
+        cleanTreble,
+        cleanVolume,
+        leadModeParameter,
+        leadGain,
+        leadBass,
+        leadMid,
+        leadTreble,
+        leadVolume,
+        leadShift,
+        masterSelect,
+        master1,
+        master2,
+        sharp,
+        rumble,
+        sharpCap,
+        circuitModeParameter,
         numModelParameters
     };
 
@@ -133,7 +156,10 @@ public:
     {
         return VantorLib::solveCleanOutputSample (c, x);
     }
-    static void solveLeadPreampSample (LeadPreampCircuit& c, double x) noexcept { VantorLib::solveLeadPreampSample (c, x); }
+    static void solveLeadPreampSample (LeadPreampCircuit& c, double x) noexcept
+    {
+        VantorLib::solveLeadPreampSample (c, x);
+    }
 
     //==============================================================================================
     // Inspection (tests, benchmarks; any thread while nothing renders).
@@ -173,8 +199,18 @@ private:
     // Pot and switch values for the solver records, written by setParameter, copied in by the render.
     enum Request
     {
-        brightRequest, cleanGainUpper, cleanGainLower, cleanBassValue, cleanMidValue, cleanTrebleUpper,
-        cleanTrebleLower, cleanVolumeUpper, cleanVolumeLower, leadGainUpper, leadGainLower, requestCount
+        brightRequest,
+        cleanGainUpper,
+        cleanGainLower,
+        cleanBassValue,
+        cleanMidValue,
+        cleanTrebleUpper,
+        cleanTrebleLower,
+        cleanVolumeUpper,
+        cleanVolumeLower,
+        leadGainUpper,
+        leadGainLower,
+        requestCount
     };
     std::atomic<double> requests[requestCount];
     std::atomic<bool> requestsPending{false};

@@ -26,9 +26,9 @@ struct Netlist
     const Element* elements;
     int elementCount;
     Tube tubes[2];
-    unsigned activeMask; // Newton unknowns (a clear bit: held fixed in the Jacobian)
-    unsigned testedMask; // unknowns whose step enters the convergence test
-    unsigned linearMask; // unknowns recomputed from their own equation after success
+    unsigned activeMask;  // Newton unknowns (a clear bit: held fixed in the Jacobian)
+    unsigned testedMask;  // unknowns whose step enters the convergence test
+    unsigned linearMask;  // unknowns recomputed from their own equation after success
     unsigned cathodeMask; // held-fixed cathodes updated from their own equation after every step
 };
 
@@ -271,8 +271,8 @@ struct Solver
                 c.histories[el.history] = 0.0;
                 continue;
             }
-            c.histories[el.history] = gc * ((now (el.p) - before (el.p)) - (now (el.q) - before (el.q))) -
-                                      c.histories[el.history];
+            c.histories[el.history] =
+                gc * ((now (el.p) - before (el.p)) - (now (el.q) - before (el.q))) - c.histories[el.history];
         }
         for (int n = 0; n < N; ++n)
         {
@@ -291,39 +291,40 @@ using Out = CleanOutputCircuit;
 // Input circuit nodes.
 enum
 {
-    plate1, cathode1, stackInput, trebleTop, trebleWiper, bassTop, slopeNode, midTop, grid2, plate2i, cathode2i,
+    plate1,
+    cathode1,
+    stackInput,
+    trebleTop,
+    trebleWiper,
+    bassTop,
+    slopeNode,
+    midTop,
+    grid2,
+    plate2i,
+    cathode2i,
     loadNode
 };
 
 constexpr Element inputElements[] = {
-    {In::plateConductance1, supply1, plate1, -1},
-    {In::plateCapacitance1, plate1, ground, 0},
-    {In::gridPlateCapacitance1, driven, plate1, 1},
-    {In::couplingCapacitance, plate1, stackInput, 2},
-    {In::cathodeConductance1, cathode1, ground, -1},
-    {In::cathodeCapacitance1, cathode1, ground, 3},
-    {In::slopeConductance, stackInput, slopeNode, -1},
-    {In::leakConductance, stackInput, ground, -1},
-    {In::trebleCapacitance, stackInput, trebleTop, 4},
-    {In::trebleUpperConductance, trebleTop, trebleWiper, -1},
-    {In::gainUpperConductance, trebleWiper, grid2, -1},
-    {In::trebleLowerConductance, trebleWiper, bassTop, -1},
-    {In::brightCapacitance, trebleWiper, grid2, 5},
-    {In::bassCapacitance, slopeNode, bassTop, 6},
-    {In::bassConductance, bassTop, midTop, -1},
-    {In::midCapacitance, slopeNode, midTop, 7},
-    {In::midConductance, midTop, ground, -1},
-    {In::gainLowerConductance, grid2, ground, -1},
-    {In::gridPlateCapacitance2, grid2, plate2i, 8},
-    {In::plateConductance2, supply2, plate2i, -1},
-    {In::plateCapacitance2, plate2i, ground, 9},
-    {In::outputCapacitance, plate2i, loadNode, 10},
-    {In::cathodeConductance2, cathode2i, ground, -1},
-    {In::cathodeCapacitance2, cathode2i, ground, 11},
+    {In::plateConductance1, supply1, plate1, -1},       {In::plateCapacitance1, plate1, ground, 0},
+    {In::gridPlateCapacitance1, driven, plate1, 1},     {In::couplingCapacitance, plate1, stackInput, 2},
+    {In::cathodeConductance1, cathode1, ground, -1},    {In::cathodeCapacitance1, cathode1, ground, 3},
+    {In::slopeConductance, stackInput, slopeNode, -1},  {In::leakConductance, stackInput, ground, -1},
+    {In::trebleCapacitance, stackInput, trebleTop, 4},  {In::trebleUpperConductance, trebleTop, trebleWiper, -1},
+    {In::gainUpperConductance, trebleWiper, grid2, -1}, {In::trebleLowerConductance, trebleWiper, bassTop, -1},
+    {In::brightCapacitance, trebleWiper, grid2, 5},     {In::bassCapacitance, slopeNode, bassTop, 6},
+    {In::bassConductance, bassTop, midTop, -1},         {In::midCapacitance, slopeNode, midTop, 7},
+    {In::midConductance, midTop, ground, -1},           {In::gainLowerConductance, grid2, ground, -1},
+    {In::gridPlateCapacitance2, grid2, plate2i, 8},     {In::plateConductance2, supply2, plate2i, -1},
+    {In::plateCapacitance2, plate2i, ground, 9},        {In::outputCapacitance, plate2i, loadNode, 10},
+    {In::cathodeConductance2, cathode2i, ground, -1},   {In::cathodeCapacitance2, cathode2i, ground, 11},
     {In::loadConductance, loadNode, ground, -1},
 };
 
-constexpr unsigned bit (int n) { return 1u << n; }
+constexpr unsigned bit (int n)
+{
+    return 1u << n;
+}
 
 constexpr Netlist inputNetlist{
     inputElements,
@@ -337,7 +338,14 @@ constexpr Netlist inputNetlist{
 
 enum
 {
-    plate2o, cathode2o, coupled2, volumeTop, volumeWiper, followerGrid, followerCathode, followerLoad
+    plate2o,
+    cathode2o,
+    coupled2,
+    volumeTop,
+    volumeWiper,
+    followerGrid,
+    followerCathode,
+    followerLoad
 };
 
 constexpr Element outputElements[] = {
@@ -374,14 +382,15 @@ CleanInputCircuit::CleanInputCircuit (const TriodeTubeModel* tube, float rate) n
 {
     tubeA = tubeB = tube;
     sampleRate = rate;
-    const double v[27] = {348.0,        358.0,        1.0 / 220000.0, 120e-12,      2.4e-12,     100.0 * 1e-9,
-                          1.0 / 1800.0, 2.3e-5,       1.0 / 100000.0, 1.0 / 2.2e6,  220e-12,     1.0 / 125000.0,
-                          1.0 / 900000.0, 1.0 / 125000.0, 0.0,       100.0 * 1e-9, 1.0 / 225000.0, 47.0 * 1e-9,
-                          1.0 / 5000.0, 1.0 / 100000.0, 2.4e-12,     1.0 / 100000.0, 120e-12,    47.0 * 1e-9,
-                          1.0 / 1800.0, 10.0 * 1e-6,        1.0 / 1.47e6};
-    const double rest[12] = {168.7470996992045, 1.466614638828678, -1.095337e-9, -1e-15, -0.0, 0,
-                             -1.095337e-9,      -0.0,              1e-15,        244.11860525240536,
-                             2.049865105458545, 2.26115e-10};
+    const double v[27] = {348.0,        358.0,          1.0 / 220000.0, 120e-12,        2.4e-12,
+                          100.0 * 1e-9, 1.0 / 1800.0,   2.3e-5,         1.0 / 100000.0, 1.0 / 2.2e6,
+                          220e-12,      1.0 / 125000.0, 1.0 / 900000.0, 1.0 / 125000.0, 0.0,
+                          100.0 * 1e-9, 1.0 / 225000.0, 47.0 * 1e-9,    1.0 / 5000.0,   1.0 / 100000.0,
+                          2.4e-12,      1.0 / 100000.0, 120e-12,        47.0 * 1e-9,    1.0 / 1800.0,
+                          10.0 * 1e-6,  1.0 / 1.47e6};
+    const double rest[12] = {
+        168.7470996992045,  1.466614638828678, -1.095337e-9, -1e-15, -0.0, 0, -1.095337e-9, -0.0, 1e-15,
+        244.11860525240536, 2.049865105458545, 2.26115e-10};
     for (int k = 0; k < 27; ++k)
         values[k] = v[k];
     for (int k = 0; k < 12; ++k)
@@ -394,9 +403,9 @@ CleanOutputCircuit::CleanOutputCircuit (const TriodeTubeModel* tube, float rate)
 {
     tubeA = tubeB = tube;
     sampleRate = rate;
-    const double v[18] = {358.0,        381.0,       1.0 / 100000.0, 120e-12,     2.4e-12,       47.0 * 1e-9,
-                          1.0 / 1800.0, 10.0 * 1e-6,       1.0 / 470000.0, 220e-12,     1.0 / 900000.0, 1.0 / 100000.0,
-                          47.0 * 1e-9,  1.0 / 2.2e6, 1.0 / 2.2e6,    1.0 / 100000.0, 47.0 * 1e-9, 1.0 / 55000.0};
+    const double v[18] = {358.0,        381.0,       1.0 / 100000.0, 120e-12,        2.4e-12,        47.0 * 1e-9,
+                          1.0 / 1800.0, 10.0 * 1e-6, 1.0 / 470000.0, 220e-12,        1.0 / 900000.0, 1.0 / 100000.0,
+                          47.0 * 1e-9,  1.0 / 2.2e6, 1.0 / 2.2e6,    1.0 / 100000.0, 47.0 * 1e-9,    1.0 / 55000.0};
     const double rest[8] = {244.11860525229986, 2.049865105456786, 2.60632e-10,       1.84351e-10,
                             4.7022e-11,         190.4999999997906, 191.4935004452024, 3.787e-12};
     for (int k = 0; k < 18; ++k)

@@ -59,11 +59,32 @@ struct CleanInputCircuit : CleanCircuit<12, 27, 12>
 {
     enum Value
     {
-        supply1, supply2, plateConductance1, plateCapacitance1, gridPlateCapacitance1, couplingCapacitance,
-        cathodeConductance1, cathodeCapacitance1, slopeConductance, leakConductance, trebleCapacitance,
-        trebleUpperConductance, gainUpperConductance, trebleLowerConductance, brightCapacitance, bassCapacitance,
-        bassConductance, midCapacitance, midConductance, gainLowerConductance, gridPlateCapacitance2,
-        plateConductance2, plateCapacitance2, outputCapacitance, cathodeConductance2, cathodeCapacitance2,
+        supply1,
+        supply2,
+        plateConductance1,
+        plateCapacitance1,
+        gridPlateCapacitance1,
+        couplingCapacitance,
+        cathodeConductance1,
+        cathodeCapacitance1,
+        slopeConductance,
+        leakConductance,
+        trebleCapacitance,
+        trebleUpperConductance,
+        gainUpperConductance,
+        trebleLowerConductance,
+        brightCapacitance,
+        bassCapacitance,
+        bassConductance,
+        midCapacitance,
+        midConductance,
+        gainLowerConductance,
+        gridPlateCapacitance2,
+        plateConductance2,
+        plateCapacitance2,
+        outputCapacitance,
+        cathodeConductance2,
+        cathodeCapacitance2,
         loadConductance
     };
     // The constructor's values and rest state, then reset.
@@ -74,10 +95,24 @@ struct CleanOutputCircuit : CleanCircuit<8, 18, 7>
 {
     enum Value
     {
-        supply1, supply2, plateConductance, plateCapacitance, gridPlateCapacitance, couplingCapacitance,
-        cathodeConductance, cathodeCapacitance, brightConductance, brightCapacitance, volumeUpperConductance,
-        volumeLowerConductance, followerCouplingCapacitance, dividerUpperConductance, dividerLowerConductance,
-        followerCathodeConductance, followerOutputCapacitance, loadConductance
+        supply1,
+        supply2,
+        plateConductance,
+        plateCapacitance,
+        gridPlateCapacitance,
+        couplingCapacitance,
+        cathodeConductance,
+        cathodeCapacitance,
+        brightConductance,
+        brightCapacitance,
+        volumeUpperConductance,
+        volumeLowerConductance,
+        followerCouplingCapacitance,
+        dividerUpperConductance,
+        dividerLowerConductance,
+        followerCathodeConductance,
+        followerOutputCapacitance,
+        loadConductance
     };
     CleanOutputCircuit (const TriodeTubeModel* tube, float rate) noexcept;
 };

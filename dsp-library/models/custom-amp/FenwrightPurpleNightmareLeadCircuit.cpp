@@ -10,7 +10,16 @@ constexpr int L = 4, N = LeadPreampCircuit::nodeCount;
 constexpr int ground = -1, gridA = -2, supplyA = -3, supplyB = -4;
 enum
 {
-    plateA, cathodeA, coupledA, potTop, potWiper, gridB, plateB, cathodeB, bypassB, loadB
+    plateA,
+    cathodeA,
+    coupledA,
+    potTop,
+    potWiper,
+    gridB,
+    plateB,
+    cathodeB,
+    bypassB,
+    loadB
 };
 
 using Field = LeadLanes LeadPreampCircuit::*;
@@ -23,60 +32,69 @@ struct Element
 
 using C = LeadPreampCircuit;
 constexpr Element elements[] = {
-    {&C::plateLoadConductanceA, supplyA, plateA, -1},
-    {&C::cathodeConductanceA, cathodeA, ground, -1},
-    {&C::plateShuntCapacitanceA, plateA, ground, 0},
-    {&C::gridPlateCapacitanceA, gridA, plateA, 1},
-    {&C::couplingCapacitanceA, plateA, coupledA, 2},
-    {&C::cathodeCapacitanceA, cathodeA, ground, 3},
-    {&C::couplingConductanceA, plateA, coupledA, -1},
-    {&C::coupledLeakConductance, coupledA, ground, -1},
-    {&C::seriesConductance, coupledA, potTop, -1},
-    {&C::seriesCapacitance, coupledA, potTop, 4},
-    {&C::potTopLeakConductance, potTop, ground, -1},
-    {&C::gainUpperConductance, potTop, potWiper, -1},
-    {&C::gainUpperCapacitance, potTop, potWiper, 5},
-    {&C::gainLowerConductance, potWiper, ground, -1},
-    {&C::gridStopperConductanceB, potWiper, gridB, -1},
-    {&C::gridPlateCapacitanceB, gridB, plateB, 6},
-    {&C::gridShuntCapacitanceB, gridB, ground, 7},
-    {&C::plateLoadConductanceB, supplyB, plateB, -1},
-    {&C::plateShuntCapacitanceB, plateB, ground, 8},
-    {&C::outputCapacitanceB, plateB, loadB, 9},
-    {&C::cathodeConductanceB, cathodeB, ground, -1},
-    {&C::cathodeCapacitanceB, cathodeB, bypassB, 10},
-    {&C::bypassConductanceB, bypassB, ground, -1},
-    {&C::bypassCapacitanceB, bypassB, ground, 11},
+    {&C::plateLoadConductanceA, supplyA, plateA, -1},   {&C::cathodeConductanceA, cathodeA, ground, -1},
+    {&C::plateShuntCapacitanceA, plateA, ground, 0},    {&C::gridPlateCapacitanceA, gridA, plateA, 1},
+    {&C::couplingCapacitanceA, plateA, coupledA, 2},    {&C::cathodeCapacitanceA, cathodeA, ground, 3},
+    {&C::couplingConductanceA, plateA, coupledA, -1},   {&C::coupledLeakConductance, coupledA, ground, -1},
+    {&C::seriesConductance, coupledA, potTop, -1},      {&C::seriesCapacitance, coupledA, potTop, 4},
+    {&C::potTopLeakConductance, potTop, ground, -1},    {&C::gainUpperConductance, potTop, potWiper, -1},
+    {&C::gainUpperCapacitance, potTop, potWiper, 5},    {&C::gainLowerConductance, potWiper, ground, -1},
+    {&C::gridStopperConductanceB, potWiper, gridB, -1}, {&C::gridPlateCapacitanceB, gridB, plateB, 6},
+    {&C::gridShuntCapacitanceB, gridB, ground, 7},      {&C::plateLoadConductanceB, supplyB, plateB, -1},
+    {&C::plateShuntCapacitanceB, plateB, ground, 8},    {&C::outputCapacitanceB, plateB, loadB, 9},
+    {&C::cathodeConductanceB, cathodeB, ground, -1},    {&C::cathodeCapacitanceB, cathodeB, bypassB, 10},
+    {&C::bypassConductanceB, bypassB, ground, -1},      {&C::bypassCapacitanceB, bypassB, ground, 11},
     {&C::loadConductanceB, loadB, ground, -1},
 };
 
 // Component order of setLaneComponents, and which entries are resistances.
-constexpr Field componentOrder[27] = {
-    &C::supplyA, &C::plateLoadConductanceA, &C::cathodeConductanceA, &C::plateShuntCapacitanceA,
-    &C::gridPlateCapacitanceA, &C::cathodeCapacitanceA, &C::couplingConductanceA, &C::couplingCapacitanceA,
-    &C::coupledLeakConductance, &C::seriesConductance, &C::potTopLeakConductance, &C::gainUpperConductance,
-    &C::gainLowerConductance, &C::seriesCapacitance, &C::gainUpperCapacitance, &C::gridShuntCapacitanceB,
-    &C::gridStopperConductanceB, &C::supplyB, &C::plateLoadConductanceB, &C::cathodeConductanceB,
-    &C::plateShuntCapacitanceB, &C::gridPlateCapacitanceB, &C::cathodeCapacitanceB, &C::outputCapacitanceB,
-    &C::loadConductanceB, &C::bypassConductanceB, &C::bypassCapacitanceB};
-constexpr bool isResistance[27] = {false, true,  true,  false, false, false, true,  false, true,
-                                   true,  true,  true,  true,  false, false, false, true,  false,
-                                   true,  true,  false, false, false, false, true,  true,  false};
+constexpr Field componentOrder[27] = {&C::supplyA,
+                                      &C::plateLoadConductanceA,
+                                      &C::cathodeConductanceA,
+                                      &C::plateShuntCapacitanceA,
+                                      &C::gridPlateCapacitanceA,
+                                      &C::cathodeCapacitanceA,
+                                      &C::couplingConductanceA,
+                                      &C::couplingCapacitanceA,
+                                      &C::coupledLeakConductance,
+                                      &C::seriesConductance,
+                                      &C::potTopLeakConductance,
+                                      &C::gainUpperConductance,
+                                      &C::gainLowerConductance,
+                                      &C::seriesCapacitance,
+                                      &C::gainUpperCapacitance,
+                                      &C::gridShuntCapacitanceB,
+                                      &C::gridStopperConductanceB,
+                                      &C::supplyB,
+                                      &C::plateLoadConductanceB,
+                                      &C::cathodeConductanceB,
+                                      &C::plateShuntCapacitanceB,
+                                      &C::gridPlateCapacitanceB,
+                                      &C::cathodeCapacitanceB,
+                                      &C::outputCapacitanceB,
+                                      &C::loadConductanceB,
+                                      &C::bypassConductanceB,
+                                      &C::bypassCapacitanceB};
+constexpr bool isResistance[27] = {false, true, true,  false, false, false, true,  false, true,
+                                   true,  true, true,  true,  false, false, false, true,  false,
+                                   true,  true, false, false, false, false, true,  true,  false};
 
 // The structure of the window's Jacobian after elimination in node order (fill-in included): the
 // elements' node pairs and the two triodes' terminals. Built once; the solve visits only these entries.
 struct Pattern
 {
-    int rows[N][N], rowCount[N];     // rows r > c below pivot c with an entry in column c
-    int cols[N][N], colCount[N];     // columns k > c right of pivot c in row c
+    int rows[N][N], rowCount[N];       // rows r > c below pivot c with an entry in column c
+    int cols[N][N], colCount[N];       // columns k > c right of pivot c in row c
     int entries[N * N][2], entryCount; // every entry the solve reads
 };
 
 Pattern buildPattern() noexcept
 {
-    return [] {
+    return []
+    {
         bool nz[N][N]{};
-        auto link = [&] (int a, int b) {
+        auto link = [&] (int a, int b)
+        {
             if (a >= 0 && b >= 0)
                 nz[a][b] = nz[b][a] = true;
             if (a >= 0)
@@ -122,7 +140,10 @@ Pattern buildPattern() noexcept
 
 // Built when the library loads, so the audio thread never meets a guarded first use.
 const Pattern patternTable = buildPattern();
-const Pattern& pattern() noexcept { return patternTable; }
+const Pattern& pattern() noexcept
+{
+    return patternTable;
+}
 
 constexpr int elementCount = (int)(sizeof (elements) / sizeof (elements[0]));
 
@@ -145,7 +166,10 @@ struct Work
 inline double now (const C& c, int t, int l) noexcept
 {
     return t >= 0 ? c.estimate[t].v[l]
-                  : (t == gridA ? c.laneInputs[l] : t == supplyA ? c.supplyA.v[l] : t == supplyB ? c.supplyB.v[l] : 0.0);
+                  : (t == gridA     ? c.laneInputs[l]
+                     : t == supplyA ? c.supplyA.v[l]
+                     : t == supplyB ? c.supplyB.v[l]
+                                    : 0.0);
 }
 
 void stamp (Work& w, int p, int q, const double* conductance) noexcept
@@ -248,8 +272,8 @@ void elementResiduals (const Work& w, const C& c, double (*f)[L]) noexcept
 }
 
 // Adds one triode's currents and derivatives into f and jac (grid terminal may be the driven input).
-void addTriode (const VectorizedTriodeTubeModel& tube, int grid, int cathode, int plate, const C& c,
-                double (*f)[L], double (&jac)[N][N][L]) noexcept
+void addTriode (const VectorizedTriodeTubeModel& tube, int grid, int cathode, int plate, const C& c, double (*f)[L],
+                double (&jac)[N][N][L]) noexcept
 {
     alignas (32) double vg[L], vk[L], vp[L];
     for (int l = 0; l < L; ++l)
@@ -333,14 +357,14 @@ LeadPreampCircuit::LeadPreampCircuit (const VectorizedTriodeTubeModel* tube, flo
     sampleRate = rate;
     constexpr double open = 999e6;
     const double columns[4][27] = {
-        {348, 220e3, 1.8e3, 120e-12, 2.4e-12, 1e-6,    open,    10e-9, 2.2e6, 560e3,    open, 450e3, 50e3, 2.2e-9,
-         1.1e-9, 20e-12, 470e3, 348, 100e3, 1.8e3, 120e-12, 2.4e-12, 1e-6, 10e-9, 1.47e6, 1, 0},
-        {348, 100e3, 1.8e3, 120e-12, 2.4e-12, 1e-6, open, 10e-9, open, 470e3, 1e6, 1, open, 0, 0, 0, 1, 358, 100e3,
-         39e3, 1e-9, 2.4e-12, 0, 22e-9, 330e3, 1, 0},
-        {358, 100e3, 39e3, 1e-9, 2.4e-12, 0, open, 22e-9, 330e3, 1, open, 1, open, 0, 0, 0, 220e3, 381, 220e3, 1.8e3,
-         120e-12, 2.4e-12, 1e-6, 22e-9, open, 1, 0},
-        {381, 220e3, 1.8e3, 120e-12, 2.4e-12, 1e-6, 1, 0, open, 1, open, 1, open, 0, 0, 0, 1, 381, 1, 100e3, 0, 2.4e-12,
-         220e-9, 22e-9, open, 60e3, 500e-12},
+        {348,    220e3,  1.8e3, 120e-12, 2.4e-12, 1e-6,  open,    10e-9,   2.2e6, 560e3, open,   450e3, 50e3, 2.2e-9,
+         1.1e-9, 20e-12, 470e3, 348,     100e3,   1.8e3, 120e-12, 2.4e-12, 1e-6,  10e-9, 1.47e6, 1,     0},
+        {348, 100e3, 1.8e3, 120e-12, 2.4e-12, 1e-6, open, 10e-9,   open, 470e3, 1e6,   1, open, 0,
+         0,   0,     1,     358,     100e3,   39e3, 1e-9, 2.4e-12, 0,    22e-9, 330e3, 1, 0},
+        {358, 100e3, 39e3,  1e-9, 2.4e-12, 0,     open,    22e-9,   330e3, 1,     open, 1, open, 0,
+         0,   0,     220e3, 381,  220e3,   1.8e3, 120e-12, 2.4e-12, 1e-6,  22e-9, open, 1, 0},
+        {381, 220e3, 1.8e3, 120e-12, 2.4e-12, 1e-6,  1, 0,       open,   1,     open, 1,    open,   0,
+         0,   0,     1,     381,     1,       100e3, 0, 2.4e-12, 220e-9, 22e-9, open, 60e3, 500e-12},
     };
     const double rest[4][10] = {
         {171.726331167565, 1.442239108628846, 3.6005e-11, 1.6984e-11, 7.08e-13, 7.08e-13, 237.6696921507281,
@@ -465,8 +489,8 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
         const double* g = w.g[el.history];
         double* h = c.histories[el.history].v;
         for (int l = 0; l < L; ++l)
-            h[l] = g[l] == 0.0 ? 0.0
-                               : g[l] * ((w.pNow[e][l] - w.pBefore[e][l]) - (w.qNow[e][l] - w.qBefore[e][l])) - h[l];
+            h[l] =
+                g[l] == 0.0 ? 0.0 : g[l] * ((w.pNow[e][l] - w.pBefore[e][l]) - (w.qNow[e][l] - w.qBefore[e][l])) - h[l];
     }
     for (int n = 0; n < N; ++n)
     {

@@ -35,8 +35,8 @@ struct LeadPreampCircuit
         coupledLeakConductance{}, seriesConductance{}, seriesCapacitance{}, gainUpperConductance{},
         potTopLeakConductance{}, gainUpperCapacitance{}, gridStopperConductanceB{}, gainLowerConductance{},
         gridPlateCapacitanceB{}, gridShuntCapacitanceB{}, plateLoadConductanceB{}, plateShuntCapacitanceB{},
-        outputCapacitanceB{}, cathodeConductanceB{}, cathodeCapacitanceB{}, bypassConductanceB{},
-        bypassCapacitanceB{}, loadConductanceB{};
+        outputCapacitanceB{}, cathodeConductanceB{}, cathodeCapacitanceB{}, bypassConductanceB{}, bypassCapacitanceB{},
+        loadConductanceB{};
 
     LeadLanes restState[nodeCount]{};
     LeadLanes previousInput{};

@@ -134,8 +134,8 @@ void fenwrightPurpleNightmarePostStageCoefficients (const FenwrightPurpleNightma
 
 FenwrightPurpleNightmarePowerAmpReactive::FenwrightPurpleNightmarePowerAmpReactive (double aux, int modeToUse,
                                                                                     float rate)
-    : PowerAmpFilter<double, 10, 6, TDFII, 0> (rate), mode (modeToUse),
-      loadModel{32.0, 0.9425, 63.685, 8.84, 3.75, 14382.0, 0.0105, 4.4e-4, 4.875e-4, 0.00275, 0.003},
+    : PowerAmpFilter<double, 10, 6, TDFII, 0> (rate),
+      mode (modeToUse), loadModel{32.0, 0.9425, 63.685, 8.84, 3.75, 14382.0, 0.0105, 4.4e-4, 4.875e-4, 0.00275, 0.003},
       auxComponent (aux)
 {
     initialiseParameters();

@@ -47,7 +47,8 @@ TEST (FenwrightPurpleNightmareLeadCircuit, LanesPassTheirGridsOnOneSampleLateThr
         const double out = c->solution[7].v[3];
         ASSERT_EQ (handOverLeadLanes (*c), out);
         for (int k = 1; k < 4; ++k)
-            ASSERT_EQ (c->laneInputs[k], (double)(float)c->solution[5].v[k - 1]) << n << " " << k << " " << std::hexfloat << c->laneInputs[k] << " " << c->solution[5].v[k - 1];
+            ASSERT_EQ (c->laneInputs[k], (double)(float)c->solution[5].v[k - 1])
+                << n << " " << k << " " << std::hexfloat << c->laneInputs[k] << " " << c->solution[5].v[k - 1];
         ASSERT_LE (c->lastIterations, 10) << n;
     }
     // Signal reached the follower: the chain is live.
@@ -83,7 +84,7 @@ TEST (FenwrightPurpleNightmareLeadCircuit, ComponentsBecomeConductancesOnlyInThe
     auto c = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
     EXPECT_EQ (c->plateLoadConductanceA.v[0], 1.0 / 220e3);
     EXPECT_EQ (c->couplingConductanceA.v[0], 0.0); // 999 MOhm: open
-    EXPECT_EQ (c->couplingConductanceA.v[3], 1.0);  // 1 Ohm link
+    EXPECT_EQ (c->couplingConductanceA.v[3], 1.0); // 1 Ohm link
     EXPECT_EQ (c->supplyB.v[2], 381.0);
     EXPECT_EQ (c->bypassCapacitanceB.v[3], 500e-12);
     EXPECT_EQ (c->gainUpperConductance.v[0], 1.0 / 450e3);

@@ -17,7 +17,10 @@ namespace
 using Reactive = FenwrightPurpleNightmarePowerAmpReactive;
 const LoadModel operatingLoad{0.0, 4.0, 0.001, 0.001, 0.001, 14382.0, 0.0105, 1e-12, 1e-12, 1e-12, 1e-12};
 
-double dB (std::complex<double> h) { return 20.0 * std::log10 (std::abs (h)); }
+double dB (std::complex<double> h)
+{
+    return 20.0 * std::log10 (std::abs (h));
+}
 
 // The formula set alone (before the Sharp scale and the normalisation).
 void rawCoefficients (const Reactive& f, double* den, double* num)
@@ -36,26 +39,30 @@ struct CoefficientReference
 };
 
 const CoefficientReference coefficientReferences[] = {
-    {0, false,
+    {0,
+     false,
      {6.98364e44, 1.457243e43, 4.883447e40, 7.119699e37, 7.434905e34, 4.760473e31, 1.056468e28, 2.372873e23,
       -7.372947e15, 2.362289e9, 4.389691},
-     {9.00354e44, 1.307112e43, 4.572968e40, 7.61432e37, 8.589843e34, 5.648653e31, 2.226364e28, 1.634695e24,
-      1.159167e18, 1.297109e11, 326.6642}},
-    {0, true,
+     {9.00354e44, 1.307112e43, 4.572968e40, 7.61432e37, 8.589843e34, 5.648653e31, 2.226364e28, 1.634695e24, 1.159167e18,
+      1.297109e11, 326.6642}},
+    {0,
+     true,
      {3.731151e32, 7.271275e30, 1.545355e28, 4.481638e24, -1.274554e17, 4.414537e10, 216.0395, 3.819089e-7,
       2.929449e-16, 8.279834e-26, 8.279506e-41},
      {1.304302e33, 7.842336e30, 1.35806e28, 7.633431e24, 1.805559e19, 3.394648e12, 1.665776e4, 2.978627e-5,
       2.308763e-14, 6.582527e-24, 6.582289e-39}},
-    {2, false,
+    {2,
+     false,
      {3.710042e48, 9.565419e46, 6.799343e44, 1.524214e42, 1.481454e39, 1.069589e36, 3.215731e32, 2.540335e28,
       2.006347e23, 1.003546e16, 1.781546e7},
      {1.561142e49, 3.032649e47, 1.011069e45, 1.481630e42, 1.550074e39, 9.999445e35, 2.314617e32, 6.992374e27,
       4.455332e22, 2.225199e15, 3.950731e6}},
-    {2, true,
-     {7.458248e36, 1.345895e35, 2.852010e32, 8.716985e28, 7.501430e23, 3.977737e16, 1.814806e8, 0.3133000,
-      2.375177e-10, 6.667100e-20, 6.665417e-35},
-     {8.340779e36, 1.505268e35, 3.189751e32, 9.749010e28, 8.389525e23, 4.448529e16, 2.029379e8, 0.3502938,
-      2.655209e-10, 7.451867e-20, 7.451571e-35}},
+    {2,
+     true,
+     {7.458248e36, 1.345895e35, 2.852010e32, 8.716985e28, 7.501430e23, 3.977737e16, 1.814806e8, 0.3133000, 2.375177e-10,
+      6.667100e-20, 6.665417e-35},
+     {8.340779e36, 1.505268e35, 3.189751e32, 9.749010e28, 8.389525e23, 4.448529e16, 2.029379e8, 0.3502938, 2.655209e-10,
+      7.451867e-20, 7.451571e-35}},
 };
 } // namespace
 
@@ -226,7 +233,7 @@ TEST (FenwrightPurpleNightmarePowerAmpReactive, WrappedFiltersKeepTheirGainAndFl
         for (const int mode : {0, 2})
         {
             FilterFactorizerWrapper<double, Reactive, 10> wrapper (std::make_unique<Reactive> (1.0, mode, rate), 1, 0,
-                                                                    0, 1, 1000.0, false);
+                                                                   0, 1, 1000.0, false);
             wrapper.getFilter().loadModel = operatingLoad;
             wrapper.getFilter().computeCoefficients();
             wrapper.publishCoefficients();

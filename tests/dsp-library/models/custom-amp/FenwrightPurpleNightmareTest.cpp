@@ -101,11 +101,11 @@ TEST (FenwrightPurpleNightmare, CircuitModeValuesIncludingOutOfRangeAndNaN)
         float v;
         int mode;
     };
-    for (const Case c : {Case{0.33f, 0}, Case{0.34f, 1}, Case{std::nextafter (third, 0.0f), 0}, Case{third, 1},
-                         Case{twoThirds, 2}, Case{0.67f, 2}, Case{1.0f, 2}, Case{1.2f, 2},
-                         Case{std::nextafter (fourThirds, 0.0f), 2}, Case{fourThirds, 0}, Case{7.0f, 0},
-                         Case{-0.2f, 0}, Case{-5.0f, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
-                         Case{std::numeric_limits<float>::infinity(), 0}, Case{-3e38f, 0}})
+    for (const Case c :
+         {Case{0.33f, 0}, Case{0.34f, 1}, Case{std::nextafter (third, 0.0f), 0}, Case{third, 1}, Case{twoThirds, 2},
+          Case{0.67f, 2}, Case{1.0f, 2}, Case{1.2f, 2}, Case{std::nextafter (fourThirds, 0.0f), 2}, Case{fourThirds, 0},
+          Case{7.0f, 0}, Case{-0.2f, 0}, Case{-5.0f, 0}, Case{std::numeric_limits<float>::quiet_NaN(), 0},
+          Case{std::numeric_limits<float>::infinity(), 0}, Case{-3e38f, 0}})
     {
         set (*m, Model::circuitModeParameter, 0.5f); // from mode 1
         set (*m, Model::circuitModeParameter, c.v);
@@ -119,7 +119,8 @@ TEST (FenwrightPurpleNightmare, CircuitModeValuesIncludingOutOfRangeAndNaN)
 TEST (FenwrightPurpleNightmare, CircuitModesRenderTheirSections)
 {
     const auto x = sine (4800, 220.0, 0.3, 48000.0);
-    auto render = [&] (float mode, std::vector<double>& y) {
+    auto render = [&] (float mode, std::vector<double>& y)
+    {
         auto m = makeModel();
         set (*m, Model::circuitModeParameter, mode);
         y = x;
@@ -201,7 +202,8 @@ TEST (FenwrightPurpleNightmare, TurningAPowerAmpKnobDoesNotClick)
         auto m = makeModel();
         set (*m, Model::circuitModeParameter, 1.0f);
         int phase = 0;
-        auto run = [&] (int count) {
+        auto run = [&] (int count)
+        {
             std::vector<double> y ((size_t)count);
             for (int i = 0; i < count; ++i)
                 y[(size_t)i] = 0.5 * std::sin (2.0 * M_PI * 1000.0 * (phase + i) / rate);
@@ -209,7 +211,8 @@ TEST (FenwrightPurpleNightmare, TurningAPowerAmpKnobDoesNotClick)
             m->renderMono (y.data(), y.data(), count);
             return y;
         };
-        auto largestStep = [] (const std::vector<double>& y) {
+        auto largestStep = [] (const std::vector<double>& y)
+        {
             double s = 0.0;
             for (size_t i = 1; i < y.size(); ++i)
                 s = std::max (s, std::abs (y[i] - y[i - 1]));
@@ -236,8 +239,7 @@ TEST (FenwrightPurpleNightmare, TurningAPowerAmpKnobDoesNotClick)
     }
 }
 
-VANTOR_AMP_MODEL_PROPERTIES (FenwrightPurpleNightmare,
-                             VantorTest::ampModelCase<Model> ("Lead", {}, {13, 14, 16, 23}),
+VANTOR_AMP_MODEL_PROPERTIES (FenwrightPurpleNightmare, VantorTest::ampModelCase<Model> ("Lead", {}, {13, 14, 16, 23}),
                              VantorTest::ampModelCase<Model> ("Crunch", {{12, 0.0f}}, {13, 15, 17, 18}),
                              VantorTest::ampModelCase<Model> ("Clean", {{1, 0.0f}}, {7, 8, 9, 10, 11}),
                              VantorTest::ampModelCase<Model> ("Boosted", {{2, 1.0f}}, {3, 4, 5}),
