@@ -1,0 +1,1 @@
+vantor_add_bench(fenwright_purple_nightmare_bench SOURCES FenwrightPurpleNightmareBench.cpp LIBS vantor_models)

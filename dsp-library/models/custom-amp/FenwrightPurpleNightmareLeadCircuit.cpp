@@ -1,0 +1,520 @@
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
+
+#include <cmath>
+
+namespace VantorLib
+{
+namespace
+{
+constexpr int L = 4, N = LeadPreampCircuit::nodeCount;
+constexpr int ground = -1, gridA = -2, supplyA = -3, supplyB = -4;
+enum
+{
+    plateA,
+    cathodeA,
+    coupledA,
+    potTop,
+    potWiper,
+    gridB,
+    plateB,
+    cathodeB,
+    bypassB,
+    loadB
+};
+
+using Field = LeadLanes LeadPreampCircuit::*;
+struct Element
+{
+    Field value;
+    int p, q;
+    int history; // capacitors: their history index; resistors: -1
+};
+
+using C = LeadPreampCircuit;
+constexpr Element elements[] = {
+    {&C::plateLoadConductanceA, supplyA, plateA, -1},   {&C::cathodeConductanceA, cathodeA, ground, -1},
+    {&C::plateShuntCapacitanceA, plateA, ground, 0},    {&C::gridPlateCapacitanceA, gridA, plateA, 1},
+    {&C::couplingCapacitanceA, plateA, coupledA, 2},    {&C::cathodeCapacitanceA, cathodeA, ground, 3},
+    {&C::couplingConductanceA, plateA, coupledA, -1},   {&C::coupledLeakConductance, coupledA, ground, -1},
+    {&C::seriesConductance, coupledA, potTop, -1},      {&C::seriesCapacitance, coupledA, potTop, 4},
+    {&C::potTopLeakConductance, potTop, ground, -1},    {&C::gainUpperConductance, potTop, potWiper, -1},
+    {&C::gainUpperCapacitance, potTop, potWiper, 5},    {&C::gainLowerConductance, potWiper, ground, -1},
+    {&C::gridStopperConductanceB, potWiper, gridB, -1}, {&C::gridPlateCapacitanceB, gridB, plateB, 6},
+    {&C::gridShuntCapacitanceB, gridB, ground, 7},      {&C::plateLoadConductanceB, supplyB, plateB, -1},
+    {&C::plateShuntCapacitanceB, plateB, ground, 8},    {&C::outputCapacitanceB, plateB, loadB, 9},
+    {&C::cathodeConductanceB, cathodeB, ground, -1},    {&C::cathodeCapacitanceB, cathodeB, bypassB, 10},
+    {&C::bypassConductanceB, bypassB, ground, -1},      {&C::bypassCapacitanceB, bypassB, ground, 11},
+    {&C::loadConductanceB, loadB, ground, -1},
+};
+
+// Component order of setLaneComponents, and which entries are resistances.
+constexpr Field componentOrder[27] = {&C::supplyA,
+                                      &C::plateLoadConductanceA,
+                                      &C::cathodeConductanceA,
+                                      &C::plateShuntCapacitanceA,
+                                      &C::gridPlateCapacitanceA,
+                                      &C::cathodeCapacitanceA,
+                                      &C::couplingConductanceA,
+                                      &C::couplingCapacitanceA,
+                                      &C::coupledLeakConductance,
+                                      &C::seriesConductance,
+                                      &C::potTopLeakConductance,
+                                      &C::gainUpperConductance,
+                                      &C::gainLowerConductance,
+                                      &C::seriesCapacitance,
+                                      &C::gainUpperCapacitance,
+                                      &C::gridShuntCapacitanceB,
+                                      &C::gridStopperConductanceB,
+                                      &C::supplyB,
+                                      &C::plateLoadConductanceB,
+                                      &C::cathodeConductanceB,
+                                      &C::plateShuntCapacitanceB,
+                                      &C::gridPlateCapacitanceB,
+                                      &C::cathodeCapacitanceB,
+                                      &C::outputCapacitanceB,
+                                      &C::loadConductanceB,
+                                      &C::bypassConductanceB,
+                                      &C::bypassCapacitanceB};
+constexpr bool isResistance[27] = {false, true, true,  false, false, false, true,  false, true,
+                                   true,  true, true,  true,  false, false, false, true,  false,
+                                   true,  true, false, false, false, false, true,  true,  false};
+
+// The structure of the window's Jacobian after elimination in node order (fill-in included): the
+// elements' node pairs and the two triodes' terminals. Built once; the solve visits only these entries.
+struct Pattern
+{
+    int rows[N][N], rowCount[N];       // rows r > c below pivot c with an entry in column c
+    int cols[N][N], colCount[N];       // columns k > c right of pivot c in row c
+    int entries[N * N][2], entryCount; // every entry the solve reads
+};
+
+Pattern buildPattern() noexcept
+{
+    return []
+    {
+        bool nz[N][N]{};
+        auto link = [&] (int a, int b)
+        {
+            if (a >= 0 && b >= 0)
+                nz[a][b] = nz[b][a] = true;
+            if (a >= 0)
+                nz[a][a] = true;
+            if (b >= 0)
+                nz[b][b] = true;
+        };
+        for (const Element& el : elements)
+            link (el.p, el.q);
+        link (cathodeA, plateA);
+        link (gridB, cathodeB);
+        link (gridB, plateB);
+        link (cathodeB, plateB);
+        for (int c = 0; c < N; ++c)
+            for (int r = c + 1; r < N; ++r)
+                if (nz[r][c])
+                    for (int k = c + 1; k < N; ++k)
+                        if (nz[c][k])
+                            nz[r][k] = true;
+        Pattern q{};
+        for (int c = 0; c < N; ++c)
+        {
+            q.rowCount[c] = q.colCount[c] = 0;
+            for (int r = c + 1; r < N; ++r)
+                if (nz[r][c])
+                    q.rows[c][q.rowCount[c]++] = r;
+            for (int k = c + 1; k < N; ++k)
+                if (nz[c][k])
+                    q.cols[c][q.colCount[c]++] = k;
+        }
+        q.entryCount = 0;
+        for (int r = 0; r < N; ++r)
+            for (int k = 0; k < N; ++k)
+                if (nz[r][k])
+                {
+                    q.entries[q.entryCount][0] = r;
+                    q.entries[q.entryCount][1] = k;
+                    ++q.entryCount;
+                }
+        return q;
+    }();
+}
+
+// Built when the library loads, so the audio thread never meets a guarded first use.
+const Pattern patternTable = buildPattern();
+const Pattern& pattern() noexcept
+{
+    return patternTable;
+}
+
+constexpr int elementCount = (int)(sizeof (elements) / sizeof (elements[0]));
+
+// Per-sample tables: the conductance matrix (Jacobian of the linear part), the companion conductances,
+// and for every element where its terminals' present and previous voltages live, so the residual
+// loops run over the lanes without branching on terminal kinds. Row N collects what flows into
+// ground, the supplies and the driven grids.
+struct Work
+{
+    double a[N][N][L];
+    double g[LeadPreampCircuit::capacitorCount][L];
+    alignas (32) double known[4][L], knownBefore[4][L]; // ground, gridA, supplyA, supplyB
+    const double* pNow[elementCount];
+    const double* qNow[elementCount];
+    const double* pBefore[elementCount];
+    const double* qBefore[elementCount];
+    int pRow[elementCount], qRow[elementCount];
+};
+
+inline double now (const C& c, int t, int l) noexcept
+{
+    return t >= 0 ? c.estimate[t].v[l]
+                  : (t == gridA     ? c.laneInputs[l]
+                     : t == supplyA ? c.supplyA.v[l]
+                     : t == supplyB ? c.supplyB.v[l]
+                                    : 0.0);
+}
+
+void stamp (Work& w, int p, int q, const double* conductance) noexcept
+{
+    for (int l = 0; l < L; ++l)
+    {
+        const double gv = conductance[l];
+        if (p >= 0)
+        {
+            w.a[p][p][l] += gv;
+            if (q >= 0)
+                w.a[p][q][l] -= gv;
+        }
+        if (q >= 0)
+        {
+            w.a[q][q][l] += gv;
+            if (p >= 0)
+                w.a[q][p][l] -= gv;
+        }
+    }
+}
+
+void buildLinearPart (Work& w, const C& c) noexcept
+{
+    const Pattern& pt = pattern();
+    for (int e = 0; e < pt.entryCount; ++e)
+        for (int l = 0; l < L; ++l)
+            w.a[pt.entries[e][0]][pt.entries[e][1]][l] = 0.0;
+    for (int l = 0; l < L; ++l)
+    {
+        w.known[0][l] = w.knownBefore[0][l] = 0.0;
+        w.known[1][l] = c.laneInputs[l];
+        w.knownBefore[1][l] = c.previousInput.v[l];
+        w.known[2][l] = w.knownBefore[2][l] = c.supplyA.v[l];
+        w.known[3][l] = w.knownBefore[3][l] = c.supplyB.v[l];
+    }
+    const double twoFs = 2.0 * (double)c.sampleRate;
+    for (int e = 0; e < elementCount; ++e)
+    {
+        const Element& el = elements[e];
+        w.pNow[e] = el.p >= 0 ? c.estimate[el.p].v : w.known[-el.p - 1];
+        w.qNow[e] = el.q >= 0 ? c.estimate[el.q].v : w.known[-el.q - 1];
+        w.pBefore[e] = el.p >= 0 ? c.previous[el.p].v : w.knownBefore[-el.p - 1];
+        w.qBefore[e] = el.q >= 0 ? c.previous[el.q].v : w.knownBefore[-el.q - 1];
+        w.pRow[e] = el.p >= 0 ? el.p : N;
+        w.qRow[e] = el.q >= 0 ? el.q : N;
+        const LeadLanes& value = c.*(el.value);
+        if (el.history < 0)
+        {
+            stamp (w, el.p, el.q, value.v);
+            continue;
+        }
+        double* g = w.g[el.history];
+        for (int l = 0; l < L; ++l)
+            g[l] = value.v[l] * twoFs;
+        stamp (w, el.p, el.q, g);
+    }
+}
+
+// The sum of the element currents into every node, each current formed from voltage differences
+// (G (vp - vq), g ((vp - vp') - (vq - vq')) - h): the 1 Ohm links then add no rounding of the 188 V
+// node voltages, which the 48 kOhm around them would turn into nanovolt noise.
+void elementResiduals (const Work& w, const C& c, double (*f)[L]) noexcept
+{
+    for (int r = 0; r <= N; ++r)
+        for (int l = 0; l < L; ++l)
+            f[r][l] = 0.0;
+    for (int e = 0; e < elementCount; ++e)
+    {
+        const Element& el = elements[e];
+        const double* pn = w.pNow[e];
+        const double* qn = w.qNow[e];
+        double i[L];
+        if (el.history < 0)
+        {
+            const double* value = (c.*(el.value)).v;
+            for (int l = 0; l < L; ++l)
+                i[l] = value[l] * (pn[l] - qn[l]);
+        }
+        else
+        {
+            const double* pb = w.pBefore[e];
+            const double* qb = w.qBefore[e];
+            const double* g = w.g[el.history];
+            const double* h = c.histories[el.history].v;
+            for (int l = 0; l < L; ++l)
+            {
+                const double x = g[l] * ((pn[l] - pb[l]) - (qn[l] - qb[l])) - h[l];
+                i[l] = g[l] == 0.0 ? 0.0 : x;
+            }
+        }
+        double* fp = f[w.pRow[e]];
+        double* fq = f[w.qRow[e]];
+        for (int l = 0; l < L; ++l)
+        {
+            fp[l] -= i[l];
+            fq[l] += i[l];
+        }
+    }
+}
+
+// Adds one triode's currents and derivatives into f and jac (grid terminal may be the driven input).
+void addTriode (const VectorizedTriodeTubeModel& tube, int grid, int cathode, int plate, const C& c, double (*f)[L],
+                double (&jac)[N][N][L]) noexcept
+{
+    alignas (32) double vg[L], vk[L], vp[L];
+    for (int l = 0; l < L; ++l)
+    {
+        vg[l] = now (c, grid, l);
+        vk[l] = c.estimate[cathode].v[l];
+        vp[l] = c.estimate[plate].v[l];
+    }
+    alignas (32) double ig[L], igG[L], igK[L], igP[L], ip[L], ipG[L], ipK[L], ipP[L];
+    tube.gridLaw->currentAndDerivatives (vg, vk, vp, ig, igG, igK, igP);
+    tube.plateLaw->currentAndDerivatives (vg, vk, vp, ip, ipG, ipK, ipP);
+    for (int l = 0; l < L; ++l)
+    {
+        f[cathode][l] += ig[l] + ip[l];
+        f[plate][l] -= ip[l];
+        jac[cathode][cathode][l] += igK[l] + ipK[l];
+        jac[cathode][plate][l] += igP[l] + ipP[l];
+        jac[plate][cathode][l] -= ipK[l];
+        jac[plate][plate][l] -= ipP[l];
+    }
+    if (grid < 0)
+        return;
+    for (int l = 0; l < L; ++l)
+    {
+        f[grid][l] -= ig[l];
+        jac[grid][grid][l] -= igG[l];
+        jac[grid][cathode][l] -= igK[l];
+        jac[grid][plate][l] -= igP[l];
+        jac[cathode][grid][l] += igG[l] + ipG[l];
+        jac[plate][grid][l] -= ipG[l];
+    }
+}
+
+// jac · d = f per lane, eliminated in node order without pivoting (the nodal matrix keeps its
+// diagonal dominant enough), over the structural entries only.
+void solveLanes (double (&jac)[N][N][L], double (*f)[L], double (&d)[N][L]) noexcept
+{
+    const Pattern& p = pattern();
+    double inverse[N][L];
+    for (int c = 0; c < N; ++c)
+    {
+        double* inv = inverse[c];
+        for (int l = 0; l < L; ++l)
+            inv[l] = 1.0 / jac[c][c][l];
+        for (int ri = 0; ri < p.rowCount[c]; ++ri)
+        {
+            const int r = p.rows[c][ri];
+            double m[L];
+            for (int l = 0; l < L; ++l)
+                m[l] = jac[r][c][l] * inv[l];
+            for (int ki = 0; ki < p.colCount[c]; ++ki)
+            {
+                const int k = p.cols[c][ki];
+                for (int l = 0; l < L; ++l)
+                    jac[r][k][l] -= m[l] * jac[c][k][l];
+            }
+            for (int l = 0; l < L; ++l)
+                f[r][l] -= m[l] * f[c][l];
+        }
+    }
+    for (int r = N - 1; r >= 0; --r)
+    {
+        double s[L];
+        for (int l = 0; l < L; ++l)
+            s[l] = f[r][l];
+        for (int ki = 0; ki < p.colCount[r]; ++ki)
+        {
+            const int k = p.cols[r][ki];
+            for (int l = 0; l < L; ++l)
+                s[l] -= jac[r][k][l] * d[k][l];
+        }
+        for (int l = 0; l < L; ++l)
+            d[r][l] = s[l] * inverse[r][l];
+    }
+}
+} // namespace
+
+LeadPreampCircuit::LeadPreampCircuit (const VectorizedTriodeTubeModel* tube, float rate) noexcept
+{
+    tubeA = tubeB = tube;
+    sampleRate = rate;
+    constexpr double open = 999e6;
+    const double columns[4][27] = {
+        {348,    220e3,  1.8e3, 120e-12, 2.4e-12, 1e-6,  open,    10e-9,   2.2e6, 560e3, open,   450e3, 50e3, 2.2e-9,
+         1.1e-9, 20e-12, 470e3, 348,     100e3,   1.8e3, 120e-12, 2.4e-12, 1e-6,  10e-9, 1.47e6, 1,     0},
+        {348, 100e3, 1.8e3, 120e-12, 2.4e-12, 1e-6, open, 10e-9,   open, 470e3, 1e6,   1, open, 0,
+         0,   0,     1,     358,     100e3,   39e3, 1e-9, 2.4e-12, 0,    22e-9, 330e3, 1, 0},
+        {358, 100e3, 39e3,  1e-9, 2.4e-12, 0,     open,    22e-9,   330e3, 1,     open, 1, open, 0,
+         0,   0,     220e3, 381,  220e3,   1.8e3, 120e-12, 2.4e-12, 1e-6,  22e-9, open, 1, 0},
+        {381, 220e3, 1.8e3, 120e-12, 2.4e-12, 1e-6,  1, 0,       open,   1,     open, 1,    open,   0,
+         0,   0,     1,     381,     1,       100e3, 0, 2.4e-12, 220e-9, 22e-9, open, 60e3, 500e-12},
+    };
+    const double rest[4][10] = {
+        {171.726331167565, 1.442239108628846, 3.6005e-11, 1.6984e-11, 7.08e-13, 7.08e-13, 237.6696921507281,
+         1.985945541286867, 0, 3.152e-12},
+        {237.66969215072692, 1.985945541286844, -1.859e-12, -1.258e-12, -1.258e-12, -1.258e-12, 347.3136908576136,
+         4.16766056552232, 0, 6.766e-11},
+        {347.3136908576329, 4.167660565522535, 5.172e-12, 5.172e-12, 5.172e-12, 5.17e-12, 188.11692576497282,
+         1.578134243741172, 0, 19.86512364036384},
+        {188.11692576497268, 1.578134243741169, 188.11692576497268, 188.11692576497268, 188.11692576497268,
+         188.11692576497268, 380.99810798439694, 189.20156030899943, 5.668e-12, 94.88601296031216},
+    };
+    for (int l = 0; l < 4; ++l)
+        setLaneComponents (l, columns[l]);
+    for (int l = 0; l < 4; ++l)
+        setLaneRestState (l, rest[l], true);
+}
+
+void LeadPreampCircuit::setLaneComponents (int lane, const double (&components)[componentCount]) noexcept
+{
+    if (lane < 0 || lane >= 4)
+        return;
+    for (int k = 0; k < componentCount; ++k)
+    {
+        const double x = components[k];
+        (this->*componentOrder[k]).v[lane] = isResistance[k] ? (x > 1e8 ? 0.0 : 1.0 / x) : x;
+    }
+}
+
+void LeadPreampCircuit::setLaneRestState (int lane, const double (&rest)[nodeCount], bool resetNow) noexcept
+{
+    if (lane < 0 || lane >= 4)
+        return;
+    for (int n = 0; n < nodeCount; ++n)
+        restState[n].v[lane] = rest[n];
+    if (resetNow)
+        reset();
+}
+
+void LeadPreampCircuit::reset() noexcept
+{
+    for (int n = 0; n < nodeCount; ++n)
+        for (int l = 0; l < 4; ++l)
+        {
+            previous[n].v[l] = beforePrevious[n].v[l] = restState[n].v[l];
+            solution[n].v[l] = 0.0;
+        }
+    for (int l = 0; l < 4; ++l)
+    {
+        previousInput.v[l] = 0.0;
+        laneInputs[l] = 0.0;
+    }
+    for (auto& h : histories)
+        for (double& v : h.v)
+            v = 0.0;
+}
+
+void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
+{
+    c.laneInputs[0] = sample;
+    Work w;
+    buildLinearPart (w, c);
+    for (int n = 0; n < N; ++n)
+        for (int l = 0; l < L; ++l)
+            c.estimate[n].v[l] = 2.0 * c.previous[n].v[l] - c.beforePrevious[n].v[l];
+
+    int limit = c.iterationLimit, i = 0, total = 0;
+    double scale[L] = {1.0, 1.0, 1.0, 1.0};
+    const double tolerance = (double)c.tolerance;
+    for (;;)
+    {
+        if (i > limit)
+        {
+            for (int l = 0; l < L; ++l)
+                scale[l] = scale[l] * c.stepFactor.v[l];
+            for (int n = 0; n < N; ++n)
+                c.estimate[n] = c.previous[n];
+            limit = 2 * limit;
+            i = 0;
+        }
+        double f[N + 1][L], jac[N][N][L], d[N][L];
+        elementResiduals (w, c, f);
+        const Pattern& p = pattern();
+        for (int e = 0; e < p.entryCount; ++e)
+        {
+            const int r = p.entries[e][0], k = p.entries[e][1];
+            for (int l = 0; l < L; ++l)
+                jac[r][k][l] = -w.a[r][k][l];
+        }
+        addTriode (*c.tubeA, gridA, cathodeA, plateA, c, f, jac);
+        addTriode (*c.tubeB, gridB, cathodeB, plateB, c, f, jac);
+        solveLanes (jac, f, d);
+        ++total;
+        bool converged = true;
+        for (int n = 0; n < N; ++n)
+            for (int l = 0; l < L; ++l)
+            {
+                c.estimate[n].v[l] = c.estimate[n].v[l] - scale[l] * d[n][l];
+                converged = converged && std::abs (d[n][l]) <= tolerance;
+            }
+        if (converged)
+            break;
+        ++i;
+        if (!(limit < 40))
+            break;
+    }
+    c.lastIterations = total;
+
+    if (!(limit < 40))
+    {
+        c.reset();
+        // The rest voltages, not 0 V: the lanes and the coupling filter behind see no step.
+        for (int n = 0; n < N; ++n)
+            c.solution[n] = c.restState[n];
+        return;
+    }
+
+    for (const Element& el : elements)
+    {
+        if (el.history < 0)
+            continue;
+        const int e = (int)(&el - elements);
+        const double* g = w.g[el.history];
+        double* h = c.histories[el.history].v;
+        for (int l = 0; l < L; ++l)
+            h[l] =
+                g[l] == 0.0 ? 0.0 : g[l] * ((w.pNow[e][l] - w.pBefore[e][l]) - (w.qNow[e][l] - w.qBefore[e][l])) - h[l];
+    }
+    for (int n = 0; n < N; ++n)
+    {
+        c.beforePrevious[n] = c.previous[n];
+        c.previous[n] = c.estimate[n];
+        c.solution[n] = c.estimate[n];
+    }
+    for (int l = 0; l < L; ++l)
+        c.previousInput.v[l] = c.laneInputs[l];
+}
+
+// g++ 12 -O2 merges the first two of these conversions into one vector move and drops the rounding;
+// the empty asm keeps each value in single precision.
+static inline double throughSingle (double x) noexcept
+{
+    float f = (float)x;
+    asm("" : "+x"(f));
+    return (double)f;
+}
+
+double handOverLeadLanes (LeadPreampCircuit& c) noexcept
+{
+    for (int k = 1; k < 4; ++k)
+        c.laneInputs[k] = throughSingle (c.solution[c.inputTaps[k - 1]].v[k - 1]);
+    return c.solution[c.outputTap].v[3];
+}
+} // namespace VantorLib

@@ -1,0 +1,108 @@
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
+#include "dsp-library/devices/DeviceConstants.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace VantorLib;
+
+namespace
+{
+double step (LeadPreampCircuit& c, double x)
+{
+    solveLeadPreampSample (c, x);
+    return handOverLeadLanes (c);
+}
+} // namespace
+
+TEST (FenwrightPurpleNightmareLeadCircuit, ZeroInputStaysAtRestConvergingInTheFirstIteration)
+{
+    for (const float rate : {44100.0f, 48000.0f, 192000.0f})
+    {
+        auto c = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+        for (int n = 0; n < 3000; ++n)
+        {
+            const double y = step (*c, 0.0);
+            ASSERT_EQ (c->lastIterations, 1) << rate << " " << n;
+            ASSERT_NEAR (y, 189.20156030899943, 5e-9) << rate << " " << n;
+        }
+        for (int n = 0; n < 10; ++n)
+            for (int l = 0; l < 4; ++l)
+                EXPECT_NEAR (c->solution[n].v[l], c->restState[n].v[l], 5e-9) << n << " lane " << l;
+        // The 1 Ohm plate link of the follower stays a resistor.
+        EXPECT_NEAR (c->solution[6].v[3], 380.99810798439694, 1e-9);
+    }
+}
+
+TEST (FenwrightPurpleNightmareLeadCircuit, LanesPassTheirGridsOnOneSampleLateThroughSinglePrecision)
+{
+    auto c = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    for (int n = 0; n < 2000; ++n)
+    {
+        solveLeadPreampSample (*c, 0.5 * std::sin (2.0 * M_PI * 220.0 * n / 48000.0));
+        const double out = c->solution[7].v[3];
+        ASSERT_EQ (handOverLeadLanes (*c), out);
+        for (int k = 1; k < 4; ++k)
+            ASSERT_EQ (c->laneInputs[k], (double)(float)c->solution[5].v[k - 1])
+                << n << " " << k << " " << std::hexfloat << c->laneInputs[k] << " " << c->solution[5].v[k - 1];
+        ASSERT_LE (c->lastIterations, 10) << n;
+    }
+    // Signal reached the follower: the chain is live.
+    EXPECT_GT (std::abs (c->solution[7].v[3] - 189.20156030899943), 1e-3);
+}
+
+// A failed sample costs the whole budget, returns to rest and leaves the rest voltages as its result:
+// lane 3's follower then reads 189.2 V, not the 0 V step the chain would otherwise hear.
+TEST (FenwrightPurpleNightmareLeadCircuit, ANonFiniteSampleFailsToRestAndTheNextSolvesFromThere)
+{
+    auto c = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    auto fresh = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    for (int n = 0; n < 300; ++n)
+        step (*c, std::sin (0.07 * n));
+    for (const double bad : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()})
+    {
+        EXPECT_EQ (step (*c, bad), c->restState[7].v[3]);
+        EXPECT_EQ (c->lastIterations, 67);
+        for (int h = 0; h < 12; ++h)
+            for (int l = 0; l < 4; ++l)
+                ASSERT_EQ (c->histories[h].v[l], 0.0);
+        fresh->reset();
+        for (int l = 0; l < 4; ++l)
+            fresh->laneInputs[l] = c->laneInputs[l];
+        for (int n = 0; n < 50; ++n)
+            ASSERT_NEAR (step (*c, 0.2 * std::sin (0.1 * n)), step (*fresh, 0.2 * std::sin (0.1 * n)), 1e-9) << n;
+        c->reset();
+    }
+}
+
+TEST (FenwrightPurpleNightmareLeadCircuit, ComponentsBecomeConductancesOnlyInTheirLane)
+{
+    auto c = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    EXPECT_EQ (c->plateLoadConductanceA.v[0], 1.0 / 220e3);
+    EXPECT_EQ (c->couplingConductanceA.v[0], 0.0); // 999 MOhm: open
+    EXPECT_EQ (c->couplingConductanceA.v[3], 1.0); // 1 Ohm link
+    EXPECT_EQ (c->supplyB.v[2], 381.0);
+    EXPECT_EQ (c->bypassCapacitanceB.v[3], 500e-12);
+    EXPECT_EQ (c->gainUpperConductance.v[0], 1.0 / 450e3);
+    EXPECT_EQ (c->inputTaps[0], 5);
+    EXPECT_EQ (c->outputTap, 7);
+    EXPECT_EQ (c->iterationLimit, 9);
+    EXPECT_EQ ((double)c->tolerance, 0.0010000000474974513);
+}
+
+TEST (FenwrightPurpleNightmareLeadCircuit, ResetRestoresTheConstructionStateAndSolvingAllocatesNothing)
+{
+    auto a = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    auto b = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    EXPECT_NO_ALLOCATION ({
+        for (int n = 0; n < 500; ++n)
+            step (*a, std::sin (0.05 * n));
+    });
+    a->reset();
+    for (int n = 0; n < 200; ++n)
+        ASSERT_EQ (step (*a, std::sin (0.05 * n)), step (*b, std::sin (0.05 * n))) << n;
+}
