@@ -356,6 +356,12 @@ std::unique_ptr<Vantor::AudioProcessor> makeSelected (int position, bool pedals)
         s->setParameter (AmpSimulator::ODStatus, 1.0f);
         s->setParameter (AmpSimulator::FuzzStatus, 1.0f);
     }
+    // Half a second of silence, as a host plays before the checks: the fuzz and the third and fifth
+    // models take their settings at their first block and settle over the first blocks, and a reset
+    // before then does not bring them to the settled state.
+    std::vector<double> silence (24000, 0.0);
+    for (int at = 0; at < 24000; at += 480)
+        s->processMono (silence.data() + at, silence.data() + at, 480);
     return s;
 }
 
