@@ -32,58 +32,57 @@ struct Route
 
 // Indices 6..12, to the overdrive's own indices.
 constexpr Route overdriveRoutes[] = {
-    {"OD Drive", 0.0f, 1},   {"OD Tone", 0.5f, 2},     {"OD Level", 0.5f, 3},   {"OD Mode", 0.5f, 4},
+    {"OD Drive", 0.0f, 1},    {"OD Tone", 0.5f, 2},      {"OD Level", 0.5f, 3}, {"OD Mode", 0.5f, 4},
     {"OD Clipping", 0.5f, 6}, {"OD More Gain", 0.5f, 5}, {"OD Bass", 0.0f, 7},
 };
 
 // Indices 13..20, to the fuzz's records (its Status, record 0, is never driven from here).
 constexpr Route fuzzRoutes[] = {
-    {"Fuzz Impedence", 0.5f, 1}, {"Fuzz Sustain", 0.5f, 2}, {"Fuzz Clip", 0.5f, 3},   {"Fuzz Crunch", 0.5f, 4},
+    {"Fuzz Impedence", 0.5f, 1}, {"Fuzz Sustain", 0.5f, 2}, {"Fuzz Clip", 0.5f, 3},  {"Fuzz Crunch", 0.5f, 4},
     {"Fuzz Voice", 0.5f, 5},     {"Fuzz Filter", 0.5f, 6},  {"Fuzz Scoop", 0.5f, 7}, {"Fuzz Loudness", 0.5f, 8},
 };
 
 constexpr Route amp1[] = {
-    {"Amp 1 Status", 1.0f, 0},  {"Amp 1 Gain", 0.5f, 1},      {"Amp 1 Bass", 0.5f, 2},
-    {"Amp 1 Mids", 0.5f, 3},    {"Amp 1 Treble", 0.5f, 5},    {"Amp 1 Focus", 0.5f, 4},
-    {"Amp 1 Resonance", 0.5f, 8}, {"Amp 1 Presence", 0.5f, 7}, {"Amp 1 Volume", 0.5f, 6},
-    {"Amp 1 PT Type", 0.5f, 12},
+    {"Amp 1 Status", 1.0f, 0}, {"Amp 1 Gain", 0.5f, 1},     {"Amp 1 Bass", 0.5f, 2},      {"Amp 1 Mids", 0.5f, 3},
+    {"Amp 1 Treble", 0.5f, 5}, {"Amp 1 Focus", 0.5f, 4},    {"Amp 1 Resonance", 0.5f, 8}, {"Amp 1 Presence", 0.5f, 7},
+    {"Amp 1 Volume", 0.5f, 6}, {"Amp 1 PT Type", 0.5f, 12},
 };
 constexpr Route amp2[] = {
-    {"Amp 2 Status", 1.0f, 0},    {"Amp 2 Gain", 0.5f, 8},     {"Amp 2 Bass", 0.5f, 9},
-    {"Amp 2 Mids", 0.5f, 10},     {"Amp 2 Treble", 0.5f, 11},  {"Amp 2 Focus", 0.5f, 14},
-    {"Amp 2 Presence", 0.5f, 12}, {"Amp 2 Volume", 0.5f, 13},  {"Amp 2 PT Type", 0.5f, 18},
+    {"Amp 2 Status", 1.0f, 0},    {"Amp 2 Gain", 0.5f, 8},    {"Amp 2 Bass", 0.5f, 9},
+    {"Amp 2 Mids", 0.5f, 10},     {"Amp 2 Treble", 0.5f, 11}, {"Amp 2 Focus", 0.5f, 14},
+    {"Amp 2 Presence", 0.5f, 12}, {"Amp 2 Volume", 0.5f, 13}, {"Amp 2 PT Type", 0.5f, 18},
 };
 constexpr Route amp3[] = {
-    {"Amp 3 Status", 1.0f, 0},         {"Amp 3 Channel", 0.0f, 1},         {"Amp 3 Ch2 Mode", 0.0f, 3},
-    {"Amp 3 Ch2 Gain", 0.5f, 2},       {"Amp 3 Ch2 Bass", 0.5f, 4},        {"Amp 3 Ch2 Mids", 0.5f, 5},
-    {"Amp 3 Ch2 Treble", 0.5f, 6},     {"Amp 3 Ch2 Presence", 0.5f, 7},    {"Amp 3 Ch2 Volume", 0.5f, 9},
-    {"Amp 3 Ch3 Mode", 0.0f, 11},      {"Amp 3 Ch3 Gain", 0.5f, 10},       {"Amp 3 Ch3 Bass", 0.5f, 12},
-    {"Amp 3 Ch3 Mids", 0.5f, 13},      {"Amp 3 Ch3 Treble", 0.5f, 14},     {"Amp 3 Ch3 Presence", 0.5f, 15},
-    {"Amp 3 Ch3 Volume", 0.5f, 17},    {"Amp 3 Master Volume", 0.5f, 18},  {"Amp 3 PT Type", 0.5f, 22},
+    {"Amp 3 Status", 1.0f, 0},      {"Amp 3 Channel", 0.0f, 1},        {"Amp 3 Ch2 Mode", 0.0f, 3},
+    {"Amp 3 Ch2 Gain", 0.5f, 2},    {"Amp 3 Ch2 Bass", 0.5f, 4},       {"Amp 3 Ch2 Mids", 0.5f, 5},
+    {"Amp 3 Ch2 Treble", 0.5f, 6},  {"Amp 3 Ch2 Presence", 0.5f, 7},   {"Amp 3 Ch2 Volume", 0.5f, 9},
+    {"Amp 3 Ch3 Mode", 0.0f, 11},   {"Amp 3 Ch3 Gain", 0.5f, 10},      {"Amp 3 Ch3 Bass", 0.5f, 12},
+    {"Amp 3 Ch3 Mids", 0.5f, 13},   {"Amp 3 Ch3 Treble", 0.5f, 14},    {"Amp 3 Ch3 Presence", 0.5f, 15},
+    {"Amp 3 Ch3 Volume", 0.5f, 17}, {"Amp 3 Master Volume", 0.5f, 18}, {"Amp 3 PT Type", 0.5f, 22},
 };
 constexpr Route amp4[] = {
-    {"Amp 4 Status", 1.0f, 0},        {"Amp 4 Channel", 0.0f, 1},        {"Amp 4 Ch2 Gain", 0.5f, 2},
-    {"Amp 4 Ch2 Bass", 0.5f, 4},      {"Amp 4 Ch2 Mids", 0.5f, 5},       {"Amp 4 Ch2 Treble", 0.5f, 6},
-    {"Amp 4 Ch2 Volume", 0.5f, 7},    {"Amp 4 Ch3 Gain", 0.5f, 8},       {"Amp 4 Ch3 Bass", 0.5f, 9},
-    {"Amp 4 Ch3 Mids", 0.5f, 10},     {"Amp 4 Ch3 Treble", 0.5f, 11},    {"Amp 4 Ch3 Volume", 0.5f, 12},
-    {"Amp 4 Deep", 0.5f, 15},         {"Amp 4 Presence", 0.5f, 14},      {"Amp 4 Master Volume", 0.5f, 13},
+    {"Amp 4 Status", 1.0f, 0},     {"Amp 4 Channel", 0.0f, 1},     {"Amp 4 Ch2 Gain", 0.5f, 2},
+    {"Amp 4 Ch2 Bass", 0.5f, 4},   {"Amp 4 Ch2 Mids", 0.5f, 5},    {"Amp 4 Ch2 Treble", 0.5f, 6},
+    {"Amp 4 Ch2 Volume", 0.5f, 7}, {"Amp 4 Ch3 Gain", 0.5f, 8},    {"Amp 4 Ch3 Bass", 0.5f, 9},
+    {"Amp 4 Ch3 Mids", 0.5f, 10},  {"Amp 4 Ch3 Treble", 0.5f, 11}, {"Amp 4 Ch3 Volume", 0.5f, 12},
+    {"Amp 4 Deep", 0.5f, 15},      {"Amp 4 Presence", 0.5f, 14},   {"Amp 4 Master Volume", 0.5f, 13},
     {"Amp 4 PT Type", 0.5f, 19},
 };
 constexpr Route amp5[] = {
-    {"Amp 5 Status", 1.0f, 0},      {"Amp 5 Mode", 0.0f, 2},       {"Amp 5 Gain", 0.5f, 3},
-    {"Amp 5 Ultra Low", 0.0f, 4},   {"Amp 5 Ultra High", 0.0f, 5}, {"Amp 5 Bass", 0.5f, 6},
-    {"Amp 5 Mids", 0.5f, 7},        {"Amp 5 Midrange", 0.5f, 8},   {"Amp 5 Treble", 0.5f, 9},
-    {"Amp 5 Volume", 0.5f, 10},     {"Amp 5 PT Type", 0.5f, 16},
+    {"Amp 5 Status", 1.0f, 0},    {"Amp 5 Mode", 0.0f, 2},       {"Amp 5 Gain", 0.5f, 3},
+    {"Amp 5 Ultra Low", 0.0f, 4}, {"Amp 5 Ultra High", 0.0f, 5}, {"Amp 5 Bass", 0.5f, 6},
+    {"Amp 5 Mids", 0.5f, 7},      {"Amp 5 Midrange", 0.5f, 8},   {"Amp 5 Treble", 0.5f, 9},
+    {"Amp 5 Volume", 0.5f, 10},   {"Amp 5 PT Type", 0.5f, 16},
 };
 constexpr Route amp6[] = {
-    {"Amp 6 Status", 0.5f, 0},         {"Amp 6 Channel", 0.5f, 1},       {"Amp 6 Boost Status", 0.5f, 2},
-    {"Amp 6 Boost Gain", 0.5f, 3},     {"Amp 6 Boost Tone", 0.5f, 4},    {"Amp 6 Boost Volume", 0.5f, 5},
-    {"Amp 6 Clean Mode", 0.5f, 6},     {"Amp 6 Clean Gain", 0.5f, 7},    {"Amp 6 Clean Bass", 0.5f, 8},
-    {"Amp 6 Clean Mid", 0.5f, 9},      {"Amp 6 Clean Treble", 0.5f, 10}, {"Amp 6 Clean Volume", 0.5f, 11},
-    {"Amp 6 Lead Mode", 0.5f, 12},     {"Amp 6 Lead Gain", 0.5f, 13},    {"Amp 6 Lead Bass", 0.5f, 14},
-    {"Amp 6 Lead Mid", 0.5f, 15},      {"Amp 6 Lead Treble", 0.5f, 16},  {"Amp 6 Lead Volume", 0.5f, 17},
-    {"Amp 6 Lead Mid Shift", 0.5f, 18}, {"Amp 6 Master", 0.5f, 20},      {"Amp 6 Presence", 0.5f, 22},
-    {"Amp 6 Depth", 0.5f, 23},         {"Amp 6 Feedback", 0.5f, 24},
+    {"Amp 6 Status", 0.5f, 0},          {"Amp 6 Channel", 0.5f, 1},       {"Amp 6 Boost Status", 0.5f, 2},
+    {"Amp 6 Boost Gain", 0.5f, 3},      {"Amp 6 Boost Tone", 0.5f, 4},    {"Amp 6 Boost Volume", 0.5f, 5},
+    {"Amp 6 Clean Mode", 0.5f, 6},      {"Amp 6 Clean Gain", 0.5f, 7},    {"Amp 6 Clean Bass", 0.5f, 8},
+    {"Amp 6 Clean Mid", 0.5f, 9},       {"Amp 6 Clean Treble", 0.5f, 10}, {"Amp 6 Clean Volume", 0.5f, 11},
+    {"Amp 6 Lead Mode", 0.5f, 12},      {"Amp 6 Lead Gain", 0.5f, 13},    {"Amp 6 Lead Bass", 0.5f, 14},
+    {"Amp 6 Lead Mid", 0.5f, 15},       {"Amp 6 Lead Treble", 0.5f, 16},  {"Amp 6 Lead Volume", 0.5f, 17},
+    {"Amp 6 Lead Mid Shift", 0.5f, 18}, {"Amp 6 Master", 0.5f, 20},       {"Amp 6 Presence", 0.5f, 22},
+    {"Amp 6 Depth", 0.5f, 23},          {"Amp 6 Feedback", 0.5f, 24},
 };
 
 struct Block
@@ -99,7 +98,7 @@ constexpr Block blockOf (const Route (&routes)[N])
 }
 
 constexpr Block amplifierBlocks[AmpSimulator::numAmplifierModels] = {blockOf (amp1), blockOf (amp2), blockOf (amp3),
-                                                                      blockOf (amp4), blockOf (amp5), blockOf (amp6)};
+                                                                     blockOf (amp4), blockOf (amp5), blockOf (amp6)};
 
 // The block sizes add up to the table of first indices.
 constexpr bool blocksMatchStarts()
@@ -267,38 +266,38 @@ void AmpSimulator::parameterChanged (int index, float value)
 {
     switch (index)
     {
-        case ODStatus:
-            for (int i = 0; i < overdrives.size(); ++i)
-                overdrives.getReference (i)->setState (statusMode (value));
-            return;
-        case ODModel:
-            currentOverdrive.store (overdrives.getReference (stompPosition (value, overdrives.size())),
-                                    std::memory_order_release);
-            return;
-        case FuzzStatus:
-            for (int i = 0; i < fuzzes.size(); ++i)
-            {
-                Fuzz& fuzz = *fuzzes.getReference (i);
-                if (fuzz.mode != statusMode (value))
-                    setFuzzModes (fuzz, fuzz.modeOverride, statusMode (value));
-            }
-            return;
-        case FuzzModel:
-            currentFuzz.store (fuzzes.getReference (stompPosition (value, fuzzes.size())), std::memory_order_release);
-            return;
-        case AmpStatus:
-            for (int i = 0; i < amplifierModels.size(); ++i)
-                amplifierModels.getReference (i)->setState (statusMode (value));
-            return;
-        case AmpModel:
+    case ODStatus:
+        for (int i = 0; i < overdrives.size(); ++i)
+            overdrives.getReference (i)->setState (statusMode (value));
+        return;
+    case ODModel:
+        currentOverdrive.store (overdrives.getReference (stompPosition (value, overdrives.size())),
+                                std::memory_order_release);
+        return;
+    case FuzzStatus:
+        for (int i = 0; i < fuzzes.size(); ++i)
         {
-            int k = static_cast<int> (6.0f * value);
-            k = k < 0 || value != value ? 0 : (k >= numAmplifierModels ? numAmplifierModels - 1 : k);
-            currentAmplifierModel.store (amplifierModels.getReference (k), std::memory_order_release);
-            return;
+            Fuzz& fuzz = *fuzzes.getReference (i);
+            if (fuzz.mode != statusMode (value))
+                setFuzzModes (fuzz, fuzz.modeOverride, statusMode (value));
         }
-        default:
-            break;
+        return;
+    case FuzzModel:
+        currentFuzz.store (fuzzes.getReference (stompPosition (value, fuzzes.size())), std::memory_order_release);
+        return;
+    case AmpStatus:
+        for (int i = 0; i < amplifierModels.size(); ++i)
+            amplifierModels.getReference (i)->setState (statusMode (value));
+        return;
+    case AmpModel:
+    {
+        int k = static_cast<int> (6.0f * value);
+        k = k < 0 || value != value ? 0 : (k >= numAmplifierModels ? numAmplifierModels - 1 : k);
+        currentAmplifierModel.store (amplifierModels.getReference (k), std::memory_order_release);
+        return;
+    }
+    default:
+        break;
     }
 
     if (index >= firstOverdriveParameter && index < firstFuzzParameter)

@@ -55,11 +55,20 @@ public:
     Fuzz& getFuzz() const noexcept { return *fuzzes.getReference (0); }
 
     int getCurrentAmplifierModelIndex() const noexcept;
-    AmplifierModel* getCurrentAmplifierModel() const noexcept { return currentAmplifierModel.load (std::memory_order_acquire); }
-    Vantor::GorvathODModel* getCurrentOverdrive() const noexcept { return currentOverdrive.load (std::memory_order_acquire); }
+    AmplifierModel* getCurrentAmplifierModel() const noexcept
+    {
+        return currentAmplifierModel.load (std::memory_order_acquire);
+    }
+    Vantor::GorvathODModel* getCurrentOverdrive() const noexcept
+    {
+        return currentOverdrive.load (std::memory_order_acquire);
+    }
     Fuzz* getCurrentFuzz() const noexcept { return currentFuzz.load (std::memory_order_acquire); }
 
-    const Vantor::ParameterBinder& getAmplifierBinding (int position) const noexcept { return amplifierBindings[position]; }
+    const Vantor::ParameterBinder& getAmplifierBinding (int position) const noexcept
+    {
+        return amplifierBindings[position];
+    }
     const Vantor::ParameterBinder& getOverdriveBinding() const noexcept { return overdriveBinding; }
     const Vantor::ParameterBinder& getFuzzBinding() const noexcept { return fuzzBinding; }
 

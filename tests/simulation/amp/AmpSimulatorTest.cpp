@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -73,17 +75,23 @@ TEST (AmpSimulator, NamesAndDefaultsOfTheParameters)
         float defaultValue;
     };
     const Row rows[] = {
-        {0, "OD Status", 0.0f},        {1, "OD Model", 0.0f},          {2, "Fuzz Status", 0.0f},
-        {3, "Fuzz Model", 0.0f},       {4, "Amp Status", 1.0f},        {5, "Amp Model", 0.0f},
-        {6, "OD Drive", 0.0f},         {11, "OD More Gain", 0.5f},     {12, "OD Bass", 0.0f},
-        {13, "Fuzz Impedence", 0.5f},  {20, "Fuzz Loudness", 0.5f},    {21, "Amp 1 Status", 1.0f},
-        {30, "Amp 1 PT Type", 0.5f},   {31, "Amp 2 Status", 1.0f},     {39, "Amp 2 PT Type", 0.5f},
-        {40, "Amp 3 Status", 1.0f},    {41, "Amp 3 Channel", 0.0f},    {42, "Amp 3 Ch2 Mode", 0.0f},
-        {49, "Amp 3 Ch3 Mode", 0.0f},  {56, "Amp 3 Master Volume", 0.5f}, {57, "Amp 3 PT Type", 0.5f},
-        {58, "Amp 4 Status", 1.0f},    {59, "Amp 4 Channel", 0.0f},    {73, "Amp 4 PT Type", 0.5f},
-        {74, "Amp 5 Status", 1.0f},    {75, "Amp 5 Mode", 0.0f},       {77, "Amp 5 Ultra Low", 0.0f},
-        {78, "Amp 5 Ultra High", 0.0f}, {84, "Amp 5 PT Type", 0.5f},   {85, "Amp 6 Status", 0.5f},
-        {86, "Amp 6 Channel", 0.5f},   {103, "Amp 6 Lead Mid Shift", 0.5f}, {107, "Amp 6 Feedback", 0.5f},
+        {0, "OD Status", 0.0f},        {1, "OD Model", 0.0f},
+        {2, "Fuzz Status", 0.0f},      {3, "Fuzz Model", 0.0f},
+        {4, "Amp Status", 1.0f},       {5, "Amp Model", 0.0f},
+        {6, "OD Drive", 0.0f},         {11, "OD More Gain", 0.5f},
+        {12, "OD Bass", 0.0f},         {13, "Fuzz Impedence", 0.5f},
+        {20, "Fuzz Loudness", 0.5f},   {21, "Amp 1 Status", 1.0f},
+        {30, "Amp 1 PT Type", 0.5f},   {31, "Amp 2 Status", 1.0f},
+        {39, "Amp 2 PT Type", 0.5f},   {40, "Amp 3 Status", 1.0f},
+        {41, "Amp 3 Channel", 0.0f},   {42, "Amp 3 Ch2 Mode", 0.0f},
+        {49, "Amp 3 Ch3 Mode", 0.0f},  {56, "Amp 3 Master Volume", 0.5f},
+        {57, "Amp 3 PT Type", 0.5f},   {58, "Amp 4 Status", 1.0f},
+        {59, "Amp 4 Channel", 0.0f},   {73, "Amp 4 PT Type", 0.5f},
+        {74, "Amp 5 Status", 1.0f},    {75, "Amp 5 Mode", 0.0f},
+        {77, "Amp 5 Ultra Low", 0.0f}, {78, "Amp 5 Ultra High", 0.0f},
+        {84, "Amp 5 PT Type", 0.5f},   {85, "Amp 6 Status", 0.5f},
+        {86, "Amp 6 Channel", 0.5f},   {103, "Amp 6 Lead Mid Shift", 0.5f},
+        {107, "Amp 6 Feedback", 0.5f},
     };
     for (const auto& r : rows)
     {
@@ -150,8 +158,8 @@ TEST (AmpSimulator, BiasPointsAndLeadChannelAreSetAtConstruction)
 TEST (AmpSimulator, AmpModelSelectsBySixths)
 {
     AmpSimulator s (48000.0f);
-    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.1666f, 0}, {0.1667f, 1}, {0.5f, 3},
-                                           {0.99f, 5}, {1.0f, 5},     {-0.2f, 0},   {NAN, 0}};
+    const std::pair<float, int> cases[] = {{0.0f, 0},  {0.1666f, 0}, {0.1667f, 1}, {0.5f, 3},
+                                           {0.99f, 5}, {1.0f, 5},    {-0.2f, 0},   {NAN, 0}};
     for (auto [v, k] : cases)
     {
         s.setParameter (AmpSimulator::AmpModel, 0.5f);
@@ -278,6 +286,36 @@ TEST (AmpSimulator, SwitchingDuringPlaybackNeverAllocates)
             }
         });
     }
+    for (double v : y)
+        ASSERT_TRUE (std::isfinite (v));
+    EXPECT_LT (peak (y), 20.0);
+}
+
+// The product sets parameters on the message and host threads while the audio thread plays.
+TEST (AmpSimulator, ParametersFromAnotherThreadWhilePlaying)
+{
+    AmpSimulator s (48000.0f);
+    s.setMaximumBlockSize (128);
+    const auto x = phrase (48000.0, 128 * 400);
+    std::vector<double> y (x.size());
+    std::atomic<bool> done{false};
+    std::thread changer (
+        [&]
+        {
+            for (int i = 0; !done.load(); ++i)
+            {
+                s.setParameter (AmpSimulator::AmpModel, static_cast<float> (i % 7) / 6.0f);
+                s.setParameter (AmpSimulator::FuzzStatus, i % 3 ? 1.0f : 0.0f);
+                s.setParameter (AmpSimulator::ODStatus, i % 2 ? 1.0f : 0.0f);
+                s.setParameter (AmpSimulator::AmpStatus, i % 11 ? 1.0f : 0.0f);
+                s.setParameter (22 + i % 86, static_cast<float> (i % 10) / 9.0f);
+                s.setChildrenActive (i % 13 != 0);
+            }
+        });
+    for (int b = 0; b < 400; ++b)
+        s.processMono (x.data() + 128 * b, y.data() + 128 * b, 128);
+    done = true;
+    changer.join();
     for (double v : y)
         ASSERT_TRUE (std::isfinite (v));
     EXPECT_LT (peak (y), 20.0);

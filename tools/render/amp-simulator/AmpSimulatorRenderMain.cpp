@@ -95,7 +95,8 @@ int main (int argc, char** argv)
                     std::fprintf (out, "  switch step %.2f", switchStepRatio (y));
                 std::fprintf (out, "\n");
             }
-        failures += Render::writeWav ((dir / ("amp-simulator-" + name + ".wav")).string(), y, (std::uint32_t)rate) ? 0 : 1;
+        failures +=
+            Render::writeWav ((dir / ("amp-simulator-" + name + ".wav")).string(), y, (std::uint32_t)rate) ? 0 : 1;
     }
     if (summary != nullptr)
         std::fclose (summary);
