@@ -291,8 +291,9 @@ void AmpSimulator::parameterChanged (int index, float value)
         return;
     case AmpModel:
     {
-        int k = static_cast<int> (6.0f * value);
-        k = k < 0 || value != value ? 0 : (k >= numAmplifierModels ? numAmplifierModels - 1 : k);
+        // trunc (6 v) in single precision, v = 1 folded onto the last; NaN and negatives pick the first.
+        const float scaled = 6.0f * value;
+        const int k = scaled >= 6.0f ? numAmplifierModels - 1 : (scaled >= 0.0f ? static_cast<int> (scaled) : 0);
         currentAmplifierModel.store (amplifierModels.getReference (k), std::memory_order_release);
         return;
     }

@@ -158,8 +158,8 @@ TEST (AmpSimulator, BiasPointsAndLeadChannelAreSetAtConstruction)
 TEST (AmpSimulator, AmpModelSelectsBySixths)
 {
     AmpSimulator s (48000.0f);
-    const std::pair<float, int> cases[] = {{0.0f, 0},  {0.1666f, 0}, {0.1667f, 1}, {0.5f, 3},
-                                           {0.99f, 5}, {1.0f, 5},    {-0.2f, 0},   {NAN, 0}};
+    const std::pair<float, int> cases[] = {{0.0f, 0}, {0.1666f, 0}, {0.1667f, 1}, {0.5f, 3}, {0.99f, 5},
+                                           {1.0f, 5}, {-0.2f, 0},   {NAN, 0},     {1e30f, 5}};
     for (auto [v, k] : cases)
     {
         s.setParameter (AmpSimulator::AmpModel, 0.5f);
@@ -323,16 +323,19 @@ TEST (AmpSimulator, ParametersFromAnotherThreadWhilePlaying)
 
 TEST (AmpSimulator, RateReachesEveryModel)
 {
-    AmpSimulator s (44100.0f);
+    AmpSimulator s (96000.0f);
+    // Until the first rate change the voicings stay at the rate they were designed at.
     EXPECT_FLOAT_EQ (s.getAmplifierModel (3).getPostEqualiser().getReference (0).sampleRate, 44100.0f);
-    s.setSampleRate (96000.0f);
+    EXPECT_FLOAT_EQ (s.getAmplifierModel (3).getModel().sampleRate, 96000.0f);
+    s.setSampleRate (48000.0f);
     for (int k = 0; k < 6; ++k)
     {
-        EXPECT_FLOAT_EQ (s.getAmplifierModel (k).getModel().sampleRate, 96000.0f) << k;
-        EXPECT_FLOAT_EQ (s.getAmplifierModel (k).getPreEqualiser().getReference (0).sampleRate, 96000.0f) << k;
+        EXPECT_FLOAT_EQ (s.getAmplifierModel (k).getModel().sampleRate, 48000.0f) << k;
+        EXPECT_FLOAT_EQ (s.getAmplifierModel (k).getPreEqualiser().getReference (0).sampleRate, 48000.0f) << k;
+        EXPECT_FLOAT_EQ (s.getAmplifierModel (k).getPostEqualiser().getReference (0).sampleRate, 48000.0f) << k;
     }
-    EXPECT_FLOAT_EQ (s.getOverdrive().getSampleRate(), 96000.0f);
-    EXPECT_FLOAT_EQ (s.getFuzz().sampleRate, 96000.0f);
+    EXPECT_FLOAT_EQ (s.getOverdrive().getSampleRate(), 48000.0f);
+    EXPECT_FLOAT_EQ (s.getFuzz().sampleRate, 48000.0f);
 }
 
 // The product's chain: two simulators (left and right) in one oversampler, at the rates hosts use.
