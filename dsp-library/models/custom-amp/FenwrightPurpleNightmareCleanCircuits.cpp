@@ -32,47 +32,93 @@ struct Netlist
     unsigned cathodeMask; // held-fixed cathodes updated from their own equation after every step
 };
 
-// a · d = f over n unknowns by elimination with partial pivoting; false when singular or not finite.
-template<int Max>
-bool solveDense (double (&a)[Max][Max], double (&f)[Max], double (&d)[Max], int n) noexcept
+// The structure of a netlist's Jacobian over its unknowns (in node order), with the fill-in of an
+// elimination in that order: the solve then visits only these entries.
+struct SparsePattern
 {
+    int rows[12][12], rowCount[12]; // rows below each pivot with an entry in its column
+    int cols[12][12], colCount[12]; // columns right of each pivot with an entry in its row
+};
+
+SparsePattern buildPattern (const Netlist& net, int nodes) noexcept
+{
+    int index[12];
+    int n = 0;
+    for (int k = 0; k < nodes; ++k)
+        index[k] = (net.activeMask & (1u << k)) ? n++ : -1;
+    auto at = [&] (int t) { return t >= 0 ? index[t] : -1; };
+    bool nz[12][12]{};
+    auto link = [&] (int a, int b)
+    {
+        a = at (a);
+        b = at (b);
+        if (a >= 0)
+            nz[a][a] = true;
+        if (b >= 0)
+            nz[b][b] = true;
+        if (a >= 0 && b >= 0)
+            nz[a][b] = nz[b][a] = true;
+    };
+    for (int e = 0; e < net.elementCount; ++e)
+        link (net.elements[e].p, net.elements[e].q);
+    for (const Tube& t : net.tubes)
+    {
+        link (t.grid, t.cathode);
+        link (t.grid, t.plate);
+        link (t.cathode, t.plate);
+    }
+    for (int c = 0; c < n; ++c)
+        for (int r = c + 1; r < n; ++r)
+            if (nz[r][c])
+                for (int k = c + 1; k < n; ++k)
+                    if (nz[c][k])
+                        nz[r][k] = true;
+    SparsePattern p{};
     for (int c = 0; c < n; ++c)
     {
-        int pivot = c;
         for (int r = c + 1; r < n; ++r)
-            if (std::abs (a[r][c]) > std::abs (a[pivot][c]))
-                pivot = r;
-        if (!(a[pivot][c] != 0.0) || !std::isfinite (a[pivot][c]))
+            if (nz[r][c])
+                p.rows[c][p.rowCount[c]++] = r;
+        for (int k = c + 1; k < n; ++k)
+            if (nz[c][k])
+                p.cols[c][p.colCount[c]++] = k;
+    }
+    return p;
+}
+
+// a · d = f over n unknowns, eliminated in node order without pivoting over the pattern's entries
+// (nodal matrices keep a dominant diagonal); false when a pivot is zero or not finite.
+template<int Max>
+bool solveSparse (double (&a)[Max][Max], double (&f)[Max], double (&d)[Max], int n, const SparsePattern& p) noexcept
+{
+    double inverse[Max];
+    for (int c = 0; c < n; ++c)
+    {
+        if (!(a[c][c] != 0.0) || !std::isfinite (a[c][c]))
             return false;
-        if (pivot != c)
-        {
-            for (int k = c; k < n; ++k)
-            {
-                const double t = a[c][k];
-                a[c][k] = a[pivot][k];
-                a[pivot][k] = t;
-            }
-            const double t = f[c];
-            f[c] = f[pivot];
-            f[pivot] = t;
-        }
         const double inv = 1.0 / a[c][c];
-        for (int r = c + 1; r < n; ++r)
+        inverse[c] = inv;
+        for (int ri = 0; ri < p.rowCount[c]; ++ri)
         {
+            const int r = p.rows[c][ri];
             const double m = a[r][c] * inv;
-            if (m == 0.0)
-                continue;
-            for (int k = c + 1; k < n; ++k)
+            for (int ki = 0; ki < p.colCount[c]; ++ki)
+            {
+                const int k = p.cols[c][ki];
                 a[r][k] -= m * a[c][k];
+            }
             f[r] -= m * f[c];
         }
     }
     for (int r = n - 1; r >= 0; --r)
     {
         double s = f[r];
-        for (int k = r + 1; k < n; ++k)
+        for (int ki = 0; ki < p.colCount[r]; ++ki)
+        {
+            const int k = p.cols[r][ki];
             s -= a[r][k] * d[k];
-        d[r] = s / a[r][r];
+        }
+        d[r] = s * inverse[r];
     }
     return true;
 }
@@ -83,6 +129,7 @@ struct Solver
     static constexpr int N = Circuit::nodeCount;
     Circuit& c;
     const Netlist& net;
+    const SparsePattern& sparse;
     double a[N][N]{}; // conductance matrix: F = rhs - a x + tube currents
     double rhs[N]{};
     double g[Circuit::capacitorCount]{};
@@ -224,7 +271,7 @@ struct Solver
                 for (int k = 0; k < activeCount; ++k)
                     m[r][k] = jac[active[r]][active[k]];
             }
-            if (!solveDense (m, v, delta, activeCount))
+            if (!solveSparse (m, v, delta, activeCount, sparse))
                 for (int r = 0; r < activeCount; ++r)
                     delta[r] = std::nan ("");
             ++total;
@@ -376,6 +423,9 @@ constexpr Netlist outputNetlist{
     0u,
     0u,
 };
+// Built when the library loads, so the audio thread never meets a guarded first use.
+const SparsePattern inputPattern = buildPattern (inputNetlist, 12);
+const SparsePattern outputPattern = buildPattern (outputNetlist, 8);
 } // namespace
 
 CleanInputCircuit::CleanInputCircuit (const TriodeTubeModel* tube, float rate) noexcept
@@ -418,13 +468,13 @@ CleanOutputCircuit::CleanOutputCircuit (const TriodeTubeModel* tube, float rate)
 
 double solveCleanInputSample (CleanInputCircuit& circuit, double grid) noexcept
 {
-    Solver<CleanInputCircuit> s{circuit, inputNetlist};
+    Solver<CleanInputCircuit> s{circuit, inputNetlist, inputPattern};
     return s.run (grid);
 }
 
 double solveCleanOutputSample (CleanOutputCircuit& circuit, double grid) noexcept
 {
-    Solver<CleanOutputCircuit> s{circuit, outputNetlist};
+    Solver<CleanOutputCircuit> s{circuit, outputNetlist, outputPattern};
     return s.run (grid);
 }
 } // namespace VantorLib

@@ -1,12 +1,15 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmare.h"
+#include "dsp-library/fronts/FenwrightPurpleNightmare.h"
 #include "tests/dsp-library/models/AmpModelProperties.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace VantorLib;
@@ -189,6 +192,52 @@ TEST (FenwrightPurpleNightmare, ParameterChangesAndRenderingAllocateNothing)
         m->renderMono (y.data(), y.data(), 512);
         m->reset();
     });
+}
+
+TEST (FenwrightPurpleNightmare, FrontBuildsItAlignedAndForwards)
+{
+    Vantor::FenwrightPurpleNightmare front (48000.0f);
+    auto& model = static_cast<Model&> (front.getModel());
+    EXPECT_EQ (reinterpret_cast<std::uintptr_t> (&model) % 32, 0u);
+    front.setParameter (Model::channelParameter, 0.0f);
+    EXPECT_EQ (model.parameters[Model::channelParameter].value, 0.0f);
+    EXPECT_EQ (model.getChannel(), 0);
+    std::vector<double> in (256, 0.0), out (256);
+    front.renderMono (in.data(), out.data(), 256);
+    for (double v : out)
+        EXPECT_LT (std::abs (v), 1e-3);
+}
+
+// Knobs, switches and the circuit mode turned on another thread while blocks render: every request
+// lands between blocks or through the filters' own hand-overs, and the output stays finite.
+TEST (FenwrightPurpleNightmare, ParametersFromAnotherThreadDuringRendering)
+{
+    auto m = makeModel();
+    std::atomic<bool> stop{false};
+    std::thread knobs (
+        [&]
+        {
+            int k = 0;
+            while (!stop.load())
+            {
+                const int index = 1 + k % (Model::numModelParameters - 1);
+                m->setParameter (index, (float)((k * 37) % 101) / 100.0f);
+                ++k;
+            }
+        });
+    bool finite = true;
+    std::vector<double> y (256);
+    for (int block = 0; block < 400; ++block)
+    {
+        for (int i = 0; i < 256; ++i)
+            y[(size_t)i] = 0.3 * std::sin (0.05 * (block * 256 + i));
+        m->renderMono (y.data(), y.data(), 256);
+        for (double v : y)
+            finite = finite && std::isfinite (v);
+    }
+    stop = true;
+    knobs.join();
+    EXPECT_TRUE (finite);
 }
 
 // The reactive filters fade 150 ms to every new set and take the newest one only when a fade is over,
