@@ -12,7 +12,8 @@
 // The amplifier stage of one channel: the overdrive, the fuzz and the heard amplifier model, in that
 // order, in place. All six amplifier models stay built and receive their parameters all the time;
 // "Amp Model", "OD Model" and "Fuzz Model" only repoint the stage that is heard, so a model chosen
-// later plays with its current settings.
+// later plays with its current settings. A switch takes effect at the next block, without a
+// crossfade: the output steps from one model's signal to the other's.
 // Parameters: 0..5 selection and status, 6..12 the overdrive, 13..20 the fuzz, 21..107 the six
 // amplifier blocks (each led by its status), routed through one binder per model.
 // Real time: construction and setSampleRate allocate or redesign (never during processing).
