@@ -20,7 +20,7 @@ import nodal  # noqa: E402
 rs = sp.Symbol("rs")
 p = sp.Rational
 
-# The lead stack's load (phase inverter input) and scale, from fit_loads.py.
+# The lead stack's load (the driven stage's input) and scale, from fit_loads.py.
 LEAD_LOAD_LEAK = 10503936
 LEAD_LOAD_STOPPER = p("18790.622")
 LEAD_LOAD_CAPACITANCE = p("1.2236608e-11")
@@ -86,9 +86,9 @@ def tonestack_lead():
     """Three-knob stack behind the cathode follower: the shape capacitor as the treble capacitor,
     33 kΩ slope resistor, 44 nF bass and 22 nF mid capacitors, bass pot in series with the mid
     pot's upper part, the mid wiper taking the mid capacitor, the volume pot on the treble wiper.
-    The volume wiper is loaded by the phase inverter's input: its bootstrapped grid leak and a
-    grid stopper into the grid's capacitance (values fitted once by fit_loads.py). The result is
-    scaled by LEAD_STACK_SCALE to the magnitude the model's other coefficient sets use."""
+    The volume wiper is loaded by the input of the stage it drives: a leak resistance and a
+    stopper into the grid's capacitance (values fitted once by fit_loads.py). The result is
+    scaled by LEAD_STACK_SCALE to the magnitude of the stack's reference coefficient set."""
     bass, ml, tu, tl, vu, vl, shape = sp.symbols(
         "bass midLower trebleUpper trebleLower volumeUpper volumeLower shape")
     n = nodal.Network()
