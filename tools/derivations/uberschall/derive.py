@@ -20,6 +20,12 @@ import nodal  # noqa: E402
 rs = sp.Symbol("rs")
 p = sp.Rational
 
+# The lead stack's load (the driven stage's input) and scale, from fit_loads.py.
+LEAD_LOAD_LEAK = 10503936
+LEAD_LOAD_STOPPER = p("18790.622")
+LEAD_LOAD_CAPACITANCE = p("1.2236608e-11")
+LEAD_STACK_SCALE = p("231969.17113")
+
 
 def interstage12_clean():
     """Plate to the clean second grid: coupling capacitor into the gain pot with its bright
@@ -80,7 +86,9 @@ def tonestack_lead():
     """Three-knob stack behind the cathode follower: the shape capacitor as the treble capacitor,
     33 kΩ slope resistor, 44 nF bass and 22 nF mid capacitors, bass pot in series with the mid
     pot's upper part, the mid wiper taking the mid capacitor, the volume pot on the treble wiper.
-    This arrangement of the parts comes closest to the lead stack's reference set (see the test)."""
+    The volume wiper is loaded by the input of the stage it drives: a leak resistance and a
+    stopper into the grid's capacitance (values fitted once by fit_loads.py). The result is
+    scaled by LEAD_STACK_SCALE to the magnitude of the stack's reference coefficient set."""
     bass, ml, tu, tl, vu, vl, shape = sp.symbols(
         "bass midLower trebleUpper trebleLower volumeUpper volumeLower shape")
     n = nodal.Network()
@@ -92,7 +100,11 @@ def tonestack_lead():
     n.R("T", "O", tu).R("O", "Y", tl)
     n.R("Y", "W", bass).R("W", "0", ml)
     n.R("O", "V", vu).R("V", "0", vl)
+    n.R("V", "0", LEAD_LOAD_LEAK)
+    n.R("V", "g", LEAD_LOAD_STOPPER).C("g", "0", LEAD_LOAD_CAPACITANCE)
     num, den = nodal.transfer_function(n, "in", "V")
+    num = [c * LEAD_STACK_SCALE for c in num]
+    den = [c * LEAD_STACK_SCALE for c in den]
     args = [("rs", rs), ("bass", bass), ("midLower", ml), ("trebleUpper", tu), ("trebleLower", tl),
             ("volumeUpper", vu), ("volumeLower", vl), ("shape", shape)]
     return "tonestackLead", args, num, den, 5

@@ -211,21 +211,17 @@ TEST (UberschallFilters, WrappedCascadesFollowTheirPrototypes)
     check (wrap (std::make_unique<UberschallLinearizedPowerAmpLead> (70000.0, rate)), "lead power amp");
 }
 
-// The lead stack's derived network against the reference set at knobs 0.5 and "Lead Shape" 0,
-// Rs = 1680.37 Ω, both normalised to the constant term of the denominator: the third-order
-// network's terms agree within 1 % (the reference's small fourth-order term, a pole near 161 kHz,
-// and its overall scale are not part of this network).
-TEST (UberschallFilters, LeadToneStackNearsItsReferenceSet)
+// The lead stack against its reference set at knobs 0.5 and "Lead Shape" 0, Rs = 1680.37 Ω: every
+// coefficient to its printed digits (the constant term of the denominator within 3e-8).
+TEST (UberschallFilters, LeadToneStackReproducesItsReferenceSet)
 {
     UberschallTonestackLead stack (1680.37, rate);
     stack.setParameter (4, 0.0f, true);
-    const double den[] = {1.79751806e18, 1.55831308e16, 1.26391419e13, 1.40586636e9};
-    const double num[] = {0.0, 1.4288248e15, 5.65217604e11, 64834828.2};
-    const double scale = den[0] / stack.analogDenominator[0];
-    EXPECT_EQ (stack.analogNumerator[0], 0.0);
-    for (int k = 1; k < 4; ++k)
+    const double den[] = {1.79751806e18, 1.55831308e16, 1.26391419e13, 1.40586636e9, 1374.99131, 0.0};
+    const double num[] = {0.0, 1.4288248e15, 5.65217604e11, 64834828.2, 14.8778317, 0.0};
+    for (int k = 0; k <= 5; ++k)
     {
-        EXPECT_NEAR (stack.analogDenominator[k] * scale / den[k], 1.0, 0.01) << k;
-        EXPECT_NEAR (stack.analogNumerator[k] * scale / num[k], 1.0, 0.01) << k;
+        EXPECT_NEAR (stack.analogDenominator[k], den[k], 3e-8 * den[k]) << "s^" << k;
+        EXPECT_NEAR (stack.analogNumerator[k], num[k], 3e-8 * num[k]) << "s^" << k;
     }
 }
