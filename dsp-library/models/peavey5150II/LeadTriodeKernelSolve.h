@@ -17,7 +17,17 @@ namespace
 {
 // Scalar and lane forms of the few operations the solve needs beyond arithmetic.
 inline double select (bool m, double a, double b) noexcept { return m ? a : b; }
-inline Lanes select (Mask m, Lanes a, Lanes b) noexcept { return m ? a : b; }
+// Masks are all ones or all zeros per lane. Written out because the vector conditional compares each
+// lane with zero, which without 256-bit integer instructions becomes scalar code.
+inline Lanes select (Mask m, Lanes a, Lanes b) noexcept
+{
+#ifdef __AVX__
+    const __m256d mask = (__m256d) m;
+    return (Lanes) _mm256_or_pd (_mm256_and_pd (mask, (__m256d) a), _mm256_andnot_pd (mask, (__m256d) b));
+#else
+    return (Lanes) (((Mask) a & m) | ((Mask) b & ~m));
+#endif
+}
 inline bool finite (double x) noexcept { return __builtin_isfinite (x); }
 inline Mask finite (Lanes x) noexcept { return (x - x) == Lanes{}; }
 inline double magnitude (double x) noexcept { return __builtin_fabs (x); }
