@@ -311,7 +311,8 @@ void DiezelVH4::renderMonoSerial (const double* input, double* output, std::int3
 // A pipeline over runs of the block, each stage a run behind the one before: at step k the first
 // triode solves run k and the channel's second triode run k - 1, as two lanes of one Newton solve,
 // while the first cathode-follower stage works on run k - 2 and the power stage on run k - 3, sample
-// by sample in one loop, so their recursions overlap the solve's. The linear stages between them run
+// by sample in one loop (the follower with the interstage network before it), so their recursions
+// overlap the solve's. The linear stages between them run
 // over whole runs. Every stage still sees its own samples in order, so the result is the serial
 // chain's. out[] is written only below every index of in[] still to be read, so the two may be the
 // same array.
@@ -324,6 +325,14 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
     auto countOf = [n] (int run)
     { return run < 0 || run * runLength >= n ? 0 : std::min (n - run * runLength, runLength); };
     const int runs = (n + d - 1) / d;
+    auto interstage23 = [this] (double x) noexcept
+    {
+        using Bright = Smoother<DiezelVH4Interstage23Channel2>;
+        if constexpr (ch == 2)
+            return interstage23Channel2->Bright::processSample (x);
+        else
+            return interstage23Channel3->processSample (x);
+    };
 
     for (int k = 0; k < runs + 3; ++k)
     {
@@ -333,26 +342,26 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
         inputFilter->processBlock (firstIn, firstIn, cA);
         const unsigned both = 1u | (1u << second);
         const int solved = std::max (cA, cB);
+        // secondOut[j] still holds run k - 2 until the solve overwrites it with run k - 1.
         for (int j = 0; j < solved; ++j)
         {
+            if (j < cF)
+                follower[j] = bypassedInput->processSample (interstage23 (secondOut[j]));
+            if (j < cP)
+                out[(k - 3) * d + j] = powerStage->processSample (powerStageDrive * power[j]);
             const unsigned mask = j < cA ? (j < cB ? both : 1u) : (1u << second);
-            double x[3] = {firstIn[j], 0.0, 0.0}, y[3];
+            double x[3] = {firstIn[j], 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
             x[second] = secondIn[j];
             solvedStages->process (mask, x, y);
             firstOut[j] = y[0];
             secondOut[j] = y[second];
-            if (j < cF)
-                follower[j] = bypassedInput->processSample (follower[j]);
-            if (j < cP)
-                out[(k - 3) * d + j] = powerStage->processSample (powerStageDrive * power[j]);
         }
         for (int j = solved; j < cF; ++j)
-            follower[j] = bypassedInput->processSample (follower[j]);
+            follower[j] = bypassedInput->processSample (interstage23 (secondOut[j]));
         for (int j = solved; j < cP; ++j)
             out[(k - 3) * d + j] = powerStage->processSample (powerStageDrive * power[j]);
 
-        // Run k - 2 on to the power stage's input, run k - 1 on to the follower's, run k on to the
-        // second triode's.
+        // Run k - 2 on to the power stage's input, run k on to the second triode's.
         if constexpr (ch == 2)
             tonestackChannel2->processBlock (follower, power, cF);
         else
@@ -362,17 +371,13 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
         powerAmp->processBlock (power, power, cF);
         if constexpr (ch == 2)
         {
-            using Bright = Smoother<DiezelVH4Interstage23Channel2>;
             using Gain = Smoother<DiezelVH4Interstage12Channel2>;
-            for (int i = 0; i < cB; ++i)
-                follower[i] = interstage23Channel2->Bright::processSample (secondOut[i]);
             for (int i = 0; i < cA; ++i)
                 secondIn[i] = interstage12Channel2->Gain::processSample (firstOut[i]);
         }
         else
         {
             using Gain = Smoother<DiezelVH4Interstage12Channel3>;
-            interstage23Channel3->processBlock (secondOut, follower, cB);
             for (int i = 0; i < cA; ++i)
                 secondIn[i] = interstage12Channel3->Gain::processSample (firstOut[i]);
         }
