@@ -16,9 +16,9 @@ namespace VantorLib
 const double DiezelVH4::triode1Circuit[10] = {367, 5000, 120000, 2200, 500000, 1e12, 0, 1e-6, 0, 4.7e-5};
 const double DiezelVH4::triode2Circuit[10] = {367, 100000, 120000, 680, 970000, 1e12, 0, 1e-6, 0, 1e-6};
 const double DiezelVH4::triode3Circuit[10] = {367, 100000, 120000, 680, 500000, 1e12, 0, 1e-6, 0, 1e-6};
-const double DiezelVH4::bypassedInputCircuit[20] = {367, 470000, 120000, 680, 1e7,   1e12,   0, 0, 0, 2.2e-6,
+const double DiezelVH4::bypassedInputCircuit[20] = {367, 470000, 120000, 680,    1e7,  1e12,  0, 0, 0, 2.2e-6,
                                                     367, 120000, 0,      120000, 1e12, 45000, 0, 0, 0, 0};
-const double DiezelVH4::unbypassedInputCircuit[20] = {367, 680000, 120000, 640, 1e7,  1e12,   0, 0, 0, 0,
+const double DiezelVH4::unbypassedInputCircuit[20] = {367, 680000, 120000, 640,    1e7,  1e12,   0, 0, 0, 0,
                                                       367, 120000, 0,      120000, 1e12, 104700, 0, 0, 0, 0};
 // The tenth value is carried by the pentode stage and read by nothing the model reaches.
 const double DiezelVH4::powerStageHalfCircuit[11] = {463, 460, 10000, 1000, 2200, 1, 1e50, 1e50, 0, 0, 0};
@@ -49,7 +49,8 @@ struct PowerStageTables
 // Deterministic and the same for every instance: swept once per process, copied into each stage.
 const PowerStageTables& powerStageTables()
 {
-    static const PowerStageTables tables = [] {
+    static const PowerStageTables tables = []
+    {
         PowerStageTables t;
         for (int type = 0; type < DiezelVH4::numPentodeTypes; ++type)
             t.types[type] = HighGainPowerStage::sweepType (type, DiezelVH4::powerStageHalfCircuit,
@@ -59,7 +60,10 @@ const PowerStageTables& powerStageTables()
     return tables;
 }
 
-bool isUsableRate (double rate) noexcept { return std::isfinite (rate) && rate > 0.0; }
+bool isUsableRate (double rate) noexcept
+{
+    return std::isfinite (rate) && rate > 0.0;
+}
 
 std::unique_ptr<DynamicTriodeStage> triode (const TriodeTubeModel* tube, const double* circuit, double rate)
 {
@@ -93,6 +97,9 @@ DiezelVH4::DiezelVH4 (float rate) : AudioProcessorLite<double> (rate, numModelPa
     triode1 = triode (&tubeB, triode1Circuit, r);
     triode2 = triode (&tubeC, triode2Circuit, r);
     triode3 = triode (&tubeC, triode3Circuit, r);
+    const TriodeTubeModel* const solvedTubes[3] = {&tubeB, &tubeC, &tubeC};
+    const double* const solvedCircuits[3] = {triode1Circuit, triode2Circuit, triode3Circuit};
+    solvedStages = std::make_unique<LeadTriodeLanes> (solvedTubes, solvedCircuits, r);
     bypassedInput = std::make_unique<CathodeFollowerBypassedCathodeInputStage> (&tubeA, bypassedInputCircuit, r);
     unbypassedInput =
         std::make_unique<CathodeFollowerUnbypassedCathodeInputStage> (&tubeA, unbypassedInputCircuit, r, true);
@@ -128,6 +135,8 @@ DiezelVH4::DiezelVH4 (float rate) : AudioProcessorLite<double> (rate, numModelPa
     triode1->setInitialState (triodeRestStates[0], true);
     triode2->setInitialState (triodeRestStates[1], true);
     triode3->setInitialState (triodeRestStates[2], true);
+    for (int lane = 0; lane < 3; ++lane)
+        solvedStages->setInitialState (lane, triodeRestStates[lane]);
     powerStage->setVariantBias (0, -45.0, -45.0);
     powerStage->setVariantBias (1, -45.0, -45.0);
     powerStage->setVariantBias (2, -57.0, -57.0);
@@ -153,6 +162,7 @@ void DiezelVH4::setSampleRate (float rate)
     triode1->setSampleRate (rate);
     triode2->setSampleRate (rate);
     triode3->setSampleRate (rate);
+    solvedStages->setSampleRate (rate);
     bypassedInput->setSampleRate (rate);
     unbypassedInput->setSampleRate (rate);
     powerAmp->setSampleRate (rate);
@@ -163,60 +173,60 @@ void DiezelVH4::setParameter (std::int32_t index, float value)
 {
     switch (index)
     {
-        case status:
-            applyStatus (value);
+    case status:
+        applyStatus (value);
+        break;
+    case channelParameter:
+        // trunc(2 x value), one less above 1: 0 below 0.5, 1 from 0.5 on; NaN on channel 2.
+        requestedChannel.store (value >= 0.5f ? 1 : 0, std::memory_order_relaxed);
+        break;
+    case ch2Gain:
+        interstage12Channel2->setParameter (0, value);
+        break;
+    case ch2Bright:
+        interstage23Channel2->setParameter (0, value);
+        break;
+    case ch3Gain:
+        interstage12Channel3->setParameter (0, value);
+        break;
+    case ch2Bass:
+    case ch2Mids:
+    case ch2Treble:
+    case ch2Volume:
+        tonestackChannel2->setParameter (index - ch2Bass, value);
+        break;
+    case ch3Bass:
+    case ch3Mids:
+    case ch3Treble:
+    case ch3Volume:
+        tonestackChannel3->setParameter (index - ch3Bass, value);
+        break;
+    case masterVolume:
+        powerAmp->setParameter (0, value);
+        break;
+    case deep:
+        powerAmp->setParameter (1, value);
+        break;
+    case presence:
+        powerAmp->setParameter (2, value);
+        break;
+    case biasMain:
+    case biasPush:
+    case biasPull:
+        // A non-finite bias would make every later sample NaN: ignored.
+        if (std::isfinite (value))
+            requestedBias[index - biasMain].store (value, std::memory_order_relaxed);
+        break;
+    case pentodesType:
+    {
+        if (!(value >= 0.0f)) // negative and NaN are ignored
             break;
-        case channelParameter:
-            // trunc(2 x value), one less above 1: 0 below 0.5, 1 from 0.5 on; NaN on channel 2.
-            requestedChannel.store (value >= 0.5f ? 1 : 0, std::memory_order_relaxed);
-            break;
-        case ch2Gain:
-            interstage12Channel2->setParameter (0, value);
-            break;
-        case ch2Bright:
-            interstage23Channel2->setParameter (0, value);
-            break;
-        case ch3Gain:
-            interstage12Channel3->setParameter (0, value);
-            break;
-        case ch2Bass:
-        case ch2Mids:
-        case ch2Treble:
-        case ch2Volume:
-            tonestackChannel2->setParameter (index - ch2Bass, value);
-            break;
-        case ch3Bass:
-        case ch3Mids:
-        case ch3Treble:
-        case ch3Volume:
-            tonestackChannel3->setParameter (index - ch3Bass, value);
-            break;
-        case masterVolume:
-            powerAmp->setParameter (0, value);
-            break;
-        case deep:
-            powerAmp->setParameter (1, value);
-            break;
-        case presence:
-            powerAmp->setParameter (2, value);
-            break;
-        case biasMain:
-        case biasPush:
-        case biasPull:
-            // A non-finite bias would make every later sample NaN: ignored.
-            if (std::isfinite (value))
-                requestedBias[index - biasMain].store (value, std::memory_order_relaxed);
-            break;
-        case pentodesType:
-        {
-            if (!(value >= 0.0f)) // negative and NaN are ignored
-                break;
-            const int t = value >= 1.0f ? numPentodeTypes : (int)(value * (float)numPentodeTypes);
-            requestedType.store (std::min (t, numPentodeTypes - 1), std::memory_order_relaxed);
-            break;
-        }
-        default:
-            break;
+        const int t = value >= 1.0f ? numPentodeTypes : (int)(value * (float)numPentodeTypes);
+        requestedType.store (std::min (t, numPentodeTypes - 1), std::memory_order_relaxed);
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -252,6 +262,7 @@ void DiezelVH4::reset()
     triode1->reset();
     triode2->reset();
     triode3->reset();
+    solvedStages->reset();
     bypassedInput->reset();
     unbypassedInput->reset();
     powerAmp->reset();
@@ -286,60 +297,90 @@ double DiezelVH4::processChannel3Sample (double x) noexcept
     return powerStage->processSample (powerStageDrive * x);
 }
 
-// Stage by stage over chunks of the block: each stage sees the same samples in the same order as
-// in the per-sample chains, so the result is the same bit for bit, while every stage runs as one
-// tight loop. The two Newton-solved triodes share one loop a chunk apart (the first on chunk k + 1
-// while the second works on chunk k), so their recursions overlap instead of following each other.
-template<int ch>
-void DiezelVH4::renderChannel (const double* in, double* out, int n) noexcept
+void DiezelVH4::renderMonoSerial (const double* input, double* output, std::int32_t n) noexcept
 {
-    auto length = [n] (int chunk) { return std::clamp (n - chunk * chunkSize, 0, chunkSize); };
-    const double inputScale = ch == 2 ? 1.0 : 2.0;
-    auto front = [&] (int chunk, double* f) {
-        const int m = length (chunk);
-        for (int i = 0; i < m; ++i)
-            f[i] = triode1->processSample (inputFilter->processSample (inputScale * in[chunk * chunkSize + i]));
-    };
-    auto second = [this] (double x) noexcept {
-        if constexpr (ch == 2)
-            return triode2->processSample (interstage12Channel2->processSample (x));
-        else
-            return triode3->processSample (interstage12Channel3->processSample (x));
-    };
-    double* f0 = frontA; // chunk k after the first triode
-    double* f1 = frontB; // chunk k + 1 on its way through it
-    double* w = work;
+    if (n < 1)
+        return;
+    applyRequests();
+    for (std::int32_t i = 0; i < n; ++i)
+        output[i] = channel == 0 ? processChannel2Sample (input[i]) : processChannel3Sample (input[i]);
+    for (std::int32_t i = 0; i < n; ++i)
+        output[i] *= outputGain;
+}
 
-    front (0, f0);
-    for (int k = 0; k * chunkSize < n; ++k)
+// A pipeline over runs of the block, each stage a run behind the one before: at step k the first
+// triode solves run k and the channel's second triode run k - 1, as two lanes of one Newton solve,
+// while the first cathode-follower stage works on run k - 2 and the power stage on run k - 3, sample
+// by sample in one loop (the follower with the interstage network before it), so their recursions
+// overlap the solve's. The linear stages between them run
+// over whole runs. Every stage still sees its own samples in order, so the result is the serial
+// chain's. out[] is written only below every index of in[] still to be read, so the two may be the
+// same array.
+template<int ch>
+void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
+{
+    constexpr int d = runLength;
+    constexpr int second = ch == 2 ? 1 : 2;
+    const double inputScale = ch == 2 ? 1.0 : 2.0;
+    auto countOf = [n] (int run)
+    { return run < 0 || run * runLength >= n ? 0 : std::min (n - run * runLength, runLength); };
+    const int runs = (n + d - 1) / d;
+    auto interstage23 = [this] (double x) noexcept
     {
-        const int m = length (k), m1 = length (k + 1);
-        const double* next = in + (k + 1) * chunkSize;
-        const int both = std::min (m, m1);
-        for (int i = 0; i < both; ++i)
-        {
-            f1[i] = triode1->processSample (inputFilter->processSample (inputScale * next[i]));
-            w[i] = second (f0[i]);
-        }
-        for (int i = both; i < m; ++i)
-            w[i] = second (f0[i]);
-        for (int i = 0; i < m; ++i)
-        {
-            if constexpr (ch == 2)
-                w[i] = bypassedInput->processSample (interstage23Channel2->processSample (w[i]));
-            else
-                w[i] = bypassedInput->processSample (interstage23Channel3->processSample (w[i]));
-        }
+        using Bright = Smoother<DiezelVH4Interstage23Channel2>;
         if constexpr (ch == 2)
-            tonestackChannel2->processBlock (w, w, m);
+            return interstage23Channel2->Bright::processSample (x);
         else
-            tonestackChannel3->processBlock (w, w, m);
-        for (int i = 0; i < m; ++i)
-            w[i] = unbypassedInput->processSample (w[i]);
-        powerAmp->processBlock (w, w, m);
-        for (int i = 0; i < m; ++i)
-            out[k * chunkSize + i] = powerStage->processSample (powerStageDrive * w[i]);
-        std::swap (f0, f1);
+            return interstage23Channel3->processSample (x);
+    };
+
+    for (int k = 0; k < runs + 3; ++k)
+    {
+        const int cA = countOf (k), cB = countOf (k - 1), cF = countOf (k - 2), cP = countOf (k - 3);
+        for (int i = 0; i < cA; ++i)
+            firstIn[i] = inputScale * in[k * d + i];
+        inputFilter->processBlock (firstIn, firstIn, cA);
+        const unsigned both = 1u | (1u << second);
+        const int solved = std::max (cA, cB);
+        // secondOut[j] still holds run k - 2 until the solve overwrites it with run k - 1.
+        for (int j = 0; j < solved; ++j)
+        {
+            if (j < cF)
+                follower[j] = bypassedInput->processSample (interstage23 (secondOut[j]));
+            if (j < cP)
+                out[(k - 3) * d + j] = powerStage->processSample (powerStageDrive * power[j]);
+            const unsigned mask = j < cA ? (j < cB ? both : 1u) : (1u << second);
+            double x[3] = {firstIn[j], 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
+            x[second] = secondIn[j];
+            solvedStages->process (mask, x, y);
+            firstOut[j] = y[0];
+            secondOut[j] = y[second];
+        }
+        for (int j = solved; j < cF; ++j)
+            follower[j] = bypassedInput->processSample (interstage23 (secondOut[j]));
+        for (int j = solved; j < cP; ++j)
+            out[(k - 3) * d + j] = powerStage->processSample (powerStageDrive * power[j]);
+
+        // Run k - 2 on to the power stage's input, run k on to the second triode's.
+        if constexpr (ch == 2)
+            tonestackChannel2->processBlock (follower, power, cF);
+        else
+            tonestackChannel3->processBlock (follower, power, cF);
+        for (int i = 0; i < cF; ++i)
+            power[i] = unbypassedInput->processSample (power[i]);
+        powerAmp->processBlock (power, power, cF);
+        if constexpr (ch == 2)
+        {
+            using Gain = Smoother<DiezelVH4Interstage12Channel2>;
+            for (int i = 0; i < cA; ++i)
+                secondIn[i] = interstage12Channel2->Gain::processSample (firstOut[i]);
+        }
+        else
+        {
+            using Gain = Smoother<DiezelVH4Interstage12Channel3>;
+            for (int i = 0; i < cA; ++i)
+                secondIn[i] = interstage12Channel3->Gain::processSample (firstOut[i]);
+        }
     }
 }
 
@@ -349,9 +390,9 @@ void DiezelVH4::renderMono (const double* input, double* output, std::int32_t n)
         return;
     applyRequests();
     if (channel == 0)
-        renderChannel<2> (input, output, n);
+        renderRuns<2> (input, output, n);
     else
-        renderChannel<3> (input, output, n);
+        renderRuns<3> (input, output, n);
     for (std::int32_t i = 0; i < n; ++i)
         output[i] *= outputGain;
 }

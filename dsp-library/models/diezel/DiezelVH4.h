@@ -5,6 +5,7 @@
 #include "dsp-library/filters/FilterFactorizerWrapper.h"
 #include "dsp-library/filters/FilterParameterChangeSmoother.h"
 #include "dsp-library/models/diezel/DiezelVH4Filters.h"
+#include "dsp-library/models/peavey5150II/LeadTriodeLanes.h"
 #include "dsp-library/triode/CathodeFollowerBypassedCathodeInputStage.h"
 #include "dsp-library/triode/CathodeFollowerUnbypassedCathodeInputStage.h"
 #include "dsp-library/triode/DynamicTriodeStage.h"
@@ -19,8 +20,11 @@ namespace VantorLib
 // triode, both cathode-follower input stages, the power-amplifier filter and a push-pull power stage
 // with four pentode types; output x 0.005. The two gain knobs and the bright switch glide through
 // parameter-change smoothers (one step per 44.1-48 kHz tick); tone stacks and the power-amplifier
-// filter are wrapped. Mono, no oversampling of its own; the render runs each chain stage by stage
-// over chunks, bit-identical to the per-sample chains. Networks: tools/derivations/diezel.
+// filter are wrapped. Mono, no oversampling of its own. Networks: tools/derivations/diezel.
+//
+// renderMono solves the three Newton triodes as lanes of one solve (the first triode a run ahead of
+// the selected channel's second) and every other stage over runs; its output is bit for bit
+// renderMonoSerial's, the per-sample chains on DynamicTriodeStage objects.
 //
 // Real time: construction allocates (stages, tables; off the audio thread). renderMono, reset and
 // setParameter never allocate, lock or wait. setParameter may run on any thread, also concurrently
@@ -29,7 +33,7 @@ namespace VantorLib
 // type are requests that the render applies at the start of its next block. setSampleRate and
 // reset belong to the thread that renders (or to any thread while nothing renders); a rate that is
 // not finite and positive is ignored.
-class DiezelVH4 final : public AudioProcessorLite<double>
+class DiezelVH4 : public AudioProcessorLite<double>
 {
 public:
     enum Parameter
@@ -69,8 +73,11 @@ public:
     void setParameter (std::int32_t index, float value) override;
     void reset() override;
     void renderMono (const double* input, double* output, std::int32_t numSamples) override;
+    // The same one sample at a time through the chains below: the reference renderMono equals bit for
+    // bit (tests, benchmark). Not to be mixed with renderMono on one instance.
+    void renderMonoSerial (const double* input, double* output, std::int32_t numSamples) noexcept;
 
-    // One sample of each chain, as renderMono plays them (without the output gain).
+    // One sample of each chain (without the output gain), on the serial triode stages.
     double processChannel2Sample (double x) noexcept;
     double processChannel3Sample (double x) noexcept;
 
@@ -101,13 +108,15 @@ public:
     static const double triodeRestStates[3][4];
 
 private:
-    static constexpr int chunkSize = 256;
+    static constexpr int runLength = 64;
 
     void applyRequests() noexcept;
     template<int ch>
-    void renderChannel (const double* in, double* out, int n) noexcept;
+    void renderRuns (const double* in, double* out, int n) noexcept;
 
-    double work[chunkSize], frontA[chunkSize], frontB[chunkSize];
+    // The pipeline's runs: the two solved triodes' inputs and outputs, the follower's, the power stage's.
+    double firstIn[runLength], secondIn[runLength], firstOut[runLength], secondOut[runLength];
+    double follower[runLength], power[runLength];
 
     int channel = 0;
     double appliedRate;
@@ -122,6 +131,8 @@ private:
     std::unique_ptr<Wrapper<DiezelVH4TonestackChannel3>> tonestackChannel3;
     std::unique_ptr<Wrapper<DiezelVH4LinearizedPowerAmp>> powerAmp;
     std::unique_ptr<DynamicTriodeStage> triode1, triode2, triode3;
+    // Triodes 1, 2 and 3 as lanes 0, 1 and 2 of one solve: what renderMono runs.
+    std::unique_ptr<LeadTriodeLanes> solvedStages;
     std::unique_ptr<CathodeFollowerBypassedCathodeInputStage> bypassedInput;
     std::unique_ptr<CathodeFollowerUnbypassedCathodeInputStage> unbypassedInput;
     std::unique_ptr<ParametricPushPullPentodeCoupledStages> powerStage;

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <stdexcept>
 
 namespace VantorLib
 {
@@ -44,19 +45,48 @@ int runLeadTriodeLanesAvx512 (LeadTriodeKernel::State& state, const double* grid
                               const double* const in[3], const int count[3], double* const out[3], int from, int end,
                               LeadTriodeKernel::Mask& broken) noexcept;
 
-LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount],
-                                  double rate, bool outputScaling)
+LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount], double rate,
+                                  bool outputScaling)
 {
-    const auto& gridLaw = static_cast<const QuadraticToLinearTriodeGridCurrentModel&> (*tube.gridLaw);
+    const TriodeTubeModel* const tubes[laneCount] = {&tube, &tube, &tube};
+    build (tubes, circuits, rate, outputScaling);
+}
+
+LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel* const tubes[laneCount],
+                                  const double* const circuits[laneCount], double rate, bool outputScaling)
+{
+    build (tubes, circuits, rate, outputScaling);
+}
+
+namespace
+{
+bool sameValues (const double* a, const double* b, int n) noexcept
+{
+    for (int i = 0; i < n; ++i)
+        if (!(a[i] == b[i]))
+            return false;
+    return true;
+}
+} // namespace
+
+void LeadTriodeLanes::build (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount],
+                             double rate, bool outputScaling)
+{
+    const auto& gridLaw = static_cast<const QuadraticToLinearTriodeGridCurrentModel&> (*tubes[0]->gridLaw);
     const double* g = gridLaw.getParameters();
     const double gridValues[6] = {g[0], g[1], g[2], g[3], gridLaw.getSlope(), gridLaw.getKneeCurrent()};
     std::memcpy (grid, gridValues, sizeof (grid));
-    std::memcpy (plate, tube.plateLaw->getParameters(), sizeof (plate));
+    std::memcpy (plate, tubes[0]->plateLaw->getParameters(), sizeof (plate));
+    for (int i = 1; i < laneCount; ++i)
+        if (!sameValues (tubes[i]->gridLaw->getParameters(), g, 4) ||
+            !sameValues (tubes[i]->plateLaw->getParameters(), plate, 6))
+            throw std::invalid_argument ("LeadTriodeLanes: the lanes' tubes differ in their laws");
     // The idle fourth lane copies the first.
     for (int i = 0; i < 4; ++i)
     {
         const int l = i < laneCount ? i : 0;
         const double* c = circuits[l];
+        const TriodeTubeModel& tube = *tubes[l];
         state.supply[i] = c[0];
         state.gs[i] = 1.0 / c[1];
         state.gp[i] = 1.0 / c[2];
@@ -208,8 +238,8 @@ void LeadTriodeLanes::process (unsigned laneMask, const double* x, double* y) no
 void LeadTriodeLanes::processRun (const double* const in[laneCount], const int count[laneCount],
                                   double* const out[laneCount]) noexcept
 {
-    const int end = count[0] > count[1] ? (count[0] > count[2] ? count[0] : count[2])
-                                        : (count[1] > count[2] ? count[1] : count[2]);
+    const int end =
+        count[0] > count[1] ? (count[0] > count[2] ? count[0] : count[2]) : (count[1] > count[2] ? count[1] : count[2]);
     for (int j = 0; j < end; ++j)
     {
         Mask broken;

@@ -27,6 +27,11 @@ public:
     // scaling is on unless outputScaling is false (then each lane returns its load-node voltage).
     LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount], double sampleRate,
                      bool outputScaling = true);
+    // The same with a tube record per lane: each lane keeps its tube's plate resistance and grid-plate
+    // capacitance; the laws must be the same in every lane (they are one set of the solve), else
+    // construction throws std::invalid_argument.
+    LeadTriodeLanes (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount],
+                     double sampleRate, bool outputScaling = true);
 
     void setSampleRate (double rate) noexcept;
     // The lane's rest state (grid, plate, cathode, load), made current: as setInitialState with apply.
@@ -54,6 +59,8 @@ public:
     Build useBuild (Build wanted) noexcept;
 
 private:
+    void build (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount], double rate,
+                bool outputScaling);
     void resetLane (int lane) noexcept;
 
     LeadTriodeKernel::State state{};

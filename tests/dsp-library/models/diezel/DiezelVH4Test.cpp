@@ -125,8 +125,8 @@ TEST (DiezelVH4, RenderIsThePerSampleChain)
         std::vector<double> a (in.size()), b (in.size());
         m.renderMono (in.data(), a.data(), (int)in.size());
         for (size_t i = 0; i < in.size(); ++i)
-            b[i] = (channel == 0 ? ref.processChannel2Sample (in[i]) : ref.processChannel3Sample (in[i]))
-                   * DiezelVH4::outputGain;
+            b[i] = (channel == 0 ? ref.processChannel2Sample (in[i]) : ref.processChannel3Sample (in[i])) *
+                   DiezelVH4::outputGain;
         EXPECT_EQ (a, b) << channel;
         for (double v : a)
             ASSERT_TRUE (std::isfinite (v));
@@ -196,12 +196,14 @@ TEST (DiezelVH4, ParametersMayChangeWhileRendering)
 {
     DiezelVH4 m (rate);
     std::atomic<bool> done{false};
-    std::thread writer ([&] {
-        for (int round = 0; round < 200; ++round)
-            for (int i = 0; i < DiezelVH4::numModelParameters; ++i)
-                m.setParameter (i, i == DiezelVH4::status ? 1.0f : (float)((round * 7 + i) % 11) / 10.0f);
-        done = true;
-    });
+    std::thread writer (
+        [&]
+        {
+            for (int round = 0; round < 200; ++round)
+                for (int i = 0; i < DiezelVH4::numModelParameters; ++i)
+                    m.setParameter (i, i == DiezelVH4::status ? 1.0f : (float)((round * 7 + i) % 11) / 10.0f);
+            done = true;
+        });
     auto in = sine (512, 0.5);
     std::vector<double> out (in.size());
     bool finite = true;
@@ -213,4 +215,47 @@ TEST (DiezelVH4, ParametersMayChangeWhileRendering)
     }
     writer.join();
     EXPECT_TRUE (finite);
+}
+
+// renderMono runs the three solved triodes as lanes over pipelined runs; it must equal the per-sample
+// chains bit for bit across odd block lengths, knob glides and channel switches (the idle channel's
+// triode keeps its state), at a drive that reaches grid conduction.
+TEST (DiezelVH4, LaneRenderEqualsTheSerialChainsAcrossSwitches)
+{
+    DiezelVH4 lanes (rate), serial (rate);
+    std::vector<double> in (9000);
+    for (size_t i = 0; i < in.size(); ++i)
+        in[i] = 1.5 * std::sin (2.0 * M_PI * 196.0 * (double)i / rate) + (i > 4000 ? 0.3 : 0.0);
+    struct Step
+    {
+        int begin, index;
+        float value;
+    } steps[] = {{0, DiezelVH4::ch2Gain, 0.9f},
+                 {1777, DiezelVH4::channelParameter, 1.0f},
+                 {2000, DiezelVH4::ch3Gain, 0.2f},
+                 {4001, DiezelVH4::channelParameter, 0.0f},
+                 {4100, DiezelVH4::ch2Bright, 1.0f},
+                 {6003, DiezelVH4::masterVolume, 0.9f},
+                 {7000, DiezelVH4::channelParameter, 1.0f}};
+    std::vector<double> a (in.size()), b (in.size());
+    for (size_t s = 0; s < std::size (steps); ++s)
+    {
+        const int begin = steps[s].begin;
+        const int end = s + 1 < std::size (steps) ? steps[s + 1].begin : (int)in.size();
+        set (lanes, steps[s].index, steps[s].value);
+        set (serial, steps[s].index, steps[s].value);
+        // Blocks of 1, 63, 64, 65 and the rest: every edge of the pipeline's runs.
+        int at = begin;
+        for (int length : {1, 63, 64, 65, end - begin})
+        {
+            const int n = std::min (length, end - at);
+            if (n <= 0)
+                break;
+            lanes.renderMono (in.data() + at, a.data() + at, n);
+            serial.renderMonoSerial (in.data() + at, b.data() + at, n);
+            at += n;
+        }
+        for (int i = begin; i < end; ++i)
+            ASSERT_EQ (a[(size_t)i], b[(size_t)i]) << "at " << i;
+    }
 }
