@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <tuple>
 
@@ -140,6 +141,38 @@ void solveLinear (Band& J, double (&f)[paddedRows]) noexcept
         f[r] = sum * inverse[r];
     }
 }
+
+// The pedal's own laws are called directly, so they inline into the iteration; any other law
+// goes through its interface. Both give the same values.
+inline void evaluateBase (const BJTBaseCurrentModel& law, double vB, double vE, double vC, double& i, double& dB,
+                          double& dE, double& dC) noexcept
+{
+    if (&law == &ebersMollBJTBase)
+    {
+        const auto r = ebersMollBJTBase.evaluate (vB, vE, vC);
+        i = r.i;
+        dB = r.dB;
+        dE = r.dE;
+        dC = r.dC;
+    }
+    else
+        law.currentAndDerivatives (vB, vE, vC, i, dB, dE, dC);
+}
+
+inline void evaluateCollector (const BJTCollectorCurrentModel& law, double vB, double vE, double vC, double& i,
+                               double& dB, double& dE, double& dC) noexcept
+{
+    if (&law == &ebersMollBJTCollector)
+    {
+        const auto r = ebersMollBJTCollector.evaluate (vB, vE, vC);
+        i = r.i;
+        dB = r.dB;
+        dE = r.dE;
+        dC = r.dC;
+    }
+    else
+        law.currentAndDerivatives (vB, vE, vC, i, dB, dE, dC);
+}
 } // namespace
 
 // clang-format off
@@ -205,12 +238,9 @@ void FuzzCircuit::resetToOperatingPoint() noexcept
 
 bool FuzzCircuit::linearPartIsCurrent() const noexcept
 {
-    if (!(linear.sampleRate == sampleRate))
-        return false;
-    for (int i = 0; i < numComponents; ++i)
-        if (!(linear.components[i] == components[i]))
-            return false;
-    return true;
+    // Bit equality: equal bits make the same linear part, and one compare of the block is cheap.
+    return std::memcmp (&linear.sampleRate, &sampleRate, sizeof sampleRate) == 0 &&
+           std::memcmp (linear.components, components, sizeof components) == 0;
 }
 
 // The conductances of resistors, companion capacitors and series branches only change with a
@@ -401,8 +431,8 @@ double FuzzCircuit::solveSample (double x) noexcept
             const Transistor& q = transistorNodes[t];
             const double vB = v[q.base], vE = v[q.emitter], vC = v[q.collector];
             double iB, bB, bE, bC, iC, cB, cE, cC;
-            transistors[t]->baseLaw->currentAndDerivatives (vB, vE, vC, iB, bB, bE, bC);
-            transistors[t]->collectorLaw->currentAndDerivatives (vB, vE, vC, iC, cB, cE, cC);
+            evaluateBase (*transistors[t]->baseLaw, vB, vE, vC, iB, bB, bE, bC);
+            evaluateCollector (*transistors[t]->collectorLaw, vB, vE, vC, iC, cB, cE, cC);
             addCurrent (q.base, iB);
             addCurrent (q.collector, iC);
             addCurrent (q.emitter, -(iB + iC));

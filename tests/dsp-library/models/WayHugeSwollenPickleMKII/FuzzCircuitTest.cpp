@@ -107,7 +107,7 @@ TEST (FuzzCircuit, SineAmplitudesAndIterations)
         EXPECT_NEAR (r.iterations, k.iterations, 0.3);
         EXPECT_EQ (c.failedSamples, 0u);
     }
-    // A 1 V sine: clipped harder, still symmetric within a few tenths and never failing.
+    // A 1 V sine, settled: clipped harder, still symmetric within a few tenths and never failing.
     FuzzCircuit c = defaultCircuit();
     const SineRun r = sine (c, 1.0);
     EXPECT_GT (r.high, 1.6);
@@ -116,6 +116,47 @@ TEST (FuzzCircuit, SineAmplitudesAndIterations)
     EXPECT_GT (r.low, -2.1);
     EXPECT_NEAR (r.iterations, 3.7, 0.4);
     EXPECT_EQ (c.failedSamples, 0u);
+}
+
+// The figures for a fresh circuit 0.1 s into a 1 kHz sine: extremes over the last ten periods,
+// iterations over the whole run. At 1 V the coupling capacitors are still charging then; the
+// amplitude keeps falling towards the settled figures above for another few tenths of a second.
+TEST (FuzzCircuit, SineFiguresAfterATenthOfASecond)
+{
+    struct Case
+    {
+        double amplitude, low, high, iterations;
+        bool constructedValues;
+    };
+    const Case cases[]{
+        {0.01, -0.69, 0.69, 2.2, false},
+        {0.1, -1.43, 1.41, 2.7, false},
+        {1.0, -1.92, 2.04, 3.7, false},
+        {0.01, -0.39, 0.39, 2.1, true},
+    };
+    const int n = (int)(0.1 * rate), from = n - (int)(0.01 * rate);
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE (testing::Message() << k.amplitude << " V" << (k.constructedValues ? ", constructed" : ""));
+        FuzzCircuit c = defaultCircuit();
+        if (k.constructedValues)
+            c.initialise (rate);
+        double low = 0.0, high = 0.0;
+        for (int i = 0; i < n; ++i)
+        {
+            const double y = c.solveSample (k.amplitude * std::sin (2.0 * pi * 1000.0 * i / rate));
+            if (i >= from)
+            {
+                low = std::min (low, y);
+                high = std::max (high, y);
+            }
+        }
+        // The figures are rounded to two decimals.
+        EXPECT_NEAR (low, k.low, 0.005);
+        EXPECT_NEAR (high, k.high, 0.005);
+        EXPECT_NEAR ((double)c.totalIterations / n, k.iterations, 0.05);
+        EXPECT_EQ (c.failedSamples, 0u);
+    }
 }
 
 TEST (FuzzCircuit, AFailedSampleGivesZeroAndRestartsFromTheOperatingPoint)
