@@ -53,8 +53,10 @@ const PowerStageTables& powerStageTables()
         for (int type = 0; type < 3; ++type)
         {
             const PentodeTypeModels models (type);
-            PushPullPentodeStage push (&models.getPush(), MesaTripleCrown::powerStageHalfCircuit, 48000.0, false);
-            PushPullPentodeStage pull (&models.getPull(), MesaTripleCrown::powerStageHalfCircuit, 48000.0, false);
+            // Crossed on purpose: the push half's curves come from the pull-side tube law and the
+            // other way round (0.78 uA push and 0.46 uA pull at 0 V, 32 mA and 41 mA at the tops).
+            PushPullPentodeStage push (&models.getPull(), MesaTripleCrown::powerStageHalfCircuit, 48000.0, false);
+            PushPullPentodeStage pull (&models.getPush(), MesaTripleCrown::powerStageHalfCircuit, 48000.0, false);
             t.push[type] = push.generateCurveTables (pushLow[type], pushHigh);
             t.pull[type] = pull.generateCurveTables (pullLow[type], pullHigh);
             t.push[type].fixGridCurrentGrid (pushGridLow, BaseUnbypassedCathodePentodeStage::sweepStep, true);

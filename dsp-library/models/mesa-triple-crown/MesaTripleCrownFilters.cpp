@@ -3,6 +3,8 @@
 #include "dsp-library/models/mesa-triple-crown/MesaTripleCrownCoefficients.h"
 #include "dsp-library/models/uberschall/UberschallFilters.h"
 
+#include <algorithm>
+
 namespace VantorLib
 {
 int mesaTripleCrownSwitch (float knob) noexcept
@@ -30,79 +32,10 @@ void MesaTripleCrownInputFilter::analogCoefficients (double* den, double* num) n
 //==================================================================================================
 namespace
 {
-// Per power of s: c0, c1, c2 of c0 + c1 t + c2 t^2 in the gain pot position t.
-struct QuadraticTable
+// The bright switch never removes its capacitors completely: 0.005 of their value when off.
+double brightScale (float knob) noexcept
 {
-    double den[7][3], num[7][3];
-};
-
-constexpr QuadraticTable orangeBrightOff{{{2.196548726e+12, 0, 0},
-                                          {9197832687, 187662948, -31730635.25},
-                                          {6532087.126, 924650.3223, -206063.7746},
-                                          {500.2963013, 991.9463025, -242.7133934},
-                                          {0.001981462962, 0.002942068494, -0.004740911658},
-                                          {5.640024645e-11, 8.071764946e-10, -8.617492641e-10},
-                                          {3.78709927e-19, 8.379964342e-18, -8.758674269e-18}},
-                                         {{0, 0, 0},
-                                          {0, 1635583975, 0},
-                                          {0, 1370866.123, -8177.91969},
-                                          {0, 8.776520279, -6.813440863},
-                                          {0, 9.980945111e-06, -9.81539686e-06},
-                                          {0, 8.277412331e-13, -8.277412331e-13},
-                                          {0, 0, 0}}};
-
-constexpr QuadraticTable orangeBrightOn{{{2.196548726e+12, 0, 0},
-                                         {1.13275593e+10, -1317817763, -366281904.4},
-                                         {14601403.89, -4195247.082, -2415523.172},
-                                         {6084.150159, -1322.103378, -3054.347168},
-                                         {0.4247348881, 0.9763265649, -1.367390012},
-                                         {1.392527058e-06, 3.07193991e-05, -3.211156249e-05},
-                                         {1.499729263e-14, 3.318549859e-13, -3.468522785e-13}},
-                                        {{0, 0, 0},
-                                         {0, 1635583975, 0},
-                                         {0, 3428257.401, -1627406.062},
-                                         {0, 2158.27333, -1791.84709},
-                                         {0, 0.3646270546, -0.3645941105},
-                                         {0, 3.277938235e-08, -3.277938235e-08},
-                                         {0, 0, 0}}};
-
-constexpr QuadraticTable redBrightOff{{{1.256913993e+12, 0, 0},
-                                       {2.492453737e+10, 108830501, -31730635.25},
-                                       {21025376.11, 2322318.166, -1475836.971},
-                                       {1663.716901, 3336.255219, -2181.208775},
-                                       {0.008443616913, 0.02039241076, -0.02266129602},
-                                       {1.364438416e-09, 2.839467865e-08, -2.969271964e-08},
-                                       {1.375960741e-17, 3.044679087e-16, -3.182275161e-16}},
-                                      {{0, 0, 0},
-                                       {0, 1.486894522e+10, 0},
-                                       {0, 12522704.2, -74344.72445},
-                                       {0, 130.2328219, -62.24179596},
-                                       {0, 0.0003459699603, -0.0003399551221},
-                                       {0, 3.007419028e-11, -3.007419028e-11},
-                                       {0, 0, 0}}};
-
-constexpr QuadraticTable redBrightOn{{{1.256913993e+12, 0, 0},
-                                      {2.699212815e+10, -466411820.1, -366281904.4},
-                                      {49206331.88, 8083357.117, -17288872.68},
-                                      {25613.58529, 26737.66394, -34386.43139},
-                                      {2.402025326, 17.67123571, -18.85035851},
-                                      {5.045369364e-05, 0.001115930366, -0.001166370847},
-                                      {5.448942427e-13, 1.205723431e-11, -1.260212855e-11}},
-                                     {{0, 0, 0},
-                                      {0, 1.486894522e+10, 0},
-                                      {0, 43162671.4, -14794600.57},
-                                      {0, 41536.20355, -28226.23061},
-                                      {0, 13.24462009, -13.24342314},
-                                      {0, 1.190968074e-06, -1.190968074e-06},
-                                      {0, 0, 0}}};
-
-void evaluateQuadratic (const QuadraticTable& table, double t, double* den, double* num) noexcept
-{
-    for (int k = 0; k <= 6; ++k)
-    {
-        den[k] = table.den[k][0] + t * (table.den[k][1] + t * table.den[k][2]);
-        num[k] = table.num[k][0] + t * (table.num[k][1] + t * table.num[k][2]);
-    }
+    return (double)std::clamp ((float)mesaTripleCrownSwitch (knob), 0.005f, 0.995f);
 }
 } // namespace
 
@@ -114,9 +47,9 @@ MesaTripleCrownInterstage12Orange::MesaTripleCrownInterstage12Orange (double rs,
 
 void MesaTripleCrownInterstage12Orange::computeCoefficients()
 {
-    const double t = uberschallAudioTaper (parameterValues[0]);
-    const bool bright = mesaTripleCrownSwitch (parameterValues[1]) == 1;
-    evaluateQuadratic (bright ? orangeBrightOn : orangeBrightOff, t, analogDenominator, analogNumerator);
+    MesaTripleCrownCoefficients::interstage12Orange (sourceResistance, uberschallAudioTaper (parameterValues[0]),
+                                                     brightScale (parameterValues[1]), analogDenominator,
+                                                     analogNumerator);
     updateDigitalCoefficients();
 }
 
@@ -128,9 +61,8 @@ MesaTripleCrownInterstage12Red::MesaTripleCrownInterstage12Red (double rs, float
 
 void MesaTripleCrownInterstage12Red::computeCoefficients()
 {
-    const double t = uberschallAudioTaper (parameterValues[0]);
-    const bool bright = mesaTripleCrownSwitch (parameterValues[1]) == 1;
-    evaluateQuadratic (bright ? redBrightOn : redBrightOff, t, analogDenominator, analogNumerator);
+    MesaTripleCrownCoefficients::interstage12Red (sourceResistance, uberschallAudioTaper (parameterValues[0]),
+                                                  brightScale (parameterValues[1]), analogDenominator, analogNumerator);
     updateDigitalCoefficients();
 }
 

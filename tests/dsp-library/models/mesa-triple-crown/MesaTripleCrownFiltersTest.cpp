@@ -1,5 +1,6 @@
 #include "dsp-library/models/mesa-triple-crown/MesaTripleCrownFilters.h"
 
+#include "dsp-library/models/common/HighGainKnobs.h"
 #include "dsp-library/models/mesa-triple-crown/MesaTripleCrownCoefficients.h"
 
 #include "tests/dsp-library/filters/FilterTestHelpers.h"
@@ -170,7 +171,141 @@ TEST (MesaTripleCrownFilters, FirstInterstageResponses)
     // Quadratic in the gain pot position: the mid knob's t = 0.153846 against the table's c0 + c1 t + c2 t^2.
     MesaTripleCrownInterstage12Orange f (firstOut, rate);
     const double t = 0.5f / 3.25f;
-    EXPECT_DOUBLE_EQ (f.analogDenominator[1], 1.13275593e+10 + t * (-1317817763 + t * -366281904.4));
+    EXPECT_NEAR (f.analogDenominator[1], 1.13275593e+10 + t * (-1317817763 + t * -366281904.4), 1e-8 * 1.1e10);
+}
+
+namespace
+{
+// Per power of s: c0, c1, c2 of the coefficient c0 + c1 t + c2 t^2 at the model's source.
+struct QuadraticTable
+{
+    double den[7][3], num[7][3];
+};
+
+constexpr QuadraticTable orangeOff{{{2.196548726e+12, 0, 0},
+                                    {9197832687, 187662948, -31730635.25},
+                                    {6532087.126, 924650.3223, -206063.7746},
+                                    {500.2963013, 991.9463025, -242.7133934},
+                                    {0.001981462962, 0.002942068494, -0.004740911658},
+                                    {5.640024645e-11, 8.071764946e-10, -8.617492641e-10},
+                                    {3.78709927e-19, 8.379964342e-18, -8.758674269e-18}},
+                                   {{0, 0, 0},
+                                    {0, 1635583975, 0},
+                                    {0, 1370866.123, -8177.91969},
+                                    {0, 8.776520279, -6.813440863},
+                                    {0, 9.980945111e-06, -9.81539686e-06},
+                                    {0, 8.277412331e-13, -8.277412331e-13},
+                                    {0, 0, 0}}};
+
+constexpr QuadraticTable orangeOn{{{2.196548726e+12, 0, 0},
+                                   {1.13275593e+10, -1317817763, -366281904.4},
+                                   {14601403.89, -4195247.082, -2415523.172},
+                                   {6084.150159, -1322.103378, -3054.347168},
+                                   {0.4247348881, 0.9763265649, -1.367390012},
+                                   {1.392527058e-06, 3.07193991e-05, -3.211156249e-05},
+                                   {1.499729263e-14, 3.318549859e-13, -3.468522785e-13}},
+                                  {{0, 0, 0},
+                                   {0, 1635583975, 0},
+                                   {0, 3428257.401, -1627406.062},
+                                   {0, 2158.27333, -1791.84709},
+                                   {0, 0.3646270546, -0.3645941105},
+                                   {0, 3.277938235e-08, -3.277938235e-08},
+                                   {0, 0, 0}}};
+
+constexpr QuadraticTable redOff{{{1.256913993e+12, 0, 0},
+                                 {2.492453737e+10, 108830501, -31730635.25},
+                                 {21025376.11, 2322318.166, -1475836.971},
+                                 {1663.716901, 3336.255219, -2181.208775},
+                                 {0.008443616913, 0.02039241076, -0.02266129602},
+                                 {1.364438416e-09, 2.839467865e-08, -2.969271964e-08},
+                                 {1.375960741e-17, 3.044679087e-16, -3.182275161e-16}},
+                                {{0, 0, 0},
+                                 {0, 1.486894522e+10, 0},
+                                 {0, 12522704.2, -74344.72445},
+                                 {0, 130.2328219, -62.24179596},
+                                 {0, 0.0003459699603, -0.0003399551221},
+                                 {0, 3.007419028e-11, -3.007419028e-11},
+                                 {0, 0, 0}}};
+
+constexpr QuadraticTable redOn{{{1.256913993e+12, 0, 0},
+                                {2.699212815e+10, -466411820.1, -366281904.4},
+                                {49206331.88, 8083357.117, -17288872.68},
+                                {25613.58529, 26737.66394, -34386.43139},
+                                {2.402025326, 17.67123571, -18.85035851},
+                                {5.045369364e-05, 0.001115930366, -0.001166370847},
+                                {5.448942427e-13, 1.205723431e-11, -1.260212855e-11}},
+                               {{0, 0, 0},
+                                {0, 1.486894522e+10, 0},
+                                {0, 43162671.4, -14794600.57},
+                                {0, 41536.20355, -28226.23061},
+                                {0, 13.24462009, -13.24342314},
+                                {0, 1.190968074e-06, -1.190968074e-06},
+                                {0, 0, 0}}};
+
+// The tables carry ten digits; near t = 1 some coefficients are small differences of large terms,
+// so the bound scales with the terms.
+void expectQuadratic (const double* got, const double (&table)[7][3], double t, const std::string& label)
+{
+    for (int k = 0; k <= 6; ++k)
+    {
+        const double* c = table[k];
+        const double terms = std::abs (c[0]) + std::abs (c[1] * t) + std::abs (c[2] * t * t);
+        EXPECT_NEAR (got[k], c[0] + t * (c[1] + t * c[2]), 5e-9 * terms) << label << " s^" << k;
+    }
+}
+
+template<typename F>
+void checkFirstInterstage (const QuadraticTable& off, const QuadraticTable& on, const char* name)
+{
+    for (const float bright : {0.0f, 1.0f})
+        for (const float gain : {0.0f, 0.3f, 0.5f, 0.8f, 1.0f})
+        {
+            F f (firstOut, rate);
+            f.setParameter (0, gain, true);
+            f.setParameter (1, bright, true);
+            const double t = (double)HighGainKnobs::audioTaper (gain);
+            const std::string label =
+                std::string (name) + " bright " + std::to_string (bright) + " gain " + std::to_string (gain);
+            expectQuadratic (f.analogDenominator, (bright > 0.5f ? on : off).den, t, label + " den");
+            expectQuadratic (f.analogNumerator, (bright > 0.5f ? on : off).num, t, label + " num");
+        }
+}
+
+template<typename F>
+void checkFirstInterstageSource (double couplingCapacitance)
+{
+    for (const float bright : {0.0f, 1.0f})
+    {
+        F model (firstOut, rate), other (1000.0, rate);
+        for (auto* f : {&model, &other})
+        {
+            f->setParameter (0, 0.7f, true);
+            f->setParameter (1, bright, true);
+        }
+        // The source only charges the network: numerators and the DC term stay, every other term
+        // of the denominator grows, the first by the source times the coupling capacitor.
+        for (int k = 0; k <= 6; ++k)
+            EXPECT_EQ (other.analogNumerator[k], model.analogNumerator[k]) << k;
+        EXPECT_EQ (other.analogDenominator[0], model.analogDenominator[0]);
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_LT (other.analogDenominator[k], model.analogDenominator[k]) << k;
+        EXPECT_NEAR ((model.analogDenominator[1] - other.analogDenominator[1]) / (firstOut - 1000.0),
+                     model.analogDenominator[0] * couplingCapacitance,
+                     1e-9 * model.analogDenominator[0] * couplingCapacitance);
+    }
+}
+} // namespace
+
+TEST (MesaTripleCrownFilters, FirstInterstageCoefficientTables)
+{
+    checkFirstInterstage<MesaTripleCrownInterstage12Orange> (orangeOff, orangeOn, "orange");
+    checkFirstInterstage<MesaTripleCrownInterstage12Red> (redOff, redOn, "red");
+}
+
+TEST (MesaTripleCrownFilters, FirstInterstageFollowsItsSource)
+{
+    checkFirstInterstageSource<MesaTripleCrownInterstage12Orange> (2.2e-9);
+    checkFirstInterstageSource<MesaTripleCrownInterstage12Red> (20e-9);
 }
 
 namespace

@@ -171,7 +171,22 @@ TEST_F (MesaTripleCrownTest, PentodeTablesLieOnTheirGrids)
             EXPECT_GT (gridTop, 0.03) << t;
             EXPECT_LT (gridTop, 0.042) << t;
         }
+        // Each half carries its own side's curves: the push half draws more grid current at 0 V
+        // and less at the top of its table than the pull half.
+        const auto* pushCurve = v->getPushStage()->getGridCurrentCurve();
+        const auto* pullCurve = v->getPullStage()->getGridCurrentCurve();
+        EXPECT_GT (pushCurve->evaluate (0.0), 1.5 * pullCurve->evaluate (0.0)) << t;
+        EXPECT_LT (pushCurve->evaluate (109.0), 0.85 * pullCurve->evaluate (119.0)) << t;
     }
+    const auto* v0 = model->getPowerStage().getVariant (0);
+    EXPECT_NEAR (v0->getPushStage()->getGridCurrentCurve()->evaluate (0.0), 0.78e-6, 0.02e-6);
+    EXPECT_NEAR (v0->getPullStage()->getGridCurrentCurve()->evaluate (0.0), 0.46e-6, 0.02e-6);
+    EXPECT_NEAR (v0->getPushStage()->getGridCurrentCurve()->evaluate (109.0), 0.0323, 0.0002);
+    EXPECT_NEAR (v0->getPullStage()->getGridCurrentCurve()->evaluate (119.0), 0.0407, 0.0002);
+    // The secondary tops span 0.098 to 0.128 A over the three variants.
+    EXPECT_NEAR (v0->getPushStage()->getSecondaryCurve()->evaluate (109.0), 0.098, 0.001);
+    EXPECT_NEAR (model->getPowerStage().getVariant (2)->getPullStage()->getSecondaryCurve()->evaluate (119.0), 0.128,
+                 0.001);
 }
 
 TEST_F (MesaTripleCrownTest, StatusChannelAndPentodeTypeFollowTheTruncationRules)
