@@ -49,13 +49,13 @@ LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* con
                                   bool outputScaling)
 {
     const TriodeTubeModel* const tubes[laneCount] = {&tube, &tube, &tube};
-    build (tubes, circuits, rate, outputScaling);
+    construct (tubes, circuits, rate, outputScaling);
 }
 
 LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel* const tubes[laneCount],
                                   const double* const circuits[laneCount], double rate, bool outputScaling)
 {
-    build (tubes, circuits, rate, outputScaling);
+    construct (tubes, circuits, rate, outputScaling);
 }
 
 namespace
@@ -69,7 +69,7 @@ bool sameValues (const double* a, const double* b, int n) noexcept
 }
 } // namespace
 
-void LeadTriodeLanes::build (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount],
+void LeadTriodeLanes::construct (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount],
                              double rate, bool outputScaling)
 {
     const auto& gridLaw = static_cast<const QuadraticToLinearTriodeGridCurrentModel&> (*tubes[0]->gridLaw);

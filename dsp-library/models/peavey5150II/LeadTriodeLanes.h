@@ -59,7 +59,7 @@ public:
     Build useBuild (Build wanted) noexcept;
 
 private:
-    void build (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount], double rate,
+    void construct (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount], double rate,
                 bool outputScaling);
     void resetLane (int lane) noexcept;
 
