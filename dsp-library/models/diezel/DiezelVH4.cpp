@@ -121,10 +121,6 @@ DiezelVH4::DiezelVH4 (float rate) : AudioProcessorLite<double> (rate, numModelPa
     tonestackChannel2 = wrapped<DiezelVH4TonestackChannel2> (triode2->getParallelResistance(), fr);
     tonestackChannel3 = wrapped<DiezelVH4TonestackChannel3> (triode3->getParallelResistance(), fr);
 
-    for (auto& b : requestedBias)
-        b.store (0.5f, std::memory_order_relaxed);
-    for (auto& b : appliedBias)
-        b = std::numeric_limits<float>::quiet_NaN();
 
     channel = 0;
     ModelParameterTable::diezelVH4.nameRecords (parameters.get());
@@ -213,18 +209,11 @@ void DiezelVH4::setParameter (std::int32_t index, float value)
     case biasMain:
     case biasPush:
     case biasPull:
-        // A non-finite bias would make every later sample NaN: ignored.
-        if (std::isfinite (value))
-            requestedBias[index - biasMain].store (value, std::memory_order_relaxed);
+        powerRequests.requestBias (index - biasMain, value);
         break;
     case pentodesType:
-    {
-        if (!(value >= 0.0f)) // negative and NaN are ignored
-            break;
-        const int t = value >= 1.0f ? numPentodeTypes : (int)(value * (float)numPentodeTypes);
-        requestedType.store (std::min (t, numPentodeTypes - 1), std::memory_order_relaxed);
+        powerRequests.requestType (value);
         break;
-    }
     default:
         break;
     }
@@ -233,21 +222,7 @@ void DiezelVH4::setParameter (std::int32_t index, float value)
 void DiezelVH4::applyRequests() noexcept
 {
     channel = requestedChannel.load (std::memory_order_relaxed);
-    for (int i = 0; i < 3; ++i)
-    {
-        const float b = requestedBias[i].load (std::memory_order_relaxed);
-        if (!(b == appliedBias[i]))
-        {
-            powerStage->setParameter (ParametricPushPullPentodeCoupledStages::biasMainParameter + i, b);
-            appliedBias[i] = b;
-        }
-    }
-    const int t = requestedType.load (std::memory_order_relaxed);
-    if (t != appliedType)
-    {
-        powerStage->setPentodeTypeIndex (t);
-        appliedType = t;
-    }
+    powerRequests.apply (*powerStage);
 }
 
 void DiezelVH4::reset()

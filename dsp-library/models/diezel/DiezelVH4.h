@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp-library/models/common/HighGainPowerStage.h"
 #include "dsp-library/AudioProcessorLite.h"
 #include "dsp-library/devices/ParametricPushPullPentodeCoupledStages.h"
 #include "dsp-library/filters/FilterFactorizerWrapper.h"
@@ -139,9 +140,6 @@ private:
 
     // Requests from setParameter, applied by the render (relaxed: each is one value).
     std::atomic<int> requestedChannel{0};
-    std::atomic<float> requestedBias[3];
-    std::atomic<int> requestedType{1};
-    float appliedBias[3];
-    int appliedType = 1;
+    HighGainPowerStage::Requests<numPentodeTypes> powerRequests;
 };
 } // namespace VantorLib
