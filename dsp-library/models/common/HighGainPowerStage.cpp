@@ -22,17 +22,23 @@ TypeTables sweepType (int type, const double* halfCircuit, const TypeGrid& g)
     return t;
 }
 
-void loadTables (ParametricPushPullPentodeCoupledStages& stage, int variant, const TypeTables& tables)
+void loadTables (ParametricPushPullPentodeCoupledStages& stage, int variant, const PentodeCurveTables& pushTables,
+                 const PentodeCurveTables& pullTables)
 {
     auto* push = stage.getVariant (variant)->getPushStage();
     auto* pull = stage.getVariant (variant)->getPullStage();
-    const auto& pt = tables.push;
-    const auto& lt = tables.pull;
-    push->setGridCurrentCurveTable (pt.gridX.data(), pt.gridCurrent.data(), (int)pt.gridX.size());
-    pull->setGridCurrentCurveTable (lt.gridX.data(), lt.gridCurrent.data(), (int)lt.gridX.size());
-    push->setSecondaryCurveTable (pt.x.data(), pt.secondary.data(), (int)pt.x.size());
-    pull->setSecondaryCurveTable (lt.x.data(), lt.secondary.data(), (int)lt.x.size());
-    push->setTransferCurveTable (pt.x.data(), pt.transfer.data(), (int)pt.x.size());
-    pull->setTransferCurveTable (lt.x.data(), lt.transfer.data(), (int)lt.x.size());
+    const auto pt = pushTables.view();
+    const auto lt = pullTables.view();
+    push->setGridCurrentCurveTable (pt.gridX, pt.gridCurrent, pt.gridCount);
+    pull->setGridCurrentCurveTable (lt.gridX, lt.gridCurrent, lt.gridCount);
+    push->setSecondaryCurveTable (pt.x, pt.secondary, pt.count);
+    pull->setSecondaryCurveTable (lt.x, lt.secondary, lt.count);
+    push->setTransferCurveTable (pt.x, pt.transfer, pt.count);
+    pull->setTransferCurveTable (lt.x, lt.transfer, lt.count);
+}
+
+void loadTables (ParametricPushPullPentodeCoupledStages& stage, int variant, const TypeTables& tables)
+{
+    loadTables (stage, variant, tables.push, tables.pull);
 }
 } // namespace VantorLib::HighGainPowerStage

@@ -27,6 +27,8 @@ struct TypeGrid
 TypeTables sweepType (int type, const double* halfCircuit, const TypeGrid& grid);
 
 // Loads the six tables into variant `variant` of the stage (construction only).
+void loadTables (ParametricPushPullPentodeCoupledStages& stage, int variant, const PentodeCurveTables& push,
+                 const PentodeCurveTables& pull);
 void loadTables (ParametricPushPullPentodeCoupledStages& stage, int variant, const TypeTables& tables);
 
 // Bias and pentode-type changes from any thread, kept as requests that the render applies to the

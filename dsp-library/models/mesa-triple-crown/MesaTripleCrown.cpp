@@ -1,4 +1,5 @@
 #include "dsp-library/models/mesa-triple-crown/MesaTripleCrown.h"
+#include "dsp-library/models/common/HighGainPowerStage.h"
 
 #include "dsp-library/ModelParameterTable.h"
 #include "dsp-library/devices/DeviceConstants.h"
@@ -150,17 +151,7 @@ void MesaTripleCrown::buildTubeStages()
     powerStage = std::make_unique<ParametricPushPullPentodeCoupledStages> (power, 1, -45.0, -1.06, rate, false, false);
     const auto& tables = powerStageTables();
     for (int type = 0; type < numPentodeTypes; ++type)
-    {
-        auto* variant = powerStage->getVariant (type);
-        const auto push = tables.push[type].view();
-        const auto pull = tables.pull[type].view();
-        variant->getPushStage()->setGridCurrentCurveTable (push.gridX, push.gridCurrent, push.gridCount);
-        variant->getPullStage()->setGridCurrentCurveTable (pull.gridX, pull.gridCurrent, pull.gridCount);
-        variant->getPushStage()->setSecondaryCurveTable (push.x, push.secondary, push.count);
-        variant->getPullStage()->setSecondaryCurveTable (pull.x, pull.secondary, pull.count);
-        variant->getPushStage()->setTransferCurveTable (push.x, push.transfer, push.count);
-        variant->getPullStage()->setTransferCurveTable (pull.x, pull.transfer, pull.count);
-    }
+        HighGainPowerStage::loadTables (*powerStage, type, tables.push[type], tables.pull[type]);
 }
 
 void MesaTripleCrown::buildFilterStages()

@@ -1,4 +1,5 @@
 #include "dsp-library/models/peavey5150II/Peavey5150II.h"
+#include "dsp-library/models/common/HighGainPowerStage.h"
 
 #include "dsp-library/models/peavey5150II/LeadSectionsBlock.h"
 #include "dsp-library/models/peavey5150II/LeadTableStageBlock.h"
@@ -162,17 +163,7 @@ void Peavey5150II::buildStages()
                                                                            1, -49.0, -1.06, rate, false, false);
     const auto& tables = pentodeTables();
     for (int type = 0; type < tabulatedTypes; ++type)
-    {
-        auto* variant = powerStage->getVariant (type);
-        const auto push = tables.push[type].view();
-        const auto pull = tables.pull[type].view();
-        variant->getPushStage()->setGridCurrentCurveTable (push.gridX, push.gridCurrent, push.gridCount);
-        variant->getPullStage()->setGridCurrentCurveTable (pull.gridX, pull.gridCurrent, pull.gridCount);
-        variant->getPushStage()->setSecondaryCurveTable (push.x, push.secondary, push.count);
-        variant->getPullStage()->setSecondaryCurveTable (pull.x, pull.secondary, pull.count);
-        variant->getPushStage()->setTransferCurveTable (push.x, push.transfer, push.count);
-        variant->getPullStage()->setTransferCurveTable (pull.x, pull.transfer, pull.count);
-    }
+        HighGainPowerStage::loadTables (*powerStage, type, tables.push[type], tables.pull[type]);
 }
 
 void Peavey5150II::buildNetworks()
