@@ -84,6 +84,16 @@ protected:
         return handler;
     }
 
+    // Rows without an account are pruned at each upload cycle; tests that keep such rows run one
+    // cycle (the first, on an empty store) and then none.
+    std::shared_ptr<ReportHandler> makeHandlerWithoutPruning()
+    {
+        timing.uploadInterval = std::chrono::hours (1);
+        auto handler = makeHandler();
+        std::this_thread::sleep_for (std::chrono::milliseconds (100));
+        return handler;
+    }
+
     std::vector<ReportRow> storedRows() { return ReportStorage (folder.path (".dbqx"), databaseKey).getAll(); }
 
     static std::vector<ReportRow> rowsOf (ReportHandler& handler)
@@ -112,7 +122,7 @@ protected:
 
 TEST_F (ReportHandlerTest, ThreadsMergeRecordsIntoRowsThatCloseOnAChangeAndAtStop)
 {
-    auto handler = makeHandler();
+    auto handler = makeHandlerWithoutPruning();
     std::uint32_t firstId, secondId;
     {
         PluginProcessorReporter first (handler, provider), second (handler, provider);
@@ -157,15 +167,20 @@ TEST_F (ReportHandlerTest, ThreadsMergeRecordsIntoRowsThatCloseOnAChangeAndAtSto
 
 TEST_F (ReportHandlerTest, ThreadClosesARowWithTheBlockThatPassesFifteenHundredSeconds)
 {
-    auto handler = makeHandler();
+    auto handler = makeHandlerWithoutPruning();
     {
         PluginProcessorReporter reporter (handler, provider);
         EXPECT_TRUE (reporter.reportBlock (48000.0, 36000000));
         EXPECT_TRUE (reporter.reportBlock (48000.0, 36000000));
         ASSERT_TRUE (eventually ([&] { return rowsOf (*handler).size() == 1; }));
-        EXPECT_EQ (rowsOf (*handler)[0].mEntryState, ReportRow::open);
+        const auto first = rowsOf (*handler);
+        ASSERT_EQ (first.size(), 1u);
+        EXPECT_EQ (first[0].mEntryState, ReportRow::open);
         EXPECT_TRUE (reporter.reportBlock (48000.0, 1));
-        ASSERT_TRUE (eventually ([&] { return rowsOf (*handler)[0].mEntryState == ReportRow::closed; }));
+        ASSERT_TRUE (eventually ([&] {
+            const auto rows = rowsOf (*handler);
+            return rows.size() == 1 && rows[0].mEntryState == ReportRow::closed;
+        }));
         EXPECT_TRUE (reporter.reportBlock (48000.0, 480));
     }
     handler.reset();
