@@ -4,6 +4,7 @@
 #include "core/DirectoryIterator.h"
 #include "core/common/Array.h"
 #include "framework/PluginProperties.h"
+#include "processor/PluginProcessor.h"
 
 #include <cstdio>
 
@@ -152,3 +153,8 @@ void loadBanks (Vantor::juce_ext::AudioApplication& application, const File& fol
             upgrade (*banks.getBank (i));
 }
 } // namespace FactoryBanks
+
+bool CRVSonmoraAFAudioProcessor::installFactoryBanks()
+{
+    return FactoryBanks::installFactoryBanks();
+}

@@ -1,5 +1,8 @@
 #include "processor/FactoryBanks.h"
 
+#include "processor/PluginProcessor.h"
+#include "processor/ProcessorParameters.h"
+
 #include "tests/core/TemporaryFolder.h"
 
 #include "core/JSON.h"
@@ -12,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +30,29 @@ using VantorTest::TemporaryFolder;
 
 namespace
 {
+// Every processor of this test binary finds its documents in a temporary folder, set before
+// anything asks for the product folders, so no test reads or writes the user's own banks.
+struct RedirectedDocuments
+{
+    RedirectedDocuments()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-documents-XXXXXX").string();
+        if (::mkdtemp (pattern.data()) != nullptr && std::getenv ("VANTOR_KEEP_DOCUMENTS") == nullptr)
+        {
+            path = pattern;
+            ::setenv ("XDG_DOCUMENTS_DIR", path.c_str(), 1);
+        }
+    }
+    ~RedirectedDocuments()
+    {
+        std::error_code ignored;
+        if (!path.empty())
+            std::filesystem::remove_all (path, ignored);
+    }
+    std::string path;
+};
+const RedirectedDocuments redirectedDocuments;
+
 const char* const fileNames[FactoryBanks::numBanks] = {
     "01 Fenwright Guitar Tones.bank", "02 Fenwright Bass Tones.bank", "03 Album Guitar Tones.bank",
     "04 Album Bass Tones.bank",       "05 Additional Bass Tones.bank", "06 Corvane.bank"};
@@ -55,20 +82,19 @@ ino_t inodeOf (const std::string& path)
     return ::stat (path.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
-// The older layout's names, read from the first factory program: a template that every factory
-// program fills completely.
-Program makeOlderLayoutTemplate()
+const Program& defaultProgram()
 {
-    const Variant document = parse (factoryText (0));
-    const auto& parameters = member (member (document, "Programs").getArray().getReference (0), "Parameters").getArray();
-    Program program ("Default", parameters.size(), "");
-    for (int i = 0; i < parameters.size(); ++i)
-        program.defineParameter (i, parameters.getReference (i).getMembers().getReference (0).name, 0.5f,
-                                 Vantor::ParameterRange (0.0f, 1.0f));
-    for (const char* key : {"IRPathA", "IRPathB", "AmpCabinetALocked", "AmpCabinetBLocked"})
-        program.defineMetadata (key, Variant());
+    static const Program program = ProcessorParameters::createDefaultProgram();
     return program;
 }
+
+// Counts the names of a bank file that the current parameter table does not know.
+struct MissingCounter : Program::MissingEntryListener
+{
+    void parameterMissing (Program&, const String& name) override { missing.push_back (name.toUTF8()); }
+    void metadataKeyMissing (Program&, const String& key) override { missing.push_back (key.toUTF8()); }
+    std::vector<std::string> missing;
+};
 
 // The bank collection of a product with the product's descriptor, empty as a constructor finds it.
 class BankHost : public Vantor::juce_ext::AudioApplication
@@ -97,7 +123,7 @@ protected:
     std::string load (BankHost& host)
     {
         ::testing::internal::CaptureStdout();
-        FactoryBanks::loadBanks (host, banks(), makeOlderLayoutTemplate(), nullptr);
+        FactoryBanks::loadBanks (host, banks(), defaultProgram(), nullptr);
         return ::testing::internal::GetCapturedStdout();
     }
 
@@ -273,7 +299,7 @@ TEST_F (FactoryBanksTest, OfTwoFilesHoldingOneBankTheLaterInSortedOrderStays)
 {
     ASSERT_TRUE (FactoryBanks::installFactoryBanks (banks()));
     // "07 Corvane again.bank" sorts after "06 Corvane.bank" and holds a one-program bank of that name.
-    ProgramBank copy ("06 CORVANE", makeOlderLayoutTemplate(), &PluginProperties::getInstance());
+    ProgramBank copy ("06 CORVANE", defaultProgram(), &PluginProperties::getInstance());
     ASSERT_TRUE (copy.writeToFile (File ((banksFolder() + "/07 Corvane again.bank").c_str())).success);
     BankHost host;
     load (host);
@@ -302,10 +328,137 @@ TEST_F (FactoryBanksTest, WithoutTheFolderOnlyTheDefaultBankIsLoadedAndEveryBank
 {
     BankHost host;
     std::vector<std::string> upgraded;
-    FactoryBanks::loadBanks (host, banks(), makeOlderLayoutTemplate(),
+    FactoryBanks::loadBanks (host, banks(), defaultProgram(),
                              [&] (ProgramBank& bank) { upgraded.push_back (bank.getName().toUTF8()); });
     auto& collection = host.getProgramBankAggregator();
     ASSERT_EQ (collection.getNumBanks(), 1);
     EXPECT_EQ (collection.getCurrentBank()->getName(), String ("Default"));
     EXPECT_EQ (upgraded, std::vector<std::string> {"Default"});
+}
+
+TEST_F (FactoryBanksTest, EveryNameInTheFactoryTextsIsOneOfTheOlderLayout)
+{
+    std::set<std::string> later;
+    for (int i = 0; i < ProcessorParameters::numParameters; ++i)
+    {
+        const std::string name = ProcessorParameters::getName (i).toUTF8();
+        if (name.rfind ("Amp 6", 0) == 0 || name.rfind ("Fuzz", 0) == 0 || name.find ("Mic ") != std::string::npos ||
+            (i >= 237 && i != 235 && i != 236))
+            later.insert (name);
+    }
+    for (int i = 0; i < FactoryBanks::numBanks; ++i)
+    {
+        SCOPED_TRACE (fileNames[i]);
+        MissingCounter counter;
+        ProgramBank bank ("Default", defaultProgram(), &PluginProperties::getInstance());
+        ASSERT_TRUE (bank.fromJSON (parse (factoryText (i)), &counter).success);
+        EXPECT_TRUE (counter.missing.empty()) << counter.missing.front();
+        const Variant document = parse (factoryText (i));
+        const auto& parameters =
+            member (member (document, "Programs").getArray().getReference (0), "Parameters").getArray();
+        for (int p = 0; p < parameters.size(); ++p)
+        {
+            const std::string name = parameters.getReference (p).getMembers().getReference (0).name.toUTF8();
+            EXPECT_EQ (later.count (name), 0u) << name << " is newer than the older layout";
+        }
+    }
+}
+
+namespace
+{
+// The processor as the product constructs it, in the redirected documents folder.
+class FactoryBanksProcessorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const std::string folder = FactoryBanks::getInstaller().folder.getPath().toUTF8();
+        if (redirectedDocuments.path.empty() || folder.rfind (redirectedDocuments.path, 0) != 0)
+            GTEST_SKIP() << "the banks folder " << folder << " is not the test's own";
+        banksFolder = folder;
+    }
+
+    std::string bankFile (int index) const { return banksFolder + "/" + fileNames[index]; }
+
+    juce::ScopedJuceInitialiser_GUI juce;
+    std::string banksFolder;
+};
+
+int builtInCabinetOf (int bankIndex, int programIndex)
+{
+    // The album categories of the built-in catalogue start after the five matching cabinets.
+    const int first[] = {0, 0, 5, 55, 75, 0};
+    return first[bankIndex] + programIndex;
+}
+} // namespace
+
+TEST_F (FactoryBanksProcessorTest, ConstructionInstallsTheBanksOnceAndMakesTheFirstCurrent)
+{
+    for (int i = 0; i < FactoryBanks::numBanks; ++i)
+        std::filesystem::remove (bankFile (i));
+    std::vector<ino_t> inodes;
+    {
+        CRVSonmoraAFAudioProcessor processor;
+        for (int i = 0; i < FactoryBanks::numBanks; ++i)
+        {
+            EXPECT_EQ (TemporaryFolder::readFile (bankFile (i)), factoryText (i)) << fileNames[i];
+            inodes.push_back (inodeOf (bankFile (i)));
+        }
+        auto& collection = processor.getProgramBankAggregator();
+        ASSERT_NE (collection.getCurrentBank(), nullptr);
+        EXPECT_EQ (collection.getCurrentBank()->getName(), String ("01 Fenwright Guitar Tones"));
+        EXPECT_EQ (collection.getCurrentBank()->getCurrentProgramIndex(), 0);
+    }
+    CRVSonmoraAFAudioProcessor second;
+    for (int i = 0; i < FactoryBanks::numBanks; ++i)
+        EXPECT_EQ (inodeOf (bankFile (i)), inodes[(size_t) i]) << fileNames[i] << " was written again";
+}
+
+TEST_F (FactoryBanksProcessorTest, EveryFactoryProgramUpgradesAndAppliesWithItsModelAndCabinet)
+{
+    CRVSonmoraAFAudioProcessor processor;
+    auto& collection = processor.getProgramBankAggregator();
+    const int version = PluginProperties::getInstance().getVersionNumber();
+    for (int b = 0; b < FactoryBanks::numBanks; ++b)
+    {
+        const int bankIndex = collection.indexOfBank (FactoryBanks::getBank (b)->name);
+        ASSERT_GE (bankIndex, 0) << FactoryBanks::getBank (b)->name;
+        ProgramBank& bank = *collection.getBank (bankIndex);
+        ASSERT_EQ (bank.getNumPrograms(), programCounts[b]);
+        for (int p = 0; p < bank.getNumPrograms(); ++p)
+        {
+            processor.selectProgramBank (bankIndex, false);
+            processor.selectProgram (p, true);
+            const Program& program = *collection.getCurrentBank()->getCurrentProgram();
+            const std::string name = program.getName().toUTF8();
+            SCOPED_TRACE (name);
+            EXPECT_EQ (program.getVersion(), version);
+            for (int m = 0; m < ProcessorParameters::numMetadataEntries; ++m)
+            {
+                const char* key = ProcessorParameters::getMetadataKey (m);
+                const Vantor::Result valid = processor.validateMetadata (key, program.getMetadataValue (key));
+                EXPECT_TRUE (valid.success) << key << ": " << valid.message.toUTF8();
+            }
+
+            // The model: "Amp k ..." in the first bank, "... k" in the last, the bass model for bass.
+            const int model = std::min (5, (int) (6.0f * program.getParameterValue (ProcessorParameters::ampAModel))) + 1;
+            int named = 0;
+            if (b == 0)
+                named = name[7] - '0';
+            else if (b == 5)
+                named = name.back() - '0';
+            else if (b != 2)
+                named = 5;
+            if (named != 0)
+                EXPECT_EQ (model, named);
+            else
+                EXPECT_LE (model, 4);
+
+            // The cabinet: the model's matching one, or the album recording's built-in response.
+            const int cabinet = b >= 2 && b <= 4 ? builtInCabinetOf (b, p + 1) : model;
+            EXPECT_LT (program.getParameterValue (ProcessorParameters::cabAModel), 0.5f);
+            EXPECT_EQ (program.getMetadataValue ("InternalCabinetA").getString(), String (("Cab " + std::to_string (cabinet)).c_str()));
+            EXPECT_EQ (program.getMetadataValue ("IRPathA").getString(), String (""));
+        }
+    }
 }
