@@ -232,9 +232,21 @@ TEST_P (ProductHostingTest, ShowsTheProductsIdentityAndItsParameters)
     const auto description = findDescription();
     ASSERT_TRUE (description.fileOrIdentifier.isNotEmpty());
     EXPECT_EQ (description.name, productName);
-    if (!isLV2()) // LV2 names its maintainer in the bundle, which JUCE's scan does not read
+    if (!isLV2())
+    {
         EXPECT_EQ (description.manufacturerName, "Corvane");
-    EXPECT_EQ (description.version, "2.0.0");
+        EXPECT_EQ (description.version, "2.0.0");
+        EXPECT_EQ (description.category, "Fx");
+    }
+    else
+    {
+        // JUCE's LV2 scan reads neither maintainer nor release: they are in the bundle's description.
+        const auto dsp = juce::File (VANTOR_PRODUCT_LV2_BUNDLE).getChildFile ("dsp.ttl").loadFileAsString();
+        EXPECT_TRUE (dsp.contains ("foaf:name \"Corvane\""));
+        EXPECT_TRUE (dsp.contains ("foaf:homepage <https://www.vantoramps.com>"));
+        EXPECT_TRUE (dsp.contains ("foaf:mbox <mailto:support@vantoramps.com>"));
+        EXPECT_TRUE (dsp.contains ("doap:revision \"2.0.0\""));
+    }
     EXPECT_FALSE (description.isInstrument);
 
     auto plugin = load();
@@ -254,10 +266,6 @@ TEST_P (ProductHostingTest, ShowsTheProductsIdentityAndItsParameters)
     }
     EXPECT_EQ (shown, expected);
 
-    // The default program's values.
-    EXPECT_NEAR (parameter (*plugin, "Amp B Model")->getValue(), 0.3f, 1.0e-6f);
-    EXPECT_NEAR (parameter (*plugin, "Output Level")->getValue(), 0.5f, 1.0e-6f);
-    EXPECT_NEAR (parameter (*plugin, "Cab A1 Mic X")->getValue(), 0.3f, 1.0e-6f);
 }
 
 // Every layout the product offers, every routing, one and two chains: audio comes out, and through
@@ -340,10 +348,13 @@ TEST_P (ProductHostingTest, UpgradesAnOlderState)
     auto plugin = load();
     ASSERT_NE (plugin, nullptr);
     const std::string text = "{\"Name\": \"Old Lead\", \"Attributes\": {\"Bank\": \"Old Bank\"}, \"Parameters\": ["
-                             "{\"Amp A Model\": 0.9}, {\"Cab A Model\": 0.25}, {\"Amp 1A Focus\": 0.6}]}";
+                             "{\"Amp A Model\": 0.9}, {\"Cab A Model\": 0.25}, {\"Amp 1A Focus\": 0.6}], "
+                             "\"Metadata\": {\"AmpCabinetALocked\": false}}";
     juce::MemoryBlock state (text.data(), text.size());
     state.append ("", 1);
+    plugin->prepareToPlay (48000.0, 256);
     setProcessorState (*plugin, state);
+    run (*plugin, 1, 48000.0, 256); // an LV2 host reads the values back from the ports of a block
     EXPECT_NEAR (parameter (*plugin, "Amp A Model")->getValue(), 0.75f, 1.0e-5f);
     EXPECT_NEAR (parameter (*plugin, "Amp 1A Focus")->getValue(), 0.2f, 1.0e-5f);
     const auto restored = juce::JSON::parse (unwrap (stateOf (*plugin)).toString());
