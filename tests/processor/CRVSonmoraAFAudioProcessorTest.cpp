@@ -212,6 +212,45 @@ TEST_F (ProcessorTest, ParameterChangesReachTheirModules)
     EXPECT_NE (amp (true, 0).getParameterValue (23), 0.125f);
 }
 
+// No parameter hook allocates: not the delays' wider time range, not a model switch (the locks are
+// off here: a locked amplifier loads its cabinet; a cabinet slot's source switch prepares the source
+// and is tested from a block below).
+TEST_F (ProcessorTest, NoParameterChangeAllocates)
+{
+    prepare (48000.0, 256, 2, 2);
+    processor->setProgramMetadata ("AmpCabinetALocked", Variant (false));
+    processor->setProgramMetadata ("AmpCabinetBLocked", Variant (false));
+    for (int index = 0; index < 287; ++index)
+        for (float value : {0.0f, 0.9f, 0.35f})
+        {
+            if (index == 213 || index == 215 || index == 255 || index == 265)
+                continue;
+            SCOPED_TRACE (index);
+            EXPECT_NO_ALLOCATION (set (index, value));
+        }
+    auto out = run (2);
+    EXPECT_TRUE (allFinite (out));
+}
+
+// A MIDI binding that switches a cabinet slot's source inside a block: the block allocates nothing,
+// the message thread's timer makes the switch.
+TEST_F (ProcessorTest, ACabinetSourceSwitchFromABlockIsMadeByTheMessageThread)
+{
+    prepare (48000.0, 256, 1, 1);
+    const auto bindings = Vantor::JSON::parse (String ("{ \"CC\" : [ { \"9\" : \"Cab A Model\", \"Min\" : 0, \"Max\" : 1 } ] }"));
+    processor->getMidiLearnHandler()->readBindings (bindings, false);
+    VantorTest::pumpMessages (50);
+    run (2);
+    juce::AudioBuffer<float> buffer (2, block);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 9, 127), 0);
+    EXPECT_NO_ALLOCATION (processor->processBlock (buffer, midi));
+    VantorTest::pumpMessages (100);
+    EXPECT_EQ (processor->cabSimulatorA.getParameterValue (CabSimulator::CabModel), 1.0f);
+    EXPECT_EQ (processor->getParameters()[213]->getValue(), 1.0f);
+}
+
 TEST_F (ProcessorTest, StoredOnlyParametersChangeNoModule)
 {
     const float gain = processor->inputGain.load();
