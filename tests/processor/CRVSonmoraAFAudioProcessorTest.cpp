@@ -3,6 +3,9 @@
 #include "processor/StandaloneBasicAudioPlayHead.h"
 #include "tests/processor/ProcessorTestEnvironment.h"
 #include "tests/support/AllocationCounter.h"
+#include "tools/testphrase/TestPhrase.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
@@ -657,5 +660,55 @@ TEST_F (ProcessorTest, StateRestoredOnAHostThreadWhileBlocksRunThread)
     audio.join();
     EXPECT_FLOAT_EQ (processor->outputGain.load(), 0.25f);
     EXPECT_FALSE (processor->isSuspended());
+}
+} // namespace
+
+namespace
+{
+// The default program over the test phrase, listened to with numbers: a level in the range of a
+// guitar amplifier, no clipping, no DC, nothing broken. Written to the build tree as a WAV.
+TEST_F (ProcessorTest, DefaultProgramPlaysThePhraseCleanly)
+{
+    const char refused = 'x';
+    processor->setStateInformation (&refused, 1); // the default program with its default values
+    prepare (48000.0, 256, 2, 2);
+    const auto phrase = Vantor::TestPhrase::guitar (48000.0);
+    juce::AudioBuffer<float> all (2, (int)(phrase.size() / 256 * 256));
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (int at = 0; at + 256 <= all.getNumSamples(); at += 256)
+    {
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample (0, i, (float)phrase[(size_t)(at + i)]), buffer.setSample (1, i, (float)phrase[(size_t)(at + i)]);
+        processor->processBlock (buffer, midi);
+        all.copyFrom (0, at, buffer, 0, 0, 256);
+        all.copyFrom (1, at, buffer, 1, 0, 256);
+    }
+    const int n = all.getNumSamples();
+    double sum = 0.0, squares = 0.0;
+    for (int i = n / 8; i < n; ++i)
+    {
+        sum += all.getSample (0, i);
+        squares += (double)all.getSample (0, i) * all.getSample (0, i);
+    }
+    const double rms = std::sqrt (squares / (n - n / 8));
+    const double mean = sum / (n - n / 8);
+    const float peak = all.getMagnitude (0, 0, n);
+    std::printf ("default program: RMS %.1f dBFS, peak %.1f dBFS, DC %.2g\n", 20.0 * std::log10 (rms),
+                 20.0 * std::log10 (peak), mean);
+    EXPECT_TRUE (allFinite (all));
+    EXPECT_GT (rms, 0.01);
+    EXPECT_LT (peak, 1.0f);
+    EXPECT_LT (std::abs (mean), 0.01 * rms + 1.0e-4);
+    if (const char* dir = std::getenv ("VANTOR_RENDER_DIR"))
+    {
+        const juce::File file = juce::File (dir).getChildFile ("processor-default-program.wav");
+        file.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 24, {}, 0));
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer (all, 0, n);
+    }
 }
 } // namespace
