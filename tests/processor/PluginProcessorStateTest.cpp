@@ -4,7 +4,7 @@
 #include "core/JSON.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorState.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/processor/ProcessorTestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,29 +24,8 @@ using P = ProcessorParameters;
 
 namespace
 {
-// JUCE's GUI and a private documents folder for the banks (the same folder whichever test
-// environment of the binary sets it up first).
-class StateEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE (VantorTest::ensureDisplay());
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("vantor-processor-tests-" + juce::String (getpid()));
-        home.getChildFile ("Documents").createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new StateEnvironment);
+// JUCE's GUI and the private documents folder come from the binary's processor environment
+// (registered once, beside the processor's own tests).
 
 using Processor = CRVSonmoraAFAudioProcessor;
 
@@ -82,12 +61,6 @@ std::vector<std::string> bankNames (Processor& processor)
     for (int i = 0; i < banks.getNumBanks(); ++i)
         names.emplace_back (banks.getBank (i)->getName().toUTF8());
     return names;
-}
-
-bool usesTheParameterTable (Processor& processor)
-{
-    return processor.getParameters().size() == P::numParameters &&
-           currentProgram (processor).getParameter (P::cabAModel)->name == P::getName (P::cabAModel);
 }
 
 // What the host, the modules and the program hold agree.
@@ -209,8 +182,6 @@ TEST_F (PluginProcessorStateTest, AcceptedTextThatIsNoProgramChangesNothing)
 
 TEST_F (PluginProcessorStateTest, OlderStateIsUpgradedAndApplied)
 {
-    if (!usesTheParameterTable (*processor))
-        GTEST_SKIP() << "the processor does not build its program from the parameter table yet";
     const std::string text = "{\"Name\": \"Old Tone\", \"Attributes\": {\"Bank\": \"Long Gone\"}, \"Parameters\": ["
                              "{\"Cab A Model\": 0.25}, {\"Amp A Model\": 0.9}, {\"Amp 1A Focus\": 0.6}], "
                              "\"Metadata\": {\"AmpCabinetALocked\": false}}";
