@@ -4,6 +4,7 @@
 #include "core/JSON.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorState.h"
+#include "processor/ProgramUpgrade.h"
 #include "tests/processor/ProcessorTestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -254,4 +255,17 @@ TEST_F (PluginProcessorStateTest, RestoreOnAHostThreadWhileBlocksRun)
     EXPECT_FALSE (processor->isSuspended());
     EXPECT_EQ (stateOf (*processor), first);
     expectHeardEqualsSaved (*processor);
+}
+
+TEST_F (PluginProcessorStateTest, LegacyCabinetNamesAreTheCataloguesOldFiles)
+{
+    ProgramUpgrade::CabinetNames expected (16, 0.75f);
+    ProgramUpgrade::fillLegacyCabinetNames (expected);
+    ASSERT_EQ (processor->legacyCabinetNames.size(), 100);
+    for (auto* entry : expected)
+    {
+        const auto* found = processor->legacyCabinetNames.findEntry (entry->key);
+        ASSERT_NE (found, nullptr) << entry->key.toUTF8();
+        EXPECT_EQ (found->value, entry->value) << entry->key.toUTF8();
+    }
 }

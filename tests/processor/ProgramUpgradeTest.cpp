@@ -214,14 +214,48 @@ TEST (ProgramUpgradeTest, AlbumGuitarBankSharesCabinetAFileWithCabinetB)
     EXPECT_EQ (text (other.getMetadataValue ("IRPathB")), "");
 }
 
-TEST (ProgramUpgradeTest, FirstStepResetsTheFirstChannelsMicrophoneAndFilters)
+TEST (ProgramUpgradeTest, CabinetControlsReturnToTheirDefaults)
 {
-    const Program program = upgraded (R"({"Name": "Mics", "Parameters": [{"Cab A Mic X": 0.9}, {"Cab B LPF": 0.2}, {"Cab A Resonance": 0.7}, {"Cab A Level": 0.9}, {"Cabs B Balance": 0.4}]})");
-    EXPECT_FLOAT_EQ (program.getParameterValue (P::cabAMicX), 0.3f);
-    EXPECT_EQ (program.getParameterValue (P::cabBLpf), 1.0f);
-    EXPECT_EQ (program.getParameterValue (P::cabAResonance), 0.0f);
-    EXPECT_EQ (program.getParameterValue (P::cabALevel), 0.5f);
-    EXPECT_EQ (program.getParameterValue (P::cabsBBalance), 0.0f);
+    // The first channels' microphone and filters (below 1200), the second channels and the shared
+    // phase, level and balance (below 2000).
+    const int reset[] = {P::cabAMicX, P::cabAMicY, P::cabAMicZ, P::cabAMicW, P::cabAHpf, P::cabALpf, P::cabAResonance,
+                         P::cabBMicX, P::cabBMicY, P::cabBMicZ, P::cabBMicW, P::cabBHpf, P::cabBLpf, P::cabBResonance,
+                         P::cabAPhase, P::cabALevel, P::cabBPhase, P::cabBLevel, P::cabA2MicX, P::cabA2MicY,
+                         P::cabA2MicZ, P::cabA2MicW, P::cabA2Hpf, P::cabA2Lpf, P::cabA2Resonance, P::cabA2Phase,
+                         P::cabA2Level, P::cabB2MicX, P::cabB2MicY, P::cabB2MicZ, P::cabB2MicW, P::cabB2Hpf,
+                         P::cabB2Lpf, P::cabB2Resonance, P::cabB2Phase, P::cabB2Level, P::cabsABalance,
+                         P::cabsBBalance};
+    const auto textWith = [&] (int version)
+    {
+        std::string t = "{\"Name\": \"Mics\", \"Attributes\": {\"Version\": " + std::to_string (version) +
+                        "}, \"Parameters\": [{\"Cab A Status\": 0.7}";
+        for (int index : reset)
+            t += std::string (", {\"") + P::getEntry (index).name + "\": 0.7}";
+        return t + "]}";
+    };
+    const Program old = upgraded (textWith (0));
+    for (int index : reset)
+        EXPECT_EQ (old.getParameterValue (index), P::getDefault (index)) << P::getEntry (index).name;
+    EXPECT_EQ (old.getParameterValue (P::cabAStatus), 0.7f);
+
+    // From 1200 on the first channels' controls are kept.
+    const Program newer = upgraded (textWith (1200));
+    EXPECT_EQ (newer.getParameterValue (P::cabAMicX), 0.7f);
+    EXPECT_EQ (newer.getParameterValue (P::cabBResonance), 0.7f);
+    EXPECT_EQ (newer.getParameterValue (P::cabA2MicX), P::getDefault (P::cabA2MicX));
+    EXPECT_EQ (newer.getParameterValue (P::cabALevel), 0.5f);
+}
+
+TEST (ProgramUpgradeTest, AlbumGuitarBankSharesTheSecondChannelFileToo)
+{
+    const Program program = upgraded (R"({"Name": "02 Song", "Attributes": {"Bank": "03 Album Guitar Tones", "Version": 1300}, "Parameters": [{"Cab A2 Model": 1.0}, {"Cab B2 Model": 1.0}], "Metadata": {"IRPathA2": "/x/)" +
+                                      legacyFileOf (9) + R"(", "IRPathB2": "/stale/path.wav"}})");
+    EXPECT_EQ (program.getParameterValue (P::cabA2Model), 0.0f);
+    EXPECT_EQ (program.getParameterValue (P::cabB2Model), 0.0f);
+    EXPECT_EQ (text (program.getMetadataValue ("InternalCabinetA2")), "Cab 9");
+    EXPECT_EQ (text (program.getMetadataValue ("InternalCabinetB2")), "Cab 9");
+    EXPECT_EQ (text (program.getMetadataValue ("IRPathA2")), "");
+    EXPECT_EQ (text (program.getMetadataValue ("IRPathB2")), "");
 }
 
 TEST (ProgramUpgradeTest, AmplifierSelectorsMoveToSixPositionsOnlyBelow1300)
