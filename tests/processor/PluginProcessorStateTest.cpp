@@ -269,3 +269,31 @@ TEST_F (PluginProcessorStateTest, LegacyCabinetNamesAreTheCataloguesOldFiles)
         EXPECT_EQ (found->value, entry->value) << entry->key.toUTF8();
     }
 }
+
+TEST_F (PluginProcessorStateTest, RefusedEntriesOfARestoredProgramPlayAndSaveTheirDefaults)
+{
+    // A program that selects another cabinet and stereo routing is playing.
+    set (P::ampAModel, 0.5f);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("AmpCabinetALocked", Variant (false)).success);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("InternalCabinetA", Variant ("Cab 4")).success);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("Routing", Variant ("Stereo")).success);
+    ASSERT_EQ (processor->routingMode.load(), 2);
+
+    const std::string text = "{\"Name\": \"Odd\", \"Attributes\": {\"Version\": 2000}, \"Parameters\": [], \"Metadata\": {"
+                             "\"AmpCabinetALocked\": false, \"AmpCabinetBLocked\": false, \"InternalCabinetA\": \"Cab 999\", \"InternalCabinetB2\": 7, "
+                             "\"Routing\": 5, \"CabsALinkHPF\": \"yes\", \"Preset BPM\": \"fast\", "
+                             "\"IRPathB\": \"/somewhere/else.wav\"}}";
+    restore (*processor, blockOf (text));
+    const Program& program = currentProgram (*processor);
+    ASSERT_EQ (program.getName(), String ("Odd"));
+    EXPECT_EQ (program.getMetadataValue ("InternalCabinetA"), Variant ("Cab 1"));
+    EXPECT_EQ (processor->cabSimulatorA.getMetadataValue ("InternalCabinet"), Variant ("Cab 1"));
+    EXPECT_EQ (program.getMetadataValue ("InternalCabinetB2"), Variant ("Cab 1"));
+    EXPECT_EQ (program.getMetadataValue ("Routing"), Variant ("Mono"));
+    EXPECT_EQ (processor->routingMode.load(), 0);
+    EXPECT_EQ (program.getMetadataValue ("CabsALinkHPF"), Variant (false));
+    EXPECT_EQ (program.getMetadataValue ("Preset BPM"), Variant (120.0));
+    // A file that is missing here may be there on another machine: its path stays.
+    EXPECT_EQ (program.getMetadataValue ("IRPathB"), Variant ("/somewhere/else.wav"));
+    expectHeardEqualsSaved (*processor);
+}
