@@ -1,6 +1,8 @@
 #include "processor/ProgramUpgrade.h"
 
 #include "core/JSON.h"
+#include "framework/PluginProperties.h"
+#include "processor/FactoryBanks.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorState.h"
 #include "simulation/cabinet/EmbeddedCabinets.h"
@@ -312,4 +314,38 @@ TEST (ProgramUpgradeTest, BankIsStampedAndKeepsReadOnly)
     }
     EXPECT_EQ (text (bank.getProgram (0)->getMetadataValue ("InternalCabinetA")), "Cab 3");
     EXPECT_NEAR (bank.getProgram (1)->getParameterValue (P::ampBModel), 0.75f, 1.0e-6f);
+}
+
+TEST (ProgramUpgradeTest, FactoryBanksEndCurrentWithTheirAlbumFilesAsBuiltInCabinets)
+{
+    // The album banks' programs name, in order, the files of their category's cabinets.
+    const int firstCabinet[FactoryBanks::numBanks] = {0, 0, 6, 56, 76, 0};
+    for (int b = 0; b < FactoryBanks::numBanks; ++b)
+    {
+        const FactoryBanks::Bank& source = *FactoryBanks::getBank (b);
+        SCOPED_TRACE (source.name);
+        ProgramBank bank ("Default", P::createDefaultProgram(), &PluginProperties::getInstance());
+        Variant document;
+        ASSERT_TRUE (Vantor::JSON::parse (FactoryBanks::getText (source), document).success);
+        ASSERT_TRUE (bank.fromJSON (document, nullptr).success);
+        ProgramUpgrade::upgradeBank (bank, legacyNames(), currentVersion);
+        EXPECT_TRUE (bank.isReadOnly());
+        EXPECT_EQ (bank.getVersion(), currentVersion);
+        for (int p = 0; p < bank.getNumPrograms(); ++p)
+        {
+            const Program& program = *bank.getProgram (p);
+            SCOPED_TRACE (program.getName().toUTF8());
+            EXPECT_EQ (program.getVersion(), currentVersion);
+            EXPECT_TRUE (program.isReadOnly());
+            EXPECT_FALSE (program.isModified());
+            EXPECT_EQ (program.getParameterValue (P::cabAModel), 0.0f);
+            EXPECT_EQ (program.getParameterValue (P::cabA2Model), 0.0f);
+            EXPECT_EQ (text (program.getMetadataValue ("IRPathA")), "");
+            EXPECT_EQ (text (program.getMetadataValue ("IRPathB2")), "");
+            if (firstCabinet[b] != 0)
+                EXPECT_EQ (text (program.getMetadataValue ("InternalCabinetA")), "Cab " + std::to_string (firstCabinet[b] + p));
+            const float ampModel = program.getParameterValue (P::ampAModel);
+            EXPECT_LT (ampModel, 5.0f / 6.0f); // no old program reaches the sixth model
+        }
+    }
 }
