@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <functional>
 #include <memory>
 
@@ -119,6 +121,29 @@ protected:
     juce::File home, runtime;
     juce::String previousHome, previousRuntime;
 };
+
+// A quit stops JUCE's message posting for the rest of the process: tests that quit run in a child
+// process of their own (this binary, filtered to the test, on the same display). Returns true in
+// the child, which runs the test's body; the parent expects the child to pass.
+inline bool inOwnProcess()
+{
+    if (std::getenv ("VANTOR_STANDALONE_TEST_CHILD") != nullptr)
+        return true;
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string ("--gtest_filter=") + info->test_suite_name() + "." + info->name();
+    ::setenv ("VANTOR_STANDALONE_TEST_CHILD", "1", 1);
+    std::string self = "/proc/self/exe";
+    char* argv[] = {self.data(), const_cast<char*> (filter.c_str()), nullptr};
+    pid_t child = -1;
+    const int spawned = ::posix_spawn (&child, self.c_str(), nullptr, nullptr, argv, environ);
+    ::unsetenv ("VANTOR_STANDALONE_TEST_CHILD");
+    EXPECT_EQ (spawned, 0);
+    int status = -1;
+    if (spawned == 0)
+        ::waitpid (child, &status, 0);
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0) << "the test's own process failed: " << filter;
+    return false;
+}
 
 template<typename Predicate>
 bool waitFor (Predicate done, int milliseconds = 3000)
