@@ -88,6 +88,19 @@ TEST_F (StandalonePluginEditorTest, OptionsButtonScalesWithTheWindowWidth)
     }
 }
 
+TEST_F (StandalonePluginEditorTest, OptionsButtonOpensTheSettingsDialog)
+{
+    auto& w = open();
+    EXPECT_TRUE (w.getOptionsButton().isAlwaysOnTop());
+    w.getOptionsButton().triggerClick();
+    EXPECT_TRUE (waitFor ([] {
+        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+        return modal != nullptr && modal->getName() == "Audio/MIDI Settings";
+    }));
+    juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+    runPendingMessages();
+}
+
 TEST_F (StandalonePluginEditorTest, PositionIsStoredAndReadBack)
 {
     const auto area = userArea();

@@ -56,6 +56,12 @@ TEST_F (StandalonePluginHolderTest, FirstStartOpensOneInputAndOneOutputWithTheIn
     EXPECT_EQ (configurations[1].numOutputs, 2);
     EXPECT_EQ (configurations[2].numInputs, 2);
 
+    juce::StringArray types;
+    for (auto* type : holder->getDeviceManager().getAvailableDeviceTypes())
+        types.add (type->getTypeName());
+    EXPECT_TRUE (types.contains ("ALSA")) << types.joinIntoString (",");
+    EXPECT_TRUE (types.contains ("JACK")) << types.joinIntoString (",");
+
     auto* device = holder->getDeviceManager().getCurrentAudioDevice();
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (device->getTypeName(), "Null");
