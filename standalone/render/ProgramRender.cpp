@@ -10,9 +10,11 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #ifndef VANTOR_RENDER_DIR
 #define VANTOR_RENDER_DIR "renders"
@@ -33,6 +35,36 @@ double threadCpuSeconds()
 double levelDb (double value)
 {
     return 20.0 * std::log10 (std::max (value, 1.0e-10));
+}
+
+// Level in the octave band around centre (constant-skirt band-pass), dB relative to full scale.
+double bandDb (const float* x, int length, double centre)
+{
+    const double w = 2.0 * M_PI * centre / rate, alpha = std::sin (w) / (2.0 * std::sqrt (2.0)), a0 = 1.0 + alpha;
+    const double b0 = alpha / a0, b2 = -alpha / a0, a1 = -2.0 * std::cos (w) / a0, a2 = (1.0 - alpha) / a0;
+    double s1 = 0.0, s2 = 0.0, energy = 0.0;
+    for (int n = 0; n < length; ++n)
+    {
+        const double y = b0 * x[n] + s1;
+        s1 = -a1 * y + s2;
+        s2 = b2 * x[n] - a2 * y;
+        energy += y * y;
+    }
+    return 10.0 * std::log10 (std::max (energy / length, 1.0e-20));
+}
+
+// The largest sample-to-sample step against the 99.9th percentile step: a click stands out.
+double stepRatio (const float* x, int length)
+{
+    std::vector<double> steps;
+    for (int n = 1; n < length; ++n)
+        steps.push_back (std::abs ((double)x[n] - x[n - 1]));
+    if (steps.empty())
+        return 0.0;
+    const double largest = *std::max_element (steps.begin(), steps.end());
+    const auto at = steps.begin() + (long)(steps.size() * 999 / 1000);
+    std::nth_element (steps.begin(), at, steps.end());
+    return *at > 0.0 ? largest / *at : 0.0;
 }
 } // namespace
 
@@ -103,6 +135,14 @@ int main (int argc, char** argv)
                  output.getFullPathName().toRawUTF8());
     std::printf ("  output %s, peak %.2f dBFS, rms %.2f dBFS\n", finite ? "finite" : "NON-FINITE", levelDb (peak),
                  levelDb (std::sqrt (energy / (2.0 * length))));
+    double dc = 0.0;
+    for (int n = 0; n < length; ++n)
+        dc += audio.getSample (0, n);
+    std::printf ("  left: dc %+.1e, largest step / 99.9%% step %.2f, octave bands dB:", dc / length,
+                 stepRatio (audio.getReadPointer (0), length));
+    for (double centre = 62.5; centre < 17000.0; centre *= 2.0)
+        std::printf (" %g:%.1f", centre, bandDb (audio.getReadPointer (0), length, centre));
+    std::printf ("\n");
     std::printf ("  cost: %.3f s of CPU for %.3f s of audio = %.4f of real time (48 kHz stereo, %d-sample blocks)\n",
                  cpu, seconds, cpu / seconds, blockSize);
     if (!written)

@@ -124,6 +124,13 @@ class StandaloneProgramRunTest : public StandaloneFixture
 
 TEST_F (StandaloneProgramRunTest, SecondStartHandsOverAndSystemQuitStoresEverything)
 {
+    // JUCE's own instance lock is one per machine (/var/tmp): a copy of the program that runs
+    // elsewhere on this machine would refuse this test's start.
+    {
+        juce::InterProcessLock juceLock ("juceAppLock_CRV Sonmora - Ansel Fenwright");
+        if (!juceLock.enter (0))
+            GTEST_SKIP() << "the program runs elsewhere on this machine";
+    }
     const pid_t first = start ({});
     ASSERT_GT (first, 0);
     const auto socket = runtime.getChildFile ("CRV_Sonmora___Ansel_Fenwright.socket");
