@@ -2,8 +2,8 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdint>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -29,9 +29,11 @@ bool privateFolder (const std::string& path, bool create)
 {
     if (create)
         ::mkdir (path.c_str(), 0700);
-    struct stat info {};
-    return ::lstat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::getuid()
-           && (info.st_mode & 0077) == 0;
+    struct stat info
+    {
+    };
+    return ::lstat (path.c_str(), &info) == 0 && S_ISDIR (info.st_mode) && info.st_uid == ::getuid() &&
+           (info.st_mode & 0077) == 0;
 }
 
 bool socketAddress (const std::string& path, sockaddr_un& address)
@@ -128,8 +130,8 @@ bool SingleInstanceChannel::listen (const std::string& socketPath)
     // Holding the lock makes any socket file a leftover of an instance that has ended.
     ::unlink (socketPath.c_str());
     listenFd = ::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd < 0 || ::bind (listenFd, (const sockaddr*)&address, sizeof (address)) != 0
-        || ::listen (listenFd, 8) != 0)
+    if (listenFd < 0 || ::bind (listenFd, (const sockaddr*)&address, sizeof (address)) != 0 ||
+        ::listen (listenFd, 8) != 0)
         return false;
     socketFile = socketPath;
     return true;
@@ -171,12 +173,12 @@ void SingleInstanceChannel::serve()
         if (client < 0)
             continue;
         // Only this user can reach the socket, but a peer may still stall or lie about the length.
-        timeval timeout {1, 0};
+        timeval timeout{1, 0};
         ::setsockopt (client, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof (timeout));
         std::uint32_t size = 0;
         std::string text;
-        bool whole = ::recv (client, &size, sizeof (size), MSG_WAITALL) == (ssize_t)sizeof (size)
-                     && size <= maximumMessageBytes;
+        bool whole =
+            ::recv (client, &size, sizeof (size), MSG_WAITALL) == (ssize_t)sizeof (size) && size <= maximumMessageBytes;
         if (whole)
         {
             text.resize (size);

@@ -33,7 +33,7 @@ public:
 
     enum class Role
     {
-        primary,  // this process is the running instance and listens
+        primary,    // this process is the running instance and listens
         handedOver, // another instance runs and has the command line
         unavailable // neither: no private folder, or the running one never answered
     };

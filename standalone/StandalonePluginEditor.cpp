@@ -4,13 +4,13 @@
 
 #include <algorithm>
 
-StandalonePluginEditor::StandalonePluginEditor (const juce::String& title, juce::Colour backgroundColour,
-                                                juce::PropertySet* settingsToUse, bool takeOwnershipOfSettings,
-                                                const juce::String& preferredDefaultDeviceName,
-                                                const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions,
-                                                const juce::Array<StandalonePluginHolder::ChannelConfiguration>& constrainToConfiguration)
-    : juce::DocumentWindow (title, backgroundColour, juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton,
-                            true)
+StandalonePluginEditor::StandalonePluginEditor (
+    const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
+    bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName,
+    const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions,
+    const juce::Array<StandalonePluginHolder::ChannelConfiguration>& constrainToConfiguration)
+    : juce::DocumentWindow (title, backgroundColour,
+                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
 {
     setTitleBarButtonsRequired (juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
     juce::Component::addAndMakeVisible (optionsButton);
@@ -18,9 +18,9 @@ StandalonePluginEditor::StandalonePluginEditor (const juce::String& title, juce:
     optionsButton.setTriggeredOnMouseDown (true);
     optionsButton.setAlwaysOnTop (true);
 
-    pluginHolder = std::make_unique<StandalonePluginHolder> (settingsToUse, takeOwnershipOfSettings,
-                                                             preferredDefaultDeviceName, preferredSetupOptions,
-                                                             constrainToConfiguration);
+    pluginHolder =
+        std::make_unique<StandalonePluginHolder> (settingsToUse, takeOwnershipOfSettings, preferredDefaultDeviceName,
+                                                  preferredSetupOptions, constrainToConfiguration);
 
     setContentOwned (new MainContentComponent (*this), true);
 
@@ -147,7 +147,7 @@ void StandalonePluginEditor::MainContentComponent::valueChanged (juce::Value& va
 }
 
 void StandalonePluginEditor::MainContentComponent::componentMovedOrResized (juce::Component& component, bool,
-                                                                           bool wasResized)
+                                                                            bool wasResized)
 {
     if (wasResized && &component == editor.get())
         fitToEditor();

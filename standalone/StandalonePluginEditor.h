@@ -13,11 +13,11 @@
 class StandalonePluginEditor : public juce::DocumentWindow, private juce::Button::Listener
 {
 public:
-    StandalonePluginEditor (const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
-                            bool takeOwnershipOfSettings,
-                            const juce::String& preferredDefaultDeviceName = juce::String(),
-                            const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions = nullptr,
-                            const juce::Array<StandalonePluginHolder::ChannelConfiguration>& constrainToConfiguration = {});
+    StandalonePluginEditor (
+        const juce::String& title, juce::Colour backgroundColour, juce::PropertySet* settingsToUse,
+        bool takeOwnershipOfSettings, const juce::String& preferredDefaultDeviceName = juce::String(),
+        const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions = nullptr,
+        const juce::Array<StandalonePluginHolder::ChannelConfiguration>& constrainToConfiguration = {});
     ~StandalonePluginEditor() override;
 
     void resized() override;
@@ -31,9 +31,7 @@ public:
 
     juce::TextButton& getOptionsButton() noexcept { return optionsButton; }
 
-    class MainContentComponent : public juce::Component,
-                                 private juce::Value::Listener,
-                                 private juce::ComponentListener
+    class MainContentComponent : public juce::Component, private juce::Value::Listener, private juce::ComponentListener
     {
     public:
         static constexpr int notificationBarHeight = 30;
@@ -77,7 +75,7 @@ public:
 private:
     void buttonClicked (juce::Button* button) override;
 
-    juce::TextButton optionsButton {"I/O Setup"};
+    juce::TextButton optionsButton{"I/O Setup"};
     std::unique_ptr<StandalonePluginHolder> pluginHolder;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StandalonePluginEditor)

@@ -38,9 +38,9 @@ void StandalonePluginHolder::sortChannelConfigurations (juce::Array<ChannelConfi
 {
     if (configurations.size() < 2)
         return;
-    std::sort (configurations.begin(), configurations.end(), [] (const auto& a, const auto& b) {
-        return a.numInputs != b.numInputs ? a.numInputs < b.numInputs : a.numOutputs < b.numOutputs;
-    });
+    std::sort (configurations.begin(), configurations.end(),
+               [] (const auto& a, const auto& b)
+               { return a.numInputs != b.numInputs ? a.numInputs < b.numInputs : a.numOutputs < b.numOutputs; });
 }
 
 void StandalonePluginHolder::channelCounts (int& inputs, int& outputs) const
@@ -100,9 +100,9 @@ void StandalonePluginHolder::init (bool enableAudioInput, const juce::String& pr
     player.setProcessor (processor.get());
 }
 
-void StandalonePluginHolder::reloadAudioDeviceState (bool enableAudioInput,
-                                                     const juce::String& preferredDefaultDeviceName,
-                                                     const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions)
+void StandalonePluginHolder::reloadAudioDeviceState (
+    bool enableAudioInput, const juce::String& preferredDefaultDeviceName,
+    const juce::AudioDeviceManager::AudioDeviceSetup* preferredSetupOptions)
 {
     std::unique_ptr<juce::XmlElement> savedState;
     if (settings != nullptr)
@@ -145,13 +145,14 @@ void StandalonePluginHolder::audioDeviceIOCallbackWithContext (const float* cons
             numInputChannels = 0;
         }
     }
-    player.audioDeviceIOCallbackWithContext (inputChannelData, numInputChannels, outputChannelData,
-                                             numOutputChannels, numSamples, context);
+    player.audioDeviceIOCallbackWithContext (inputChannelData, numInputChannels, outputChannelData, numOutputChannels,
+                                             numSamples, context);
 }
 
 void StandalonePluginHolder::audioDeviceAboutToStart (juce::AudioIODevice* device)
 {
-    emptyBuffer.setSize (device->getActiveInputChannels().countNumberOfSetBits(), device->getCurrentBufferSizeSamples());
+    emptyBuffer.setSize (device->getActiveInputChannels().countNumberOfSetBits(),
+                         device->getCurrentBufferSizeSamples());
     emptyBuffer.clear();
     player.audioDeviceAboutToStart (device);
 }
@@ -217,11 +218,9 @@ StandalonePluginHolder::SettingsComponent::SettingsComponent (StandalonePluginHo
                                                               int minAudioOutputChannels, int maxAudioOutputChannels)
     : owner (holder),
       deviceSelector (manager, minAudioInputChannels, maxAudioInputChannels, minAudioOutputChannels,
-                      maxAudioOutputChannels,
-                      holder.getProcessor() != nullptr && holder.getProcessor()->acceptsMidi(),
+                      maxAudioOutputChannels, holder.getProcessor() != nullptr && holder.getProcessor()->acceptsMidi(),
                       holder.getProcessor() != nullptr && holder.getProcessor()->producesMidi(), false, false),
-      shouldMuteLabel ("Feedback Loop:", "Feedback Loop:"),
-      shouldMuteButton ("Mute audio input")
+      shouldMuteLabel ("Feedback Loop:", "Feedback Loop:"), shouldMuteButton ("Mute audio input")
 {
     setOpaque (true);
     shouldMuteButton.setClickingTogglesState (true);
@@ -250,7 +249,8 @@ void StandalonePluginHolder::SettingsComponent::resized()
     {
         const int itemHeight = deviceSelector.getItemHeight();
         const int width = getWidth();
-        shouldMuteButton.setBounds ((int)(0.35f * (float)width), itemHeight / 2, (int)(0.6f * (float)width), itemHeight);
+        shouldMuteButton.setBounds ((int)(0.35f * (float)width), itemHeight / 2, (int)(0.6f * (float)width),
+                                    itemHeight);
         r.removeFromTop (std::min (itemHeight, r.getHeight()));
         r.removeFromTop (std::min (itemHeight / 2, r.getHeight()));
     }

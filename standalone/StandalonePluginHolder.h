@@ -55,8 +55,7 @@ public:
     static void sortChannelConfigurations (juce::Array<ChannelConfiguration>& configurations);
 
     void audioDeviceIOCallbackWithContext (const float* const* inputChannelData, int numInputChannels,
-                                           float* const* outputChannelData, int numOutputChannels,
-                                           int numSamples,
+                                           float* const* outputChannelData, int numOutputChannels, int numSamples,
                                            const juce::AudioIODeviceCallbackContext& context) override;
     void audioDeviceAboutToStart (juce::AudioIODevice* device) override;
     void audioDeviceStopped() override;
@@ -95,11 +94,11 @@ private:
     juce::OptionalScopedPointer<juce::PropertySet> settings;
     std::unique_ptr<juce::AudioProcessor> processor;
     StandaloneAudioDeviceManager deviceManager;
-    juce::AudioProcessorPlayer player {false};
+    juce::AudioProcessorPlayer player{false};
     juce::Array<ChannelConfiguration> channelConfiguration;
     bool processorHasPotentialFeedbackLoop = true;
-    juce::Value shouldMuteInput {juce::var (true)};
-    std::atomic<bool> muteInput {true};
+    juce::Value shouldMuteInput{juce::var (true)};
+    std::atomic<bool> muteInput{true};
     juce::AudioBuffer<float> emptyBuffer;
     std::unique_ptr<juce::AudioDeviceManager::AudioDeviceSetup> options;
 

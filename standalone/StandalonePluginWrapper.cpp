@@ -8,12 +8,15 @@ StandalonePluginWrapper::StandalonePluginWrapper()
     // JUCE's own single-instance check runs before initialise and on Linux drops the command line:
     // hand it over here, while this process still runs.
     instanceChannel.claim (getApplicationName().toStdString(), getCommandLineParameters().toStdString(),
-                           [] (const std::string& commandLine) {
+                           [] (const std::string& commandLine)
+                           {
                                const auto text = juce::String::fromUTF8 (commandLine.c_str());
-                               juce::MessageManager::callAsync ([text] {
-                                   if (auto* app = juce::JUCEApplicationBase::getInstance())
-                                       app->anotherInstanceStarted (text);
-                               });
+                               juce::MessageManager::callAsync (
+                                   [text]
+                                   {
+                                       if (auto* app = juce::JUCEApplicationBase::getInstance())
+                                           app->anotherInstanceStarted (text);
+                                   });
                            });
 }
 
@@ -42,7 +45,7 @@ StandalonePluginEditor* StandalonePluginWrapper::createWindow()
 {
     using Configuration = StandalonePluginHolder::ChannelConfiguration;
     juce::Array<Configuration> configurations;
-    configurations.add (Configuration {2, 2}, Configuration {1, 2}, Configuration {1, 1});
+    configurations.add (Configuration{2, 2}, Configuration{1, 2}, Configuration{1, 1});
     return new StandalonePluginEditor (
         getApplicationName(),
         juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
@@ -76,10 +79,12 @@ void StandalonePluginWrapper::systemRequestedQuit()
 {
     if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
     {
-        juce::Timer::callAfterDelay (100, [] {
-            if (auto* app = juce::JUCEApplicationBase::getInstance())
-                app->systemRequestedQuit();
-        });
+        juce::Timer::callAfterDelay (100,
+                                     []
+                                     {
+                                         if (auto* app = juce::JUCEApplicationBase::getInstance())
+                                             app->systemRequestedQuit();
+                                     });
         return;
     }
     // A quit from the system keeps the state the same way the close button does.

@@ -9,7 +9,9 @@
 namespace
 {
 int quitPipe[2] = {-1, -1};
-struct sigaction previousTerm {}, previousHup {};
+struct sigaction previousTerm
+{
+}, previousHup{};
 
 void requestQuit (int)
 {
@@ -22,15 +24,19 @@ SystemQuitSignals::SystemQuitSignals (std::function<void()> onQuitRequested) : o
 {
     if (::pipe2 (quitPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
-    juce::LinuxEventLoop::registerFdCallback (quitPipe[0], [this] (int fd) {
-        char bytes[16];
-        while (::read (fd, bytes, sizeof (bytes)) > 0)
-        {
-        }
-        if (onQuit)
-            onQuit();
-    });
-    struct sigaction action {};
+    juce::LinuxEventLoop::registerFdCallback (quitPipe[0],
+                                              [this] (int fd)
+                                              {
+                                                  char bytes[16];
+                                                  while (::read (fd, bytes, sizeof (bytes)) > 0)
+                                                  {
+                                                  }
+                                                  if (onQuit)
+                                                      onQuit();
+                                              });
+    struct sigaction action
+    {
+    };
     action.sa_handler = requestQuit;
     sigemptyset (&action.sa_mask);
     action.sa_flags = SA_RESTART;

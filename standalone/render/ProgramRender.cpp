@@ -27,7 +27,7 @@ constexpr int blockSize = 256;
 
 double threadCpuSeconds()
 {
-    timespec t {};
+    timespec t{};
     ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
     return (double)t.tv_sec + 1.0e-9 * (double)t.tv_nsec;
 }

@@ -97,12 +97,12 @@ private:
     double rate = 48000.0;
     int block = 512;
     bool opened = false;
-    std::atomic<bool> running {false};
-    std::atomic<juce::AudioIODeviceCallback*> callback {nullptr};
+    std::atomic<bool> running{false};
+    std::atomic<juce::AudioIODeviceCallback*> callback{nullptr};
     std::thread thread;
 };
 
-inline std::atomic<int> NullAudioDevice::callbacks {0};
+inline std::atomic<int> NullAudioDevice::callbacks{0};
 
 class NullAudioDeviceType : public juce::AudioIODeviceType
 {

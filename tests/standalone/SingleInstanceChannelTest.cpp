@@ -20,7 +20,8 @@ class SingleInstanceChannelTest : public StandaloneFixture
 protected:
     SingleInstanceChannel::Receiver collect()
     {
-        return [this] (const std::string& text) {
+        return [this] (const std::string& text)
+        {
             std::lock_guard<std::mutex> lock (mutex);
             received.push_back (text);
         };
@@ -58,7 +59,7 @@ TEST_F (SingleInstanceChannelTest, SecondStartHandsItsCommandLineToTheFirst)
         EXPECT_EQ (next.claim ("Test Program", line, {}), Role::handedOver);
     }
     ASSERT_TRUE (waitForMessages (3));
-    EXPECT_EQ (messages(), (std::vector<std::string> {"--open \"a file\"", "", "second line"}));
+    EXPECT_EQ (messages(), (std::vector<std::string>{"--open \"a file\"", "", "second line"}));
     // Another program name is another instance.
     SingleInstanceChannel other;
     EXPECT_EQ (other.claim ("Other Program", "", {}), Role::primary);
@@ -90,10 +91,12 @@ TEST_F (SingleInstanceChannelTest, WaitsForARunningInstanceThatIsStillStartingOr
     EXPECT_EQ (waiting.claim ("Test Program", "", {}, 200), Role::unavailable);
 
     // It ends while the next start waits: that one runs instead.
-    std::thread ending ([held] {
-        juce::Thread::sleep (150);
-        ::close (held);
-    });
+    std::thread ending (
+        [held]
+        {
+            juce::Thread::sleep (150);
+            ::close (held);
+        });
     SingleInstanceChannel next;
     EXPECT_EQ (next.claim ("Test Program", "", {}, 3000), Role::primary);
     ending.join();
@@ -103,9 +106,10 @@ TEST_F (SingleInstanceChannelTest, ABrokenPeerDoesNotStopTheRunningInstance)
 {
     SingleInstanceChannel first;
     ASSERT_EQ (first.claim ("Test Program", "", collect()), Role::primary);
-    const auto send = [this] (const void* data, size_t size) {
+    const auto send = [this] (const void* data, size_t size)
+    {
         const int fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address {};
+        sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strcpy (address.sun_path, path (".socket").c_str());
         ASSERT_EQ (::connect (fd, (const sockaddr*)&address, sizeof (address)), 0);
@@ -120,7 +124,7 @@ TEST_F (SingleInstanceChannelTest, ABrokenPeerDoesNotStopTheRunningInstance)
     SingleInstanceChannel next;
     EXPECT_EQ (next.claim ("Test Program", "still here", {}), Role::handedOver);
     ASSERT_TRUE (waitForMessages (1));
-    EXPECT_EQ (messages(), std::vector<std::string> {"still here"});
+    EXPECT_EQ (messages(), std::vector<std::string>{"still here"});
 }
 
 TEST_F (SingleInstanceChannelTest, RuntimeFolderMustBePrivate)
@@ -129,7 +133,9 @@ TEST_F (SingleInstanceChannelTest, RuntimeFolderMustBePrivate)
     ::chmod (runtime.getFullPathName().toRawUTF8(), 0755);
     const auto fallback = SingleInstanceChannel::runtimeFolder();
     EXPECT_EQ (fallback, "/tmp/vantor-" + std::to_string (::getuid()));
-    struct stat info {};
+    struct stat info
+    {
+    };
     ASSERT_EQ (::lstat (fallback.c_str(), &info), 0);
     EXPECT_EQ (info.st_mode & 0777, 0700u);
 }

@@ -29,9 +29,10 @@ protected:
     StandalonePluginEditor& open()
     {
         juce::Array<Configuration> configurations;
-        configurations.add (Configuration {2, 2}, Configuration {1, 2}, Configuration {1, 1});
-        window = std::make_unique<StandalonePluginEditor> ("CRV Sonmora - Ansel Fenwright", juce::Colours::black,
-                                                           settings.get(), false, juce::String(), nullptr, configurations);
+        configurations.add (Configuration{2, 2}, Configuration{1, 2}, Configuration{1, 1});
+        window =
+            std::make_unique<StandalonePluginEditor> ("CRV Sonmora - Ansel Fenwright", juce::Colours::black,
+                                                      settings.get(), false, juce::String(), nullptr, configurations);
         window->setVisible (true);
         runPendingMessages();
         return *window;
@@ -93,10 +94,12 @@ TEST_F (StandalonePluginEditorTest, OptionsButtonOpensTheSettingsDialog)
     auto& w = open();
     EXPECT_TRUE (w.getOptionsButton().isAlwaysOnTop());
     w.getOptionsButton().triggerClick();
-    EXPECT_TRUE (waitFor ([] {
-        auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
-        return modal != nullptr && modal->getName() == "Audio/MIDI Settings";
-    }));
+    EXPECT_TRUE (waitFor (
+        []
+        {
+            auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+            return modal != nullptr && modal->getName() == "Audio/MIDI Settings";
+        }));
     juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
     runPendingMessages();
 }
@@ -109,9 +112,8 @@ TEST_F (StandalonePluginEditorTest, PositionIsStoredAndReadBack)
         int x, y;
         bool centred;
     };
-    const Case cases[] = {{area.getX() + 40, area.getY() + 30, false},
-                          {-100, area.getY() + 30, true},
-                          {area.getX() + 40, -100, true}};
+    const Case cases[] = {
+        {area.getX() + 40, area.getY() + 30, false}, {-100, area.getY() + 30, true}, {area.getX() + 40, -100, true}};
     for (const auto& c : cases)
     {
         settings->setValue ("windowX", c.x);
@@ -211,7 +213,7 @@ TEST_F (StandalonePluginEditorTest, WithoutSettingsTheWindowIsCentredAndStoresNo
     if (!inOwnProcess())
         return;
     juce::Array<Configuration> configurations;
-    configurations.add (Configuration {1, 1});
+    configurations.add (Configuration{1, 1});
     window = std::make_unique<StandalonePluginEditor> ("CRV Sonmora - Ansel Fenwright", juce::Colours::black, nullptr,
                                                        false, juce::String(), nullptr, configurations);
     EXPECT_NEAR (window->getBounds().getCentreX(), userArea().getCentreX(), 1);

@@ -17,7 +17,7 @@ using Configuration = StandalonePluginHolder::ChannelConfiguration;
 juce::Array<Configuration> windowConfigurations()
 {
     juce::Array<Configuration> configurations;
-    configurations.add (Configuration {2, 2}, Configuration {1, 2}, Configuration {1, 1});
+    configurations.add (Configuration{2, 2}, Configuration{1, 2}, Configuration{1, 1});
     return configurations;
 }
 
@@ -26,7 +26,8 @@ class StandalonePluginHolderTest : public StandaloneFixture
 protected:
     std::unique_ptr<StandalonePluginHolder> makeHolder (juce::PropertySet* settings)
     {
-        return std::make_unique<StandalonePluginHolder> (settings, false, juce::String(), nullptr, windowConfigurations());
+        return std::make_unique<StandalonePluginHolder> (settings, false, juce::String(), nullptr,
+                                                         windowConfigurations());
     }
 
     static StandaloneTestProcessor& processorOf (StandalonePluginHolder& holder)
@@ -109,7 +110,8 @@ TEST_F (StandalonePluginHolderTest, DeviceCallbackNeitherAllocatesNorReadsBeyond
                                                                     out.getArrayOfWritePointers(), 1, 256, {}));
     EXPECT_EQ (processor.lastInputPeak, 0.0f);
     // A device that delivers more than it announced: silence still, never a read past the buffer.
-    holder->audioDeviceIOCallbackWithContext (in.getArrayOfReadPointers(), 2, out.getArrayOfWritePointers(), 2, 1024, {});
+    holder->audioDeviceIOCallbackWithContext (in.getArrayOfReadPointers(), 2, out.getArrayOfWritePointers(), 2, 1024,
+                                              {});
     EXPECT_EQ (processor.lastInputPeak, 0.0f);
     holder->audioDeviceStopped();
 }
@@ -185,19 +187,29 @@ TEST_F (StandalonePluginHolderTest, SettingsDialogOffersOneToTwoChannelsAndWrite
 
     holder->showAudioSettingsDialog();
     juce::DialogWindow* dialog = nullptr;
-    ASSERT_TRUE (waitFor ([&] {
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
-                if (window->getName() == "Audio/MIDI Settings")
-                    dialog = window;
-        return dialog != nullptr;
-    }));
+    ASSERT_TRUE (waitFor (
+        [&]
+        {
+            for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+                if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                    if (window->getName() == "Audio/MIDI Settings")
+                        dialog = window;
+            return dialog != nullptr;
+        }));
     auto* content = dynamic_cast<StandalonePluginHolder::SettingsComponent*> (dialog->getContentComponent());
     ASSERT_NE (content, nullptr);
     EXPECT_EQ (content->getWidth(), 500);
     EXPECT_EQ (content->getHeight(), 550);
     EXPECT_FALSE (dialog->isResizable());
     EXPECT_TRUE (dialog->isCurrentlyModal());
+
+    runPendingMessages();
+    const auto image = dialog->createComponentSnapshot (dialog->getLocalBounds(), true, 1.0f);
+    auto file = screenshotFolder().getChildFile ("standalone-audio-midi-settings.png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    EXPECT_TRUE (out.openedOk() && juce::PNGImageFormat().writeImageToStream (image, out));
 
     auto& toggle = content->getMuteToggle();
     EXPECT_TRUE (toggle.isVisible());

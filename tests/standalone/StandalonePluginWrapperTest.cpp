@@ -45,19 +45,22 @@ protected:
 
 TEST_F (StandalonePluginWrapperTest, SettingsFileIsTheApplicationsXmlPropertiesFile)
 {
-    EXPECT_EQ (settingsFile(), home.getChildFile (".CRV Sonmora - Ansel Fenwright/CRV Sonmora - Ansel Fenwright.settings"));
+    EXPECT_EQ (settingsFile(),
+               home.getChildFile (".CRV Sonmora - Ansel Fenwright/CRV Sonmora - Ansel Fenwright.settings"));
     const auto options = StandalonePluginWrapper::settingsOptions();
     EXPECT_EQ (options.millisecondsBeforeSaving, 3000);
     EXPECT_FALSE (options.commonToAllUsers);
     EXPECT_EQ (options.processLock, nullptr);
 
-    run ([] (StandalonePluginWrapper& app) {
-        app.getMainWindow()->getPluginHolder()->getMuteInputValue().setValue (false);
-        auto& manager = app.getMainWindow()->getPluginHolder()->getDeviceManager();
-        auto setup = manager.getAudioDeviceSetup();
-        setup.bufferSize = 128;
-        manager.setAudioDeviceSetup (setup, true);
-    });
+    run (
+        [] (StandalonePluginWrapper& app)
+        {
+            app.getMainWindow()->getPluginHolder()->getMuteInputValue().setValue (false);
+            auto& manager = app.getMainWindow()->getPluginHolder()->getDeviceManager();
+            auto setup = manager.getAudioDeviceSetup();
+            setup.bufferSize = 128;
+            manager.setAudioDeviceSetup (setup, true);
+        });
     auto xml = juce::parseXML (settingsFile());
     ASSERT_NE (xml, nullptr);
     EXPECT_EQ (xml->getTagName(), "PROPERTIES");
@@ -86,23 +89,28 @@ TEST_F (StandalonePluginWrapperTest, NextStartRestoresWhatTheLastOneStored)
     if (!inOwnProcess())
         return;
     juce::Point<int> position;
-    run ([&] (StandalonePluginWrapper& app) {
-        processorOf (app).state = "{\"name\":\"Kept\"}";
-        app.getMainWindow()->getPluginHolder()->getMuteInputValue().setValue (false);
-        const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-        position = area.getTopLeft() + juce::Point<int> (21, 13);
-        app.getMainWindow()->setTopLeftPosition (position);
-        app.getMainWindow()->closeButtonPressed();
-    });
+    run (
+        [&] (StandalonePluginWrapper& app)
+        {
+            processorOf (app).state = "{\"name\":\"Kept\"}";
+            app.getMainWindow()->getPluginHolder()->getMuteInputValue().setValue (false);
+            const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+            position = area.getTopLeft() + juce::Point<int> (21, 13);
+            app.getMainWindow()->setTopLeftPosition (position);
+            app.getMainWindow()->closeButtonPressed();
+        });
     EXPECT_EQ (storedState(), "{\"name\":\"Kept\"}");
-    run ([&] (StandalonePluginWrapper& app) {
-        EXPECT_EQ (processorOf (app).state, "{\"name\":\"Kept\"}");
-        EXPECT_EQ (processorOf (app).stateRestores, 1);
-        EXPECT_EQ (app.getMainWindow()->getPosition(), position);
-        EXPECT_FALSE ((bool)app.getMainWindow()->getPluginHolder()->getMuteInputValue().getValue());
-        auto* content = dynamic_cast<StandalonePluginEditor::MainContentComponent*> (app.getMainWindow()->getContentComponent());
-        EXPECT_FALSE (content->isNotificationShown());
-    });
+    run (
+        [&] (StandalonePluginWrapper& app)
+        {
+            EXPECT_EQ (processorOf (app).state, "{\"name\":\"Kept\"}");
+            EXPECT_EQ (processorOf (app).stateRestores, 1);
+            EXPECT_EQ (app.getMainWindow()->getPosition(), position);
+            EXPECT_FALSE ((bool)app.getMainWindow()->getPluginHolder()->getMuteInputValue().getValue());
+            auto* content = dynamic_cast<StandalonePluginEditor::MainContentComponent*> (
+                app.getMainWindow()->getContentComponent());
+            EXPECT_FALSE (content->isNotificationShown());
+        });
 }
 
 TEST_F (StandalonePluginWrapperTest, EveryQuitPathStoresTheProcessorState)
@@ -119,18 +127,30 @@ TEST_F (StandalonePluginWrapperTest, EveryQuitPathStoresTheProcessorState)
     const Case cases[] = {
         {"close button", [] (StandalonePluginWrapper& app) { app.getMainWindow()->closeButtonPressed(); }},
         {"system request", [] (StandalonePluginWrapper& app) { app.systemRequestedQuit(); }},
-        {"SIGTERM", [] (StandalonePluginWrapper&) { ::raise (SIGTERM); runPendingMessages(); }},
-        {"SIGHUP", [] (StandalonePluginWrapper&) { ::raise (SIGHUP); runPendingMessages(); }},
+        {"SIGTERM",
+         [] (StandalonePluginWrapper&)
+         {
+             ::raise (SIGTERM);
+             runPendingMessages();
+         }},
+        {"SIGHUP",
+         [] (StandalonePluginWrapper&)
+         {
+             ::raise (SIGHUP);
+             runPendingMessages();
+         }},
         {"loop ended", [] (StandalonePluginWrapper&) {}},
     };
     for (const auto& c : cases)
     {
         settingsFile().deleteFile();
         const juce::String state = juce::String ("{\"name\":\"") + c.name + "\"}";
-        run ([&] (StandalonePluginWrapper& app) {
-            processorOf (app).state = state;
-            c.quit (app);
-        });
+        run (
+            [&] (StandalonePluginWrapper& app)
+            {
+                processorOf (app).state = state;
+                c.quit (app);
+            });
         EXPECT_EQ (storedState(), state) << c.name;
     }
 }
@@ -139,18 +159,20 @@ TEST_F (StandalonePluginWrapperTest, SystemQuitClosesTheSettingsDialogFirstAndRe
 {
     if (!inOwnProcess())
         return;
-    run ([&] (StandalonePluginWrapper& app) {
-        processorOf (app).state = "{\"name\":\"After dialog\"}";
-        app.getMainWindow()->getPluginHolder()->showAudioSettingsDialog();
-        ASSERT_TRUE (waitFor ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
-        app.systemRequestedQuit();
-        EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
-        EXPECT_FALSE (app.getApplicationProperties().getUserSettings()->containsKey ("filterState"));
-        // The request comes again 100 ms later and then stores the state.
-        EXPECT_TRUE (waitFor ([&] {
-            return app.getApplicationProperties().getUserSettings()->containsKey ("filterState");
-        }, 2000));
-    });
+    run (
+        [&] (StandalonePluginWrapper& app)
+        {
+            processorOf (app).state = "{\"name\":\"After dialog\"}";
+            app.getMainWindow()->getPluginHolder()->showAudioSettingsDialog();
+            ASSERT_TRUE (
+                waitFor ([] { return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0; }));
+            app.systemRequestedQuit();
+            EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
+            EXPECT_FALSE (app.getApplicationProperties().getUserSettings()->containsKey ("filterState"));
+            // The request comes again 100 ms later and then stores the state.
+            EXPECT_TRUE (waitFor (
+                [&] { return app.getApplicationProperties().getUserSettings()->containsKey ("filterState"); }, 2000));
+        });
     EXPECT_EQ (storedState(), "{\"name\":\"After dialog\"}");
 }
 
@@ -159,7 +181,8 @@ TEST_F (StandalonePluginWrapperTest, SecondStartHandsItsCommandLineOver)
     auto app = std::make_unique<StandalonePluginWrapper>();
     ASSERT_EQ (app->getInstanceChannel().getRole(), SingleInstanceChannel::Role::primary);
     SingleInstanceChannel second;
-    EXPECT_EQ (second.claim ("CRV Sonmora - Ansel Fenwright", "--second start", {}), SingleInstanceChannel::Role::handedOver);
+    EXPECT_EQ (second.claim ("CRV Sonmora - Ansel Fenwright", "--second start", {}),
+               SingleInstanceChannel::Role::handedOver);
     app = nullptr;
     // With the first one gone the next start runs.
     SingleInstanceChannel third;
@@ -186,14 +209,16 @@ TEST_F (StandalonePluginWrapperTest, SavingReplacesTheFileWholeOrNotAtAll)
     settings->setValue ("filterState", "old");
     ASSERT_TRUE (settings->save());
     const auto old = settingsFile().loadFileAsString();
-    struct stat before {};
+    struct stat before
+    {
+    };
     ::stat (settingsFile().getFullPathName().toRawUTF8(), &before);
 
     // A write cut short (here by the file-size limit, as a crash or a full disk would) leaves the
     // old file as it was.
     settings->setValue ("filterState", juce::String::repeatedString ("x", 200000));
     ::signal (SIGXFSZ, SIG_IGN);
-    rlimit previous {};
+    rlimit previous{};
     ::getrlimit (RLIMIT_FSIZE, &previous);
     rlimit small = previous;
     small.rlim_cur = 4096;
@@ -207,7 +232,9 @@ TEST_F (StandalonePluginWrapperTest, SavingReplacesTheFileWholeOrNotAtAll)
 
     // A whole write arrives as a new file renamed over the old one.
     ASSERT_TRUE (settings->save());
-    struct stat after {};
+    struct stat after
+    {
+    };
     ::stat (settingsFile().getFullPathName().toRawUTF8(), &after);
     EXPECT_NE (after.st_ino, before.st_ino);
     EXPECT_EQ (openSettings()->getValue ("filterState").length(), 200000);

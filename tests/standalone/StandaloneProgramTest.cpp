@@ -41,10 +41,11 @@ TEST_F (StandaloneProgramTest, MainWindowShowsTheProductEditorUnderTheBar)
     auto settings = openSettings();
     juce::Array<StandalonePluginHolder::ChannelConfiguration> configurations;
     using Configuration = StandalonePluginHolder::ChannelConfiguration;
-    configurations.add (Configuration {2, 2}, Configuration {1, 2}, Configuration {1, 1});
-    StandalonePluginEditor window ("CRV Sonmora - Ansel Fenwright",
-                                   juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                                   settings.get(), false, juce::String(), nullptr, configurations);
+    configurations.add (Configuration{2, 2}, Configuration{1, 2}, Configuration{1, 1});
+    StandalonePluginEditor window (
+        "CRV Sonmora - Ansel Fenwright",
+        juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
+        settings.get(), false, juce::String(), nullptr, configurations);
     window.setVisible (true);
     runPendingMessages();
 
@@ -95,7 +96,7 @@ TEST_F (StandaloneProgramTest, ProcessorStateComesBackFromTheSettings)
 // Runs the built program with this test's home and runtime folder on the test's display.
 pid_t start (const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> args {VANTOR_STANDALONE_PROGRAM};
+    std::vector<std::string> args{VANTOR_STANDALONE_PROGRAM};
     args.insert (args.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : args)

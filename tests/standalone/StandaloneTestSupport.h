@@ -9,10 +9,10 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <functional>
 #include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
 
 namespace VantorTest
 {
@@ -47,7 +47,10 @@ public:
     void setCurrentProgram (int) override {}
     const juce::String getProgramName (int) override { return {}; }
     void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock& block) override { block.replaceAll (state.toRawUTF8(), state.getNumBytesAsUTF8() + 1); }
+    void getStateInformation (juce::MemoryBlock& block) override
+    {
+        block.replaceAll (state.toRawUTF8(), state.getNumBytesAsUTF8() + 1);
+    }
     void setStateInformation (const void* data, int size) override
     {
         ++stateRestores;
@@ -59,7 +62,10 @@ public:
     {
         struct Editor : juce::AudioProcessorEditor
         {
-            explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) { setSize (editorWidth, editorHeight); }
+            explicit Editor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p)
+            {
+                setSize (editorWidth, editorHeight);
+            }
             void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkslategrey); }
         };
         return new Editor (*this);
@@ -67,10 +73,10 @@ public:
 
     static inline int editorWidth = 1200, editorHeight = 675;
 
-    juce::String state {"{\"name\":\"Default\"}"};
+    juce::String state{"{\"name\":\"Default\"}"};
     int stateRestores = 0;
-    std::atomic<float> lastInputPeak {-1.0f};
-    std::atomic<int> blocks {0};
+    std::atomic<float> lastInputPeak{-1.0f};
+    std::atomic<int> blocks{0};
 };
 
 // What createPluginFilter makes in this binary.
