@@ -5,6 +5,7 @@
 #include "framework/TapTempoDetector.h"
 #include "gui/RigloftLookAndFeel.h"
 #include "online/SharvanePluginImpl.h"
+#include "processor/FactoryBanks.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/StandaloneBasicAudioPlayHead.h"
 
@@ -165,6 +166,8 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor()
     if (juce::JUCEApplicationBase::isStandaloneApp())
         setPlayHead (&Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance());
 
+    installFactoryBanks();
+
     for (auto* oversampler : {&oversamplerA, &oversamplerB})
         for (int channel = 0; channel < 2; ++channel)
             oversampler->addProcessor (new AmpSimulator (constructionRate));
@@ -173,13 +176,8 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor()
     fillLegacyCabinetNames();
 
     const Program defaultProgram = makeDefaultProgram();
-    loadProgramBanks (PluginProperties::getInstance().getBanksFolder(), ".bank", defaultBankName, defaultProgram);
-    {
-        CollectionChange change (*this);
-        auto& collection = getProgramBankAggregator();
-        for (int i = 0; i < collection.getNumBanks(); ++i)
-            upgradeBank (*collection.getBank (i));
-    }
+    FactoryBanks::loadBanks (*this, PluginProperties::getInstance().getBanksFolder(), defaultProgram,
+                             [this] (Vantor::ProgramBank& bank) { upgradeBank (bank); });
     createHostParameters (defaultProgram);
     setMidiLearnHandler (std::make_unique<Vantor::MidiLearnHandler> (
         defaultProgram, PluginProperties::getInstance().getGlobalMidiBindingsFile(), midiBindingsKey));

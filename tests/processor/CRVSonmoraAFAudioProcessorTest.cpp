@@ -268,7 +268,7 @@ TEST_F (ProcessorTest, StompsSwitchBypassesEveryPedalAtOnce)
 
 TEST_F (ProcessorTest, ALockedAmplifierBringsItsCabinet)
 {
-    ASSERT_TRUE (processor->getProgramMetadata ("AmpCabinetALocked").getBool());
+    ASSERT_TRUE (processor->setProgramMetadata ("AmpCabinetALocked", Variant (true)).success);
     struct Case
     {
         float model;
@@ -293,6 +293,8 @@ TEST_F (ProcessorTest, ALockedAmplifierBringsItsCabinet)
 
 TEST_F (ProcessorTest, ACabinetAskedForOffTheMessageThreadIsLoadedByTheMessageThread)
 {
+    ASSERT_TRUE (processor->setProgramMetadata ("AmpCabinetALocked", Variant (true)).success);
+    set (28, 0.0f);
     std::thread host ([this] { set (28, 0.5f); });
     host.join();
     VantorTest::pumpMessages (200);
@@ -401,7 +403,7 @@ TEST_F (ProcessorTest, AnEqualHostValueLeavesTheProgramUnmodified)
 {
     auto* program = processor->getProgramBankAggregator().getCurrentBank()->getCurrentProgram();
     ASSERT_NE (program, nullptr);
-    program->storeAsDefaults(); // clears the modified flag
+    program->resetToDefaults (false); // clears the modified flag
     const float stored = program->getParameterValue (236);
     processor->parameterValueChanged (236, stored);
     EXPECT_FALSE (program->isModified());
