@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <vector>
 
@@ -72,6 +73,9 @@ int main (int argc, char** argv)
 {
     const juce::File output = argc > 1 ? juce::File::getCurrentWorkingDirectory().getChildFile (argv[1])
                                        : juce::File (VANTOR_RENDER_DIR).getChildFile ("standalone-default-program.wav");
+    // The processor makes its look-and-feel the default, which opens JUCE's desktop; without DISPLAY
+    // JUCE would try ":0" and take whatever server answers there. Point it at none.
+    ::setenv ("DISPLAY", ":65000", 1);
     juce::ScopedJuceInitialiser_GUI juce;
 
     const auto phrase = Vantor::TestPhrase::guitar (rate);
