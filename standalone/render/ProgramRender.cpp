@@ -6,6 +6,7 @@
 //
 //   vantor_render_program [output.wav]
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorParameters.h"
 #include "tools/testphrase/TestPhrase.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #ifndef VANTOR_RENDER_DIR
@@ -85,10 +87,18 @@ int main (int argc, char** argv)
         audio.setSample (0, n, (float)phrase[(size_t)n]), audio.setSample (1, n, (float)phrase[(size_t)n]);
 
     double cpu = 0.0;
+    std::string programName = "?";
     {
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
         auto processor = std::make_unique<CRVSonmoraAFAudioProcessor>();
         juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+        // Construction makes the first factory program current; the render plays "Default".
+        auto program = ProcessorParameters::createDefaultProgram();
+        processor->loadProgram (program);
+        processor->applyCurrentProgram();
+        if (auto* bank = processor->getProgramBankAggregator().getCurrentBank())
+            if (auto* current = bank->getCurrentProgram())
+                programName = current->getName().toJuceString().toStdString();
         processor->setRateAndBufferSizeDetails (rate, blockSize);
         processor->prepareToPlay (rate, blockSize);
 
@@ -135,7 +145,7 @@ int main (int argc, char** argv)
             written = writer->writeFromAudioSampleBuffer (audio, 0, length);
         }
     }
-    std::printf ("Rendered the test phrase (%.1f s) through the default program: %s\n", seconds,
+    std::printf ("Rendered the test phrase (%.1f s) through the program \"%s\": %s\n", seconds, programName.c_str(),
                  output.getFullPathName().toRawUTF8());
     std::printf ("  output %s, peak %.2f dBFS, rms %.2f dBFS\n", finite ? "finite" : "NON-FINITE", levelDb (peak),
                  levelDb (std::sqrt (energy / (2.0 * length))));
