@@ -51,6 +51,13 @@ void click (juce::TableListBox& box, int column, int row)
     VantorTest::runPendingMessages();
 }
 
+// The name the current program gives the parameter ("Eq LMF Gain" for 230).
+juce::String programName (PopupProcessor& processor, int index)
+{
+    auto* program = processor->getProgramBankAggregator().getCurrentBank()->getCurrentProgram();
+    return program->getParameter (index)->name.toJuceString();
+}
+
 float parameterValue (PopupProcessor& processor, int index)
 {
     return processor->getParameters()[index]->getValue();
@@ -83,7 +90,7 @@ TEST_F (MidiSettingsTableListBoxTest, AControllerLearntFromAControlIsListedWithI
     ASSERT_EQ (global.getNumRows(), 1);
     EXPECT_EQ (preset.getNumRows(), 0); // a global binding is not the preset's
     auto& box = global.getTableListBox();
-    EXPECT_EQ (cellText (box, 1, 0), "Eq LMF Gain");
+    EXPECT_EQ (cellText (box, 1, 0), programName (processor, eqLmfGain));
     EXPECT_EQ (cellText (box, 2, 0), "CC # 7");
     EXPECT_EQ (cell<juce::Button> (box, 2, 0)->getTooltip(), "Click to bind a different MIDI message");
     auto* minimum = cell<MidiValueSlider> (box, 3, 0);
@@ -143,13 +150,13 @@ TEST_F (MidiSettingsTableListBoxTest, RemovingDropsTheBindingFromTheTableTheHand
     EXPECT_EQ (global.getRows().getReference (0).target, 5);
     EXPECT_EQ (handler.findBinding (1, 0, eqLmfGain, 7), nullptr);
     const juce::File file (handler.getGlobalBindingsFile().getPath().toUTF8());
-    EXPECT_FALSE (file.loadFileAsString().contains ("Eq LMF Gain"));
+    EXPECT_FALSE (file.loadFileAsString().contains (programName (processor, eqLmfGain)));
 
     // Learning it again lists it again.
     learnFromControl (processor, eqLmfGain, 1, 7);
     global.refresh();
     EXPECT_EQ (global.getNumRows(), 2);
-    EXPECT_TRUE (file.loadFileAsString().contains ("Eq LMF Gain"));
+    EXPECT_TRUE (file.loadFileAsString().contains (programName (processor, eqLmfGain)));
 }
 
 TEST_F (MidiSettingsTableListBoxTest, RangeSlidersWriteTheBindingThatIncomingControllersThenFollow)
@@ -195,14 +202,14 @@ TEST_F (MidiSettingsTableListBoxTest, ATapBindingShowsTapAfterItsNameAndNoRangeS
     processor.sendController (30, 1);
     global.refresh();
     ASSERT_EQ (global.getNumRows(), 1);
-    EXPECT_EQ (cellText (global.getTableListBox(), 1, 0), "Eq LMF Gain [TAP]");
+    EXPECT_EQ (cellText (global.getTableListBox(), 1, 0), programName (processor, eqLmfGain) + " [TAP]");
     EXPECT_EQ (cellText (global.getTableListBox(), 3, 0), "-");
     EXPECT_EQ (cellText (global.getTableListBox(), 4, 0), "-");
 }
 
 TEST_F (MidiSettingsTableListBoxTest, SortingByNameOrMessageInEitherDirection)
 {
-    learnFromControl (processor, eqLmfGain, 1, 2);  // "Eq LMF Gain"
+    learnFromControl (processor, eqLmfGain, 1, 2);
     learnFromControl (processor, 0, 1, 10);         // parameter 0
     processor->startMidiLearn (1, 1, 0.0f, 1.0f, Vantor::Variant(), false, std::nullopt);
     processor.sendMidi ({juce::MidiMessage::programChange (1, 3)});
