@@ -253,8 +253,12 @@ TEST_F (MidiSettingsComponentTest, Screenshot)
     processor->startMidiLearn (1, Vantor::MidiBinding::presetNext, 0.0f, 1.0f, Vantor::Variant(), false,
                                std::nullopt);
     processor.sendController (80, 127);
+    processor->startMidiLearn (0, 40, 0.2f, 0.8f, Vantor::Variant(), false, std::nullopt);
+    processor.sendController (3, 1);
     popup.setVisible (true);
     EXPECT_TRUE (VantorTest::writeScreenshot (popup, "MidiSettingsComponent"));
     click (popup.presetTab);
+    juce::Thread::sleep (150); // the click's flash has faded
+    VantorTest::runPendingMessages();
     EXPECT_TRUE (VantorTest::writeScreenshot (popup, "MidiSettingsComponentPreset"));
 }
