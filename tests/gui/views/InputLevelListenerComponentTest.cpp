@@ -169,3 +169,30 @@ TEST_F (InputLevelListenerComponentTest, Screenshot)
     EXPECT_TRUE (VantorTest::writeScreenshot (popup, "InputLevelListenerComponent"));
     EXPECT_TRUE (VantorTest::writeScreenshot (host, "InputLevelListenerComponentOverEditor"));
 }
+
+// In the product's editor: the footer's gear opens the pop-up, and while it shows the footer's ticks
+// set the input level from the played burst; the footer's input knob follows.
+TEST (InputLevelListenerComponentInTheEditor, APlayedBurstSetsTheInputLevelThroughTheFooter)
+{
+    PopupProcessor processor;
+    VantorTest::OpenEditor editor (processor);
+    ASSERT_TRUE (editor);
+    auto& footer = editor.footer();
+    auto& popup = footer.getInputLevelPopup();
+    editor.click (footer.getGearButton());
+    ASSERT_TRUE (popup.isVisible());
+    EXPECT_TRUE (popup.isCurrentlyModal());
+
+    processor.play (burst (1.0f), [&] { editor.tick(); });
+    EXPECT_NEAR (sessionNumber (*processor, "InputLevel"), 0.25, 1e-6);
+    editor.tick();
+    EXPECT_EQ (popup.levelLabel.getText(), "-6.0 dB");
+    EXPECT_NEAR (footer.getInputKnob().getValue(), 0.25, 1e-6);
+    EXPECT_TRUE (VantorTest::writeScreenshot (*editor.operator->(), "InputLevelListenerComponentInTheEditor"));
+
+    popup.closeButton.triggerClick();
+    VantorTest::runPendingMessages();
+    EXPECT_FALSE (popup.isVisible());
+    processor.play (burst (0.05f), [&] { editor.tick(); }); // hidden: no adjustment
+    EXPECT_NEAR (sessionNumber (*processor, "InputLevel"), 0.25, 1e-6);
+}

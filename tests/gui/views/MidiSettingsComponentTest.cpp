@@ -262,3 +262,57 @@ TEST_F (MidiSettingsComponentTest, Screenshot)
     VantorTest::runPendingMessages();
     EXPECT_TRUE (VantorTest::writeScreenshot (popup, "MidiSettingsComponentPreset"));
 }
+
+// The whole path in the product's editor: the footer's MIDI button opens the pop-up, a control's
+// learn item arms learning, the footer shows its learn window until a controller arrives, and the
+// window's closing rebuilds the tables.
+TEST (MidiSettingsComponentInTheEditor, AControllerLearntFromAControlIsListedWhenTheLearnWindowCloses)
+{
+    PopupProcessor processor;
+    VantorTest::OpenEditor editor (processor);
+    ASSERT_TRUE (editor);
+    auto& footer = editor.footer();
+    auto& popup = footer.getMidiSettingsPopup();
+    EXPECT_FALSE (popup.isVisible());
+    editor.click (footer.getMidiButton());
+    ASSERT_TRUE (popup.isVisible());
+    EXPECT_TRUE (popup.isShowing());
+    EXPECT_TRUE (footer.getMidiButton().getToggleState());
+
+    // "MIDI Learn - Global" of the footer's tuner button.
+    footer.getTunerButton().requestLearn (1);
+    ASSERT_TRUE (processor->isMidiLearning());
+    editor.tick();
+    EXPECT_TRUE (footer.getMidiLearnWindow().isCurrentlyModal (false));
+
+    processor.sendController (33, 127);
+    EXPECT_FALSE (processor->isMidiLearning());
+    editor.tick(); // the window closes by itself; its callback rebuilds the tables
+    VantorTest::runMessageLoopUntil ([&] { return !footer.getMidiLearnWindow().isVisible(); });
+    VantorTest::runPendingMessages();
+
+    auto& features = popup.featureTable;
+    int row = -1;
+    for (int i = 0; i < features.getNumRows(); ++i)
+        if (features.getRows().getReference (i).target == Vantor::MidiBinding::tunerShowHide)
+            row = i;
+    ASSERT_GE (row, 0);
+    EXPECT_EQ (MidiSettingsTableCommons::getMessageText (features.getRows().getReference (row)).toJuceString(),
+               "CC # 33");
+    auto* cell = dynamic_cast<juce::Button*> (features.getTableListBox().getCellComponent (2, row));
+    ASSERT_NE (cell, nullptr);
+    EXPECT_EQ (cell->getButtonText(), "CC # 33");
+    EXPECT_TRUE (VantorTest::writeScreenshot (*editor.operator->(), "MidiSettingsComponentInTheEditor"));
+
+    // A cancelled learning leaves the tables as they were.
+    footer.getTunerButton().requestLearn (1);
+    editor.tick();
+    ASSERT_TRUE (footer.getMidiLearnWindow().isCurrentlyModal (false));
+    footer.getMidiLearnWindow().exitModalState (1);
+    VantorTest::runPendingMessages();
+    EXPECT_FALSE (processor->isMidiLearning());
+    EXPECT_EQ (features.getRows().getReference (row).number, 33);
+
+    editor.click (footer.getMidiButton());
+    EXPECT_FALSE (popup.isVisible());
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/juce_ext/AudioApplicationEditor.h"
+#include "gui/views/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "tests/gui/GuiTestEnvironment.h"
 
@@ -106,6 +107,58 @@ public:
 
 private:
     std::unique_ptr<CRVSonmoraAFAudioProcessor> processor;
+};
+
+// The product's editor of the processor, open on the desktop as a host shows it; tick() is one of
+// its refresh ticks, which reach the footer and the pop-ups it shows.
+class OpenEditor
+{
+public:
+    explicit OpenEditor (PopupProcessor& p) : processor (p)
+    {
+        // The single-chain footer: "Mixer Mode" (216) off.
+        processor->getParameters()[216]->setValueNotifyingHost (0.0f);
+        editor = dynamic_cast<CRVSonmoraAFAudioProcessorEditor*> (processor->createEditorIfNeeded());
+        if (editor == nullptr)
+            return;
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        runMessageLoopUntil ([this] { return editor->isShowing(); });
+        tick();
+    }
+
+    ~OpenEditor()
+    {
+        if (editor == nullptr)
+            return;
+        while (juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0)
+            if (auto* c = juce::ModalComponentManager::getInstance()->getModalComponent (0))
+                c->exitModalState (0);
+        runPendingMessages();
+        processor->editorBeingDeleted (editor);
+        delete editor;
+    }
+
+    CRVSonmoraAFAudioProcessorEditor* operator->() { return editor; }
+    explicit operator bool() const { return editor != nullptr; }
+    FooterComponent& footer() { return editor->getFooter(); }
+
+    void tick()
+    {
+        editor->refresh (false);
+        runPendingMessages();
+    }
+
+    void click (juce::Button& button)
+    {
+        button.triggerClick();
+        runPendingMessages();
+        tick();
+    }
+
+private:
+    PopupProcessor& processor;
+    CRVSonmoraAFAudioProcessorEditor* editor = nullptr;
 };
 
 // A component painted into a PNG of the build tree; true when the file was written.

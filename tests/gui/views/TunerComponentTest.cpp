@@ -191,3 +191,29 @@ TEST_F (TunerComponentTest, Screenshot)
     EXPECT_TRUE (VantorTest::writeScreenshot (popup, "TunerComponent"));
     EXPECT_TRUE (VantorTest::writeScreenshot (host, "TunerComponentOverEditor"));
 }
+
+// In the product's editor: the footer's tuner button opens the pop-up, the footer switches the
+// tuner module on, and its refresh ticks carry the played string's note to the read-out.
+TEST (TunerComponentInTheEditor, TheFootersTunerButtonShowsThePlayedStringsNote)
+{
+    PopupProcessor processor;
+    VantorTest::OpenEditor editor (processor);
+    ASSERT_TRUE (editor);
+    auto& footer = editor.footer();
+    auto& popup = footer.getTunerPopup();
+    editor.click (footer.getTunerButton());
+    ASSERT_TRUE (popup.isVisible());
+    EXPECT_TRUE (popup.isCurrentlyModal());
+    EXPECT_GE (processor->tuner.getParameterValue (Vantor::GuitarTuner::Status), 0.5f);
+
+    processor.play (pluckedString (146.8324), [&] { editor.tick(); });
+    EXPECT_EQ (popup.noteLabel.getText(), "D");
+    EXPECT_TRUE (popup.tuningMeter.isDotInTune());
+    EXPECT_TRUE (VantorTest::writeScreenshot (*editor.operator->(), "TunerComponentInTheEditor"));
+
+    popup.closeButton.triggerClick();
+    VantorTest::runPendingMessages();
+    editor.tick();
+    EXPECT_FALSE (popup.isVisible());
+    EXPECT_LT (processor->tuner.getParameterValue (Vantor::GuitarTuner::Status), 0.5f);
+}
