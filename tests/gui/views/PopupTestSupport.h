@@ -17,14 +17,24 @@ namespace VantorTest
 // run, set before anything asks for them, so the tests neither read nor change the user's own.
 inline std::filesystem::path popupTestFolder()
 {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() / ("vantor-gui-views-" + std::to_string (::getpid()));
-        // The product's own folder exists once the factory banks are installed.
-        std::filesystem::create_directories (path / "documents" / "CRV" / "Sonmora" / "Ansel Fenwright");
-        std::filesystem::create_directories (path / "data");
-        return path;
-    }();
-    return folder;
+    // Removed again when the binary exits.
+    struct Folder
+    {
+        Folder() : path (std::filesystem::temp_directory_path() / ("vantor-gui-views-" + std::to_string (::getpid())))
+        {
+            // The product's own folder exists once the factory banks are installed.
+            std::filesystem::create_directories (path / "documents" / "CRV" / "Sonmora" / "Ansel Fenwright");
+            std::filesystem::create_directories (path / "data");
+        }
+        ~Folder()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all (path, ignored);
+        }
+        std::filesystem::path path;
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 inline const bool popupTestFoldersSet = [] {
