@@ -40,6 +40,37 @@ void click (juce::Button& button)
     VantorTest::runPendingMessages();
 }
 
+template<typename T>
+T* findChild (juce::Component& parent, std::function<bool (T&)> matches = [] (T&) { return true; })
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* c = dynamic_cast<T*> (child); c != nullptr && matches (*c))
+            return c;
+        if (auto* found = findChild<T> (*child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+// Picks a file in the open chooser dialog as the user would: its folder, its name, then the
+// dialog's "Open" or "Save" button.
+bool pickInChooser (const juce::File& file)
+{
+    if (!VantorTest::runMessageLoopUntil ([] { return modal<juce::FileChooserDialogBox>() != nullptr; }))
+        return false;
+    auto* dialog = modal<juce::FileChooserDialogBox>();
+    auto* browser = findChild<juce::FileBrowserComponent> (*dialog);
+    auto* ok = findChild<juce::TextButton> (*dialog, [] (juce::TextButton& b)
+                                            { return b.getButtonText() == "Open" || b.getButtonText() == "Save"; });
+    if (browser == nullptr || ok == nullptr)
+        return false;
+    browser->setRoot (file.getParentDirectory());
+    browser->setFileName (file.getFileName());
+    ok->triggerClick();
+    return VantorTest::runMessageLoopUntil ([] { return modal<juce::FileChooserDialogBox>() == nullptr; });
+}
+
 juce::File testFile (const char* name)
 {
     return juce::File (VantorTest::popupTestFolder().string()).getChildFile (name);
@@ -244,6 +275,38 @@ TEST_F (MidiSettingsComponentTest, ImportAndExportOpenAChooserThatChangesNothing
         EXPECT_EQ (dismissAlert(), "");
         EXPECT_NE (handler.findBinding (1, 0, 230, 7), nullptr);
     }
+}
+
+TEST_F (MidiSettingsComponentTest, TheChoosersExportAndImportTheFilesPicked)
+{
+    learnGlobal (230, 7);
+    popup.setVisible (true);
+    const auto picked = testFile ("picked.rlmb");
+    picked.deleteFile();
+
+    click (popup.exportButton);
+    ASSERT_TRUE (pickInChooser (picked));
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (dismissAlert(), "");
+    ASSERT_TRUE (picked.existsAsFile());
+    EXPECT_TRUE (picked.loadFileAsString().contains ("\"7\""));
+
+    handler.removeGlobalBinding (230, {0, 7});
+    popup.refreshTables();
+    ASSERT_EQ (popup.globalTable.getNumRows(), 0);
+    click (popup.importButton);
+    ASSERT_TRUE (pickInChooser (picked));
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (dismissAlert(), "");
+    ASSERT_EQ (popup.globalTable.getNumRows(), 1);
+    EXPECT_EQ (popup.globalTable.getRows().getReference (0).target, 230);
+
+    const auto broken = testFile ("broken.rlmb");
+    ASSERT_TRUE (broken.replaceWithText ("not bindings"));
+    click (popup.importButton);
+    ASSERT_TRUE (pickInChooser (broken));
+    EXPECT_EQ (dismissAlert(), juce::String ("Error. ") + invalidData);
+    EXPECT_EQ (popup.globalTable.getNumRows(), 1);
 }
 
 TEST_F (MidiSettingsComponentTest, Screenshot)
