@@ -24,7 +24,8 @@ juce::String cleanPresetName (const juce::String& typed)
 juce::String cleanBankName (const juce::String& typed)
 {
     juce::String cleaned;
-    for (auto p = cleanPresetName (typed).getCharPointer(); !p.isEmpty(); ++p)
+    const juce::String trimmed = cleanPresetName (typed);
+    for (auto p = trimmed.getCharPointer(); !p.isEmpty(); ++p)
     {
         const juce::juce_wchar c = *p;
         cleaned += (isControl (c) || juce::String ("/\\:*?\"<>|").containsChar (c)) ? juce::juce_wchar ('_') : c;
@@ -62,7 +63,8 @@ Vantor::File bankFile (const Vantor::File& folder, const Vantor::String& bankNam
     // Only what would leave the folder or break the name here is replaced, so the banks that other
     // writers (the factory-bank installer) named keep their files.
     juce::String name;
-    for (auto p = bankName.toJuceString().getCharPointer(); !p.isEmpty(); ++p)
+    const juce::String text = bankName.toJuceString();
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
         name += (isControl (*p) || *p == '/' || *p == '\\') ? juce::juce_wchar ('_') : *p;
     if (bankNameProblem (name).isNotEmpty())
         name = "_" + name.retainCharacters ("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 _-")
