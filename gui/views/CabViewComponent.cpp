@@ -574,7 +574,7 @@ void CabViewComponent::showCabinetMenu()
         {
             combo.addSectionHeading ("Internal IRs");
             for (int k = 0; k < categories.size(); ++k)
-                combo.getRootMenu()->addSubMenu (categories[k].toJuceString(), subMenus[(size_t)k], true, nullptr,
+                combo.getRootMenu()->addSubMenu (categories.getReference (k).toJuceString(), subMenus[(size_t)k], true, nullptr,
                                                  k == currentCategory, 0);
         }
         if (!external && currentId >= 0)

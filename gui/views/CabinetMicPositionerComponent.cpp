@@ -39,14 +39,14 @@ void CabinetMicPositionerComponent::bindParameter (int parameterIndex, int local
 
 void CabinetMicPositionerComponent::addMicPositionListener (MicPositionListener* listener)
 {
-    if (!listeners.contains (listener))
-        listeners.add (listener);
+    // The set refuses a listener it already holds.
+    listeners.add (listener);
 }
 
 void CabinetMicPositionerComponent::notifyPositionChanged()
 {
     for (int i = 0; i < listeners.size(); ++i)
-        listeners[i]->micPositionChanged (this);
+        listeners.getReference (i)->micPositionChanged (this);
 }
 
 void CabinetMicPositionerComponent::clampToUnitCircle (float& x, float& y)
@@ -98,7 +98,7 @@ void CabinetMicPositionerComponent::mouseDown (const juce::MouseEvent& e)
     if (!pointerContains (e.getPosition()))
         return;
     for (int i = 0; i < listeners.size(); ++i)
-        listeners[i]->micDragStarted (this);
+        listeners.getReference (i)->micDragStarted (this);
     const auto& mods = e.mods;
     if (mods.isLeftButtonDown() && !mods.isCtrlDown())
         moveMode = true;
@@ -148,7 +148,7 @@ void CabinetMicPositionerComponent::mouseUp (const juce::MouseEvent&)
 {
     distanceMode = moveMode = rotationMode = false;
     for (int i = 0; i < listeners.size(); ++i)
-        listeners[i]->micDragEnded (this);
+        listeners.getReference (i)->micDragEnded (this);
 }
 
 void CabinetMicPositionerComponent::mouseDoubleClick (const juce::MouseEvent& e)

@@ -11,7 +11,7 @@ enum Parameter
     status = 16,
     wetLevel = 17,
     preDelay = 18,
-    time = 19,
+    reverbTime = 19,
     hpf = 20,
     lpf = 21,
     modRate = 22,
@@ -59,7 +59,7 @@ ReverbComponent::ReverbComponent (CRVSonmoraAFAudioProcessor& p, const juce::Str
     const auto learn = [this] (MidiConfigurableControl& control, int index)
     { control.setMidiLearnTarget (&processor, MidiLearnTarget{index, 0.0f, 1.0f, {}, false}); };
     learn (wetLevelKnob, wetLevel);
-    learn (timeKnob, time);
+    learn (timeKnob, reverbTime);
     learn (preDelayKnob, preDelay);
     learn (hpfKnob, hpf);
     learn (lpfKnob, lpf);
@@ -69,7 +69,7 @@ ReverbComponent::ReverbComponent (CRVSonmoraAFAudioProcessor& p, const juce::Str
     learn (footswitch, status);
 
     attachSliderToParameter (&wetLevelKnob, wetLevel, -1);
-    attachSliderToParameter (&timeKnob, time, -1);
+    attachSliderToParameter (&timeKnob, reverbTime, -1);
     attachSliderToParameter (&preDelayKnob, preDelay, -1);
     attachSliderToParameter (&hpfKnob, hpf, -1);
     attachSliderToParameter (&lpfKnob, lpf, -1);
@@ -104,7 +104,7 @@ ReverbComponent::~ReverbComponent() = default;
 void ReverbComponent::refreshControls()
 {
     for (auto [knob, index] :
-         {std::pair{&wetLevelKnob, (int)wetLevel}, std::pair{&timeKnob, (int)time}, std::pair{&preDelayKnob, (int)preDelay},
+         {std::pair{&wetLevelKnob, (int)wetLevel}, std::pair{&timeKnob, (int)reverbTime}, std::pair{&preDelayKnob, (int)preDelay},
           std::pair{&hpfKnob, (int)hpf}, std::pair{&lpfKnob, (int)lpf}, std::pair{&modRateKnob, (int)modRate},
           std::pair{&modDepthKnob, (int)modDepth}})
     {

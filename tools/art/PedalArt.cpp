@@ -337,20 +337,24 @@ juce::Image distortionSkin()
             label (g, "TONE", 184, 216, 11.5f, ink);
             label (g, "DRIVE", 271, 216, 11.5f, ink);
             for (const float x : {97.0f, 184.0f, 271.0f})
-                dotScale (g, {x, 169.0f}, 43.0f, 11, ink.withAlpha (0.55f));
-            // Switch bank: a recessed black plate behind the four toggles and their lamps.
-            const Rectangle<float> bank (52.0f, 236.0f, 262.0f, 236.0f);
-            g.setColour (juce::Colours::black.withAlpha (0.22f));
-            g.fillRoundedRectangle (bank, 12.0f);
-            g.setColour (ink.withAlpha (0.25f));
-            g.drawRoundedRectangle (bank, 12.0f, 1.0f);
+                dotScale (g, {x, 169.0f}, 40.0f, 11, ink.withAlpha (0.55f));
+            // Each toggle sits in a recessed well of its own.
+            for (const auto& c : {Point<float> (97.0f, 390.0f), Point<float> (184.0f, 390.0f),
+                                  Point<float> (271.0f, 390.0f), Point<float> (184.0f, 297.0f)})
+            {
+                const auto well = Rectangle<float> (46.0f, 70.0f).withCentre (c);
+                g.setColour (juce::Colours::black.withAlpha (0.25f));
+                g.fillRoundedRectangle (well, 10.0f);
+                g.setColour (juce::Colours::white.withAlpha (0.12f));
+                g.drawLine (well.getX() + 8, well.getBottom() + 0.5f, well.getRight() - 8, well.getBottom() + 0.5f, 1.0f);
+            }
             label (g, "BASS", 226, 255, 9.5f, ink);
             label (g, "HOT", 133, 336, 9.5f, ink);
             label (g, "WARM", 133, 444, 9.5f, ink);
-            label (g, "MODE", 97, 463, 10.5f, ink);
-            label (g, "CLIP", 184, 463, 10.5f, ink);
-            label (g, "+GAIN", 271, 463, 10.5f, ink);
-            namePlate (g, "OVERDRIVE", "GREEN SCREAM  -  ONE KNOB FROM CLEAN TO CRUNCH", ink);
+            label (g, "MODE", 97, 470, 10.5f, ink);
+            label (g, "CLIP", 184, 432, 10.5f, ink);
+            label (g, "+GAIN", 271, 432, 10.5f, ink);
+            namePlate (g, "OVERDRIVE", "TUBE STAGE OVERDRIVE", ink);
         });
 }
 
