@@ -554,8 +554,8 @@ juce::Image equaliserSkin()
             label (g, "POWER", 349, 334, 10.5f, ink.withAlpha (0.8f));
             label (g, "FILTERS", 499, 334, 10.5f, ink.withAlpha (0.8f));
             label (g, "LOW", 631, 334, 10.5f, ink.withAlpha (0.8f));
-            label (g, "LOW MID", 736, 334, 10.5f, ink.withAlpha (0.8f));
-            label (g, "HIGH MID", 960, 334, 10.5f, ink.withAlpha (0.8f));
+            label (g, "LOW MID", 775, 334, 10.5f, ink.withAlpha (0.8f));
+            label (g, "HIGH MID", 927, 334, 10.5f, ink.withAlpha (0.8f));
             label (g, "HIGH", 1075, 334, 10.5f, ink.withAlpha (0.8f));
 
             // Captions under the knobs (the upper row) and under the gains.
@@ -580,15 +580,11 @@ juce::Image equaliserSkin()
                 dotScale (g, c, 38.0f, 6, ink.withAlpha (0.8f));
             for (const float x : {741.0f, 817.0f, 893.0f, 969.0f})
                 dotScale (g, {x, 397.0f}, 38.0f, 11, ink.withAlpha (0.45f));
-            scaleText (g, {817.0f, 397.0f}, 46.0f, -135.0f, "40", ink.withAlpha (0.7f));
-            scaleText (g, {817.0f, 397.0f}, 46.0f, 135.0f, "1.2k", ink.withAlpha (0.7f));
-            scaleText (g, {893.0f, 397.0f}, 46.0f, -135.0f, ".6k", ink.withAlpha (0.7f));
-            scaleText (g, {893.0f, 397.0f}, 46.0f, 135.0f, "18k", ink.withAlpha (0.7f));
+            // The mid bands' ranges under their captions.
+            Art::text (g, "40 - 1.2k", {777.0f, 450.0f, 80.0f, 12.0f}, 8.5f, ink.withAlpha (0.6f));
+            Art::text (g, "0.6 - 18k", {853.0f, 450.0f, 80.0f, 12.0f}, 8.5f, ink.withAlpha (0.6f));
             for (const float x : {741.0f, 969.0f})
-            {
-                scaleText (g, {x, 397.0f}, 46.0f, -135.0f, "W", ink.withAlpha (0.7f));
-                scaleText (g, {x, 397.0f}, 46.0f, 135.0f, "N", ink.withAlpha (0.7f));
-            }
+                Art::text (g, "WIDE - NARROW", {x - 40.0f, 450.0f, 80.0f, 12.0f}, 7.5f, ink.withAlpha (0.6f));
 
             // The name at the right end, on a brushed badge.
             const Rectangle<float> badge (1166.0f, 372.0f, 140.0f, 174.0f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gui/PluginResourceLoader.h"
 #include "processor/PluginProcessor.h"
 #include "tests/gui/GuiTestEnvironment.h"
 
@@ -91,12 +92,18 @@ inline void dragVertically (juce::Component& control, float dy, juce::ModifierKe
     control.mouseUp (VantorTest::mouseEvent (control, mods, centre.translated (0.0f, dy), centre));
 }
 
-// Writes a picture of the component into the build tree's screenshot folder.
+// Writes a picture of the component, over the editor's ground as the editor shows its pages, into
+// the build tree's screenshot folder.
 inline bool screenshot (juce::Component& component, const juce::String& name)
 {
     const auto folder = VantorTest::screenshotFolder();
     folder.createDirectory();
-    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    {
+        juce::Graphics g (image);
+        g.drawImage (PluginResourceLoader::getCommonsImage ("Background.png"), image.getBounds().toFloat());
+        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
+    }
     juce::PNGImageFormat png;
     const auto file = folder.getChildFile (name + ".png");
     file.deleteFile();
