@@ -487,9 +487,11 @@ void CabViewComponent::sliderValueChanged (juce::Slider* slider)
             key = "CabsLinkLPF", type = lpf;
         if (key == nullptr)
             continue;
+        // The knob's own value: its attachment may write its parameter only after this listener.
+        const double low = slider->getMinimum(), high = slider->getMaximum();
+        const float moved = juce::jlimit (0.0f, 1.0f, (float)((slider->getValue() - low) / (high - low)));
         if (storedBool (key))
-            ViewParameters::writeWithoutGesture (processor, getParameterIndex (typeOf (other, type)),
-                                                 ViewParameters::value (processor, getParameterIndex (typeOf (c, type))));
+            ViewParameters::writeWithoutGesture (processor, getParameterIndex (typeOf (other, type)), moved);
         return;
     }
 }

@@ -202,5 +202,7 @@ TEST_F (MicPositioner, TheCabinetStageReceivesTheStreamAndEndsOnTheLast)
         processBlock();
     EXPECT_FLOAT_EQ (processor().cabSimulatorA.getParameterValue (CabSimulator::CabMicX), last);
     EXPECT_FLOAT_EQ (processor().cabSimulatorA.getParameterValue (CabSimulator::CabMicY), value (micY));
+    for (int s = 0; s < 2; ++s)
+        EXPECT_FLOAT_EQ (processor().cabSimulatorA.getInternalCabinet (0, s).getParameterValue (Vantor::Lorvex4::X), last);
     EXPECT_EQ (processor().getUndoRedoHandler().getNumPendingGestures(), 0);
 }
