@@ -164,7 +164,7 @@ juce::Image lampStrip (int size, Colour colour)
     for (int on = 0; on < 2; ++on)
         frames.push_back (supersampled (size, size,
                                         [&] (Graphics& g, float s) {
-                                            lamp (g, {s * 0.5f, s * 0.5f}, s * 0.25f, colour, on != 0);
+                                            lamp (g, {s * 0.5f, s * 0.5f}, s * 0.22f, colour, on != 0);
                                         }));
     return stackFrames (frames);
 }
