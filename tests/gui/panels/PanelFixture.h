@@ -158,7 +158,7 @@ struct Shown
         window.setVisible (true);
     }
     ~Shown() { window.clearContentComponent(); }
-    juce::DocumentWindow window{"panel", juce::Colours::black, 0, false};
+    juce::DocumentWindow window{"panel", juce::Colours::black, 0, true};
 };
 
 // The panel over the editor's ground, at 1600 x 900, into screenshots/<name>.png.
