@@ -5,6 +5,8 @@
 #include "framework/TapTempoDetector.h"
 #include "gui/RigloftLookAndFeel.h"
 #include "online/SharvanePluginImpl.h"
+#include "processor/FactoryBanks.h"
+#include "processor/ProcessorParameters.h"
 #include "processor/StandaloneBasicAudioPlayHead.h"
 
 #include "dsp-library/models/FocusriteIsa110Simplified/FocusriteIsa110Simplified.h"
@@ -164,6 +166,8 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor()
     if (juce::JUCEApplicationBase::isStandaloneApp())
         setPlayHead (&Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance());
 
+    installFactoryBanks();
+
     for (auto* oversampler : {&oversamplerA, &oversamplerB})
         for (int channel = 0; channel < 2; ++channel)
             oversampler->addProcessor (new AmpSimulator (constructionRate));
@@ -172,13 +176,8 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor()
     fillLegacyCabinetNames();
 
     const Program defaultProgram = makeDefaultProgram();
-    loadProgramBanks (PluginProperties::getInstance().getBanksFolder(), ".bank", defaultBankName, defaultProgram);
-    {
-        CollectionChange change (*this);
-        auto& collection = getProgramBankAggregator();
-        for (int i = 0; i < collection.getNumBanks(); ++i)
-            upgradeBank (*collection.getBank (i));
-    }
+    FactoryBanks::loadBanks (*this, PluginProperties::getInstance().getBanksFolder(), defaultProgram,
+                             [this] (Vantor::ProgramBank& bank) { upgradeBank (bank); });
     createHostParameters (defaultProgram);
     setMidiLearnHandler (std::make_unique<Vantor::MidiLearnHandler> (
         defaultProgram, PluginProperties::getInstance().getGlobalMidiBindingsFile(), midiBindingsKey));
@@ -292,26 +291,7 @@ void CRVSonmoraAFAudioProcessor::fillLegacyCabinetNames()
 
 Program CRVSonmoraAFAudioProcessor::makeDefaultProgram() const
 {
-    Program program ("Default", 287, "");
-    for (int i = 0; i < 287; ++i)
-        program.defineParameter (i, String ("Parameter ") + i, 0.5f, Vantor::ParameterRange (0.0f, 1.0f));
-    program.defineMetadata (internalCabinetAKey, Variant ("Cab 1"));
-    program.defineMetadata (irPathAKey, Variant (""));
-    program.defineMetadata (ampCabinetALockedKey, Variant (true));
-    program.defineMetadata (internalCabinetBKey, Variant ("Cab 1"));
-    program.defineMetadata (irPathBKey, Variant (""));
-    program.defineMetadata (ampCabinetBLockedKey, Variant (true));
-    program.defineMetadata (internalCabinetA2Key, Variant ("Cab 1"));
-    program.defineMetadata (irPathA2Key, Variant (""));
-    program.defineMetadata (internalCabinetB2Key, Variant ("Cab 1"));
-    program.defineMetadata (irPathB2Key, Variant (""));
-    for (const String* link : {&cabsALinkDistanceKey, &cabsALinkHPFKey, &cabsALinkLPFKey, &cabsBLinkDistanceKey,
-                               &cabsBLinkHPFKey, &cabsBLinkLPFKey})
-        program.defineMetadata (*link, Variant (false));
-    program.defineMetadata (routingKey, Variant ("Mono"));
-    program.defineMetadata (presetBpmKey, Variant (120.0));
-    program.defineMetadata (midiBindingsKey, Variant::getNull());
-    return program;
+    return ProcessorParameters::createDefaultProgram();
 }
 
 //==============================================================================

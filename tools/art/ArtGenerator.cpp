@@ -3,6 +3,7 @@
 // contact sheet of every image (strips show five of their frames). The same bytes on every run: no
 // clock, locale or system font goes in.
 #include "gui/RigloftLookAndFeel.h"
+#include "tools/art/AmpArt.h"
 #include "tools/art/CommonsArt.h"
 #include "tools/art/Materials.h"
 #include "tools/art/PedalArt.h"
@@ -135,6 +136,9 @@ int main (int argc, char** argv)
             entries = Art::fuzzEntries();
         else if (archive == "EQ")
             entries = Art::equaliserEntries();
+        // The amplifier panels' archives.
+        else if (archive.startsWith ("Amp ") && archive.getTrailingIntValue() >= 1 && archive.getTrailingIntValue() <= 6)
+            entries = Art::ampEntries (archive.getTrailingIntValue());
         else
         {
             std::fprintf (stderr, "vantor_art: no art for the archive \"%s\"\n", argv[a]);
