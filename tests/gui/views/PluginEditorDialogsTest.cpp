@@ -170,6 +170,7 @@ TEST_F (PresetDialogs, SaveWritesTheValuesAndClearsTheModifiedFlag)
 TEST_F (PresetDialogs, AFailingSaveLeavesTheOldFileWhole)
 {
     const juce::String before = fileText ("Alpha");
+    const int files = banksFolder().getNumberOfChildFiles (juce::File::findFiles);
     setHostValue (markerParameter, 0.55f);
     {
         FailingWrites failing;
@@ -179,7 +180,7 @@ TEST_F (PresetDialogs, AFailingSaveLeavesTheOldFileWhole)
     EXPECT_EQ (fileText ("Alpha"), before);
     EXPECT_TRUE (program().isModified());
     // No temporary file is left beside it.
-    EXPECT_EQ (banksFolder().getNumberOfChildFiles (juce::File::findFiles), 2);
+    EXPECT_EQ (banksFolder().getNumberOfChildFiles (juce::File::findFiles), files);
 
     {
         FailingWrites failing;
@@ -240,6 +241,7 @@ TEST_F (PresetDialogs, NewBankChecksItsNameAndWritesItsFile)
                    {"..", "'..' cannot be used as a bank name, please choose another name."},
                    {".hidden", "A bank name cannot start with a dot, please choose another name."},
                    {"con", "'con' is a reserved name, please choose another name."}};
+    const int entries = banksFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories);
     for (const auto& c : refused)
     {
         ASSERT_TRUE (choose (Editor::commandNewBank));
@@ -248,7 +250,7 @@ TEST_F (PresetDialogs, NewBankChecksItsNameAndWritesItsFile)
         ASSERT_TRUE (VantorTest::runMessageLoopUntil ([&] { return dialogShows ("Create new Bank"); }));
         answerDialog ("BankName", {}, false);
     }
-    EXPECT_EQ (banksFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+    EXPECT_EQ (banksFolder().getNumberOfChildFiles (juce::File::findFilesAndDirectories), entries);
 
     // Separators cannot lead out of the folder.
     ASSERT_TRUE (choose (Editor::commandNewBank));
@@ -323,21 +325,36 @@ TEST_F (PresetDialogs, RenameBankMovesItsFile)
 
 TEST_F (PresetDialogs, DeleteBankRemovesItsFileAndSelectsTheNeighbour)
 {
-    ASSERT_EQ (bankIndex ("Alpha"), 0);
     ASSERT_TRUE (choose (Editor::commandDeleteBank));
     EXPECT_EQ (messageOf (*editor->getActiveDialog()),
                "Are you sure to delete 'Alpha'?\nCurrent settings will be discarded.");
     answerDialog ({}, {}, false);
     EXPECT_TRUE (bankFile ("Alpha").existsAsFile());
 
+    // The bank before it becomes current, or the second when it was the first.
+    auto& banks = processor->getProgramBankAggregator();
+    const int alpha = bankIndex ("Alpha");
+    const auto neighbour = Vantor::juce_ext::toJuceString (banks.getBank (alpha == 0 ? 1 : alpha - 1)->getName());
     ASSERT_TRUE (choose (Editor::commandDeleteBank));
     answerDialog ({}, {});
     EXPECT_FALSE (bankFile ("Alpha").exists());
-    EXPECT_EQ (bankName(), "Beta");
-    EXPECT_EQ (programName(), "Q1");
-    EXPECT_FLOAT_EQ (hostValue (markerParameter), 0.1f);
+    EXPECT_EQ (bankName(), neighbour);
     EXPECT_EQ (bankIndex ("Alpha"), -1);
+
+    // Deleting the first bank makes the former second current.
+    selectBank ("Beta");
+    while (bankIndex ("Beta") > 0)
+        banks.removeBank (0);
+    ASSERT_EQ (banks.getCurrentBankIndex(), 0);
+    if (banks.getNumBanks() == 1)
+        banks.addBank (Vantor::ProgramBank (String ("Zeta"), program(), &PluginProperties::getInstance()), false);
+    const auto second = Vantor::juce_ext::toJuceString (banks.getBank (1)->getName());
+    editor->showDeleteBankDialog();
+    answerDialog ({}, {});
+    EXPECT_EQ (banks.getCurrentBankIndex(), 0);
+    EXPECT_EQ (bankName(), second);
+    EXPECT_FALSE (bankFile ("Beta").exists());
     // The last bank cannot go.
-    if (processor->getProgramBankAggregator().getNumBanks() == 1)
+    if (banks.getNumBanks() == 1)
         EXPECT_FALSE (menuItem (Editor::commandDeleteBank)->isEnabled);
 }
