@@ -1,6 +1,7 @@
+#include "gui/views/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 
 juce::AudioProcessorEditor* CRVSonmoraAFAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new CRVSonmoraAFAudioProcessorEditor (*this);
 }

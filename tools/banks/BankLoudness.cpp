@@ -90,6 +90,8 @@ int main (int argc, char** argv)
         return 1;
     for (const char* variable : {"XDG_DOCUMENTS_DIR", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
         ::setenv (variable, (home + "/" + variable).c_str(), 1);
+    // Nothing here draws: no X server (without DISPLAY the framework would try ":0.0", whoever runs it).
+    ::setenv ("DISPLAY", ":vantor-none", 1);
 
     int failures = 0;
     {

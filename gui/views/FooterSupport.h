@@ -1,0 +1,70 @@
+#pragma once
+
+#include "framework/ParameterTextToValueMapper.h"
+#include "framework/juce_ext/AudioApplication.h"
+#include "gui/meters/KnobListeningValueLabel.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// What the two footers share: the meter law, the knobs' read-out mappings, the caption style and the
+// module and model arithmetic. Message thread only.
+namespace FooterSupport
+{
+// Parameter indices the footers read and write.
+enum Parameter
+{
+    gateThreshold = 3,
+    stompsStatus = 4,
+    ampAStatus = 27,
+    ampAModel = 28,
+    ampBStatus = 29,
+    ampBModel = 30,
+    cabAStatus = 212,
+    cabAModel = 213,
+    cabBStatus = 214,
+    cabBModel = 215,
+    mixerMode = 216,
+    chainALevel = 217,
+    chainBLevel = 218,
+    chainASolo = 219,
+    chainBSolo = 220,
+    mixerBlend = 221,
+    eqStatus = 222,
+    outputLevel = 236,
+    cabA2Model = 255,
+    cabB2Model = 265
+};
+
+// A detector level shown on a meter: clamped to 0..1, then 9x / (8x + 1). Input detectors are
+// divided by 3 first (they follow the signal after the input gain).
+float meterLevel (float detectorLevel, bool input);
+
+Vantor::ParameterTextToValueMapper inputMapper();
+Vantor::ParameterTextToValueMapper outputMapper();
+// "OFF" at 0 (up to 1e-9), then -92 to 0 dB.
+Vantor::ParameterTextToValueMapper gateMapper();
+Vantor::ParameterTextToValueMapper chainLevelMapper();
+// The processor's gain of a chain level value (2 v) in dB, and the read-out that shows it: the level
+// knobs say what the mixer does to the chain ("-inf dB" at 0, "0.0 dB" at 0.5, "6.0 dB" at 1).
+double chainGainDecibels (float value);
+void showChainGain (KnobListeningValueLabel& label);
+// 101 labels "i% A / (100 - i)% B".
+Vantor::ParameterTextToValueMapper blendMapper();
+
+void styleCaption (juce::Label& caption, bool accessible);
+
+// 0..5 from a model parameter value: trunc(6 v), 5 at 6 or more.
+int modelIndex (float value);
+// "Cab " followed by the decimal.
+Vantor::String cabinetName (int number);
+
+float parameterValue (Vantor::juce_ext::AudioApplication& processor, int index);
+// 0 when at least 0.5, else 1, by a host-notified write without a gesture.
+void toggleParameter (Vantor::juce_ext::AudioApplication& processor, int index);
+// A program metadata entry that is a true boolean.
+bool metadataIsTrue (Vantor::juce_ext::AudioApplication& processor, const char* key);
+// The current program's value of a parameter (0 without a program).
+float programValue (Vantor::juce_ext::AudioApplication& processor, int index);
+// The session "InputLevel" as a knob value: ints and doubles, anything else 0.
+double inputLevel (Vantor::juce_ext::AudioApplication& processor);
+} // namespace FooterSupport

@@ -1,0 +1,230 @@
+#include "tests/gui/views/EditorFixture.h"
+
+#include "gui/views/FooterSupport.h"
+
+using namespace EditorTest;
+using Vantor::String;
+using Vantor::Variant;
+
+namespace
+{
+struct MainEditor : Fixture
+{
+    double storedScale()
+    {
+        const Variant& v = processor->getSessionMetadata (String ("GUIScalingFactor"));
+        return v.getType() == Variant::Type::Double ? v.getDouble() : -1.0;
+    }
+    juce::String activeView()
+    {
+        const Variant& v = processor->getSessionMetadata (String ("ActiveView"));
+        return v.isString() ? Vantor::juce_ext::toJuceString (v.getString()) : juce::String ("<none>");
+    }
+};
+
+void saveScreenshot (juce::Component& component, const juce::String& name)
+{
+    const auto image = component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f);
+    const auto folder = VantorTest::screenshotFolder();
+    folder.createDirectory();
+    const auto file = folder.getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+} // namespace
+
+TEST_F (MainEditor, OpensAtTheSavedScale)
+{
+    const struct
+    {
+        double factor;
+        int width, height;
+    } cases[] = {{0.5, 800, 450}, {0.625, 1000, 562}, {0.75, 1200, 675}, {1.0, 1600, 900}};
+    for (const auto& c : cases)
+    {
+        closeEditor();
+        processor->setSessionMetadata (String ("GUIScalingFactor"), Variant (c.factor));
+        openEditor();
+        EXPECT_EQ (editor->getWidth(), c.width) << c.factor;
+        EXPECT_EQ (editor->getHeight(), c.height) << c.factor;
+        // The pages and footers follow the scale.
+        EXPECT_EQ (editor->getFooter().getBounds(), editor->getLocalBounds()) << c.factor;
+        EXPECT_EQ (editor->getPageView (1)->getWidth(), c.width) << c.factor;
+    }
+}
+
+TEST_F (MainEditor, TheResizeButtonCyclesAndTheRefreshStoresTheScale)
+{
+    closeEditor();
+    processor->setSessionMetadata (String ("GUIScalingFactor"), Variant (0.75));
+    openEditor();
+    const std::pair<int, int> sizes[] = {{1600, 900}, {800, 450}, {1200, 675}};
+    for (const auto& [w, h] : sizes)
+    {
+        editor->getResizeButton().triggerClick();
+        VantorTest::runPendingMessages();
+        EXPECT_EQ (editor->getWidth(), w);
+        EXPECT_EQ (editor->getHeight(), h);
+    }
+
+    // Dragged to 1000 x 562: scale 0.625, stored at the next refresh; the button then gives 0.75.
+    editor->setSize (1000, 562);
+    editor->refresh (true);
+    EXPECT_DOUBLE_EQ (storedScale(), 0.625);
+    editor->getResizeButton().triggerClick();
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (editor->getWidth(), 1200);
+
+    // The next editor opens at the last size.
+    editor->refresh (true);
+    closeEditor();
+    openEditor();
+    EXPECT_EQ (editor->getWidth(), 1200);
+}
+
+TEST_F (MainEditor, VersionTextAndTimer)
+{
+    EXPECT_EQ (editor->getVersionLabel().getText(), "v2.0.0 x86_64");
+    EXPECT_TRUE (editor->isTimerRunning());
+    EXPECT_EQ (editor->getTimerInterval(), 33);
+    // Not the standalone program: no tempo controls.
+    EXPECT_FALSE (editor->getTapButton().isVisible());
+    EXPECT_FALSE (editor->getTempoLabel().isVisible());
+}
+
+TEST_F (MainEditor, PagesFollowTheSessionValue)
+{
+    EXPECT_EQ (editor->getCurrentPage(), 1);
+    const char* const names[] = {"Stomps", "AmpA", "CabA", "AmpB", "CabB", "EQ", "Mixer"};
+    for (int page = 0; page < 7; ++page)
+    {
+        editor->showView (page);
+        EXPECT_EQ (activeView(), names[page]);
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ (editor->getPageView (i)->isVisible(), i == page) << page << " " << i;
+    }
+    closeEditor();
+    openEditor();
+    EXPECT_EQ (editor->getCurrentPage(), 6);
+
+    closeEditor();
+    processor->setSessionMetadata (String ("ActiveView"), Variant ("Nowhere"));
+    openEditor();
+    EXPECT_EQ (editor->getCurrentPage(), 1);
+}
+
+TEST_F (MainEditor, MixerModeFollowsParameter216)
+{
+    setHostValue (FooterSupport::mixerMode, 0.0f);
+    editor->refresh (true);
+    EXPECT_TRUE (editor->getFooter().isVisible());
+    EXPECT_FALSE (editor->getMixerFooter().isVisible());
+    EXPECT_EQ (editor->getMixerModeToggle().getButtonText(), "Normal Mode");
+
+    editor->getMixerModeToggle().triggerClick();
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (hostValue (FooterSupport::mixerMode), 1.0f);
+    editor->refresh (true);
+    EXPECT_FALSE (editor->getFooter().isVisible());
+    EXPECT_TRUE (editor->getMixerFooter().isVisible());
+    EXPECT_TRUE (editor->getMixerModeToggle().getToggleState());
+
+    // Leaving the mixer mode on the cabinet B page goes to cabinet A.
+    editor->showView (4);
+    editor->getMixerModeToggle().triggerClick();
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (hostValue (FooterSupport::mixerMode), 0.0f);
+    EXPECT_EQ (editor->getCurrentPage(), 2);
+    editor->refresh (true);
+    EXPECT_TRUE (editor->getFooter().isVisible());
+
+    // A refresh alone moves a chain-B page too.
+    editor->showView (3);
+    editor->refresh (true);
+    EXPECT_EQ (editor->getCurrentPage(), 1);
+}
+
+TEST_F (MainEditor, RoutingLockKeepsTheLockedRouting)
+{
+    processor->setProgramMetadataWithUndo (String ("Routing"), Variant ("Stereo"));
+    editor->refresh (true);
+    EXPECT_EQ (editor->getRoutingBox().getText(), "Stereo");
+
+    editor->getRoutingLockButton().triggerClick();
+    VantorTest::runPendingMessages();
+    EXPECT_TRUE (processor->getSessionMetadata (String ("RoutingLocked")) == Variant ("Stereo"));
+    editor->refresh (true);
+    EXPECT_FALSE (editor->getRoutingBox().isEnabled());
+
+    // Unlocking stores the locked routing into the current program.
+    processor->selectProgram (1, true);
+    editor->getRoutingLockButton().triggerClick();
+    VantorTest::runPendingMessages();
+    EXPECT_TRUE (processor->getSessionMetadata (String ("RoutingLocked")).isNull());
+    EXPECT_TRUE (processor->getProgramMetadata (String ("Routing")) == Variant ("Stereo"));
+    editor->refresh (true);
+    EXPECT_TRUE (editor->getRoutingBox().isEnabled());
+
+    // A choice in the box is stored as the program's routing.
+    editor->getRoutingBox().setSelectedId (1, juce::sendNotificationSync);
+    EXPECT_TRUE (processor->getProgramMetadata (String ("Routing")) == Variant ("Mono"));
+}
+
+TEST_F (MainEditor, TheManualButtonOpensTheInstalledManual)
+{
+    const juce::File manual = CRVSonmoraAFAudioProcessorEditor::findUserManual();
+    // The build puts the typeset manual into the build tree's share folder.
+    EXPECT_TRUE (manual.existsAsFile()) << manual.getFullPathName();
+    EXPECT_TRUE (manual.getFullPathName().contains ("/share/CRV/Sonmora/Ansel Fenwright/Manual/"));
+    EXPECT_GT (manual.getSize(), 10000);
+
+    auto& opener = CRVSonmoraAFAudioProcessorEditor::documentOpener();
+    const auto saved = opener;
+    juce::File opened;
+    opener = [&] (const juce::File& file)
+    {
+        opened = file;
+        return true;
+    };
+    editor->getManualButton().triggerClick();
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (opened, manual);
+    EXPECT_EQ (findAlert (*editor, "Error"), nullptr);
+
+    // A viewer that cannot open it: the error, and nothing else.
+    opener = [] (const juce::File&) { return false; };
+    editor->getManualButton().triggerClick();
+    EXPECT_EQ (answerAlert ("Error", true), "Manual not found, please reinstall the plug-in");
+    opener = saved;
+}
+
+TEST_F (MainEditor, Screenshots)
+{
+    struct Shot
+    {
+        double scale;
+        bool mixer;
+        const char* name;
+    };
+    const Shot shots[] = {{1.0, false, "editor-1.0-normal.png"},
+                          {1.0, true, "editor-1.0-mixer.png"},
+                          {0.75, false, "editor-0.75-normal.png"},
+                          {0.75, true, "editor-0.75-mixer.png"}};
+    for (const auto& shot : shots)
+    {
+        closeEditor();
+        processor->setSessionMetadata (String ("GUIScalingFactor"), Variant (shot.scale));
+        setHostValue (FooterSupport::mixerMode, shot.mixer ? 1.0f : 0.0f);
+        processor->inputMeterL.envelope = 1.2f;
+        processor->inputMeterR.envelope = 0.6f;
+        processor->outputMeterL.envelope = 0.3f;
+        processor->outputMeterR.envelope = 0.05f;
+        openEditor();
+        editor->refresh (true);
+        VantorTest::runPendingMessages();
+        saveScreenshot (*editor, shot.name);
+        EXPECT_EQ (editor->getMixerFooter().isVisible(), shot.mixer);
+    }
+}
