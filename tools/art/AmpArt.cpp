@@ -910,7 +910,7 @@ juce::Image skin6()
     bevel (g, inset, 8.0f, 1.5f);
     label (g, "OVERDRIVE", 252, 503, 8.5f, ink, juce::Justification::left, 120);
     label (g, "ON", 395, 530, 8.0f, ink);
-    for (const auto& p : std::vector<Place>{{"DRIVE", 273, 652}, {"TONE", 355, 652}, {"LEVEL", 437, 652}})
+    for (const auto& p : std::vector<Place>{{"DRIVE", 273, 612}, {"TONE", 355, 612}, {"LEVEL", 437, 612}})
         label (g, p.name, (float)p.x, (float)p.y, 9.0f, ink);
     for (const auto& p : std::vector<Place>{{"GAIN", 647, 500}, {"BASS", 729, 500}, {"MIDS", 811, 500},
                                             {"TREBLE", 893, 500}, {"VOLUME", 975, 500}})
