@@ -36,7 +36,14 @@ void CRVSonmoraAFAudioProcessor::setStateInformation (const void* data, int size
                 CollectionChange change (*this);
                 placed = ProcessorState::restore (
                     getProgramBankAggregator(), data, sizeInBytes, ProcessorParameters::createDefaultProgram(),
-                    getDescriptor(), [this] (Program& program) { upgradeLegacyProgram (program); },
+                    getDescriptor(),
+                    [this] (Program& program)
+                    {
+                        upgradeLegacyProgram (program);
+                        ProcessorState::replaceRefusedMetadata (
+                            program, [this] (const Vantor::String& key, const Vantor::Variant& value)
+                            { return validateMetadata (key, value).success; });
+                    },
                     [this] (Program& program)
                     {
                         loadProgram (program);

@@ -2,6 +2,7 @@
 
 #include "core/JSON.h"
 #include "framework/SavedState.h"
+#include "processor/ProcessorParameters.h"
 
 #include <mutex>
 
@@ -102,6 +103,22 @@ bool ProcessorState::placeProgram (ProgramBankAggregator& banks, Program& progra
         program.setName (program.getName().concat (" 2"));
     bank->addProgram (program, true);
     return true;
+}
+
+void ProcessorState::replaceRefusedMetadata (Program& program,
+                                             const std::function<bool (const String&, const Variant&)>& accepts)
+{
+    for (int i = 0; i < ProcessorParameters::numMetadataEntries; ++i)
+    {
+        const String key (ProcessorParameters::getMetadataKey (i));
+        if (!program.hasMetadata (key) || key.startsWith (String ("IRPath")) || key == String ("MIDI Bindings"))
+            continue;
+        const Variant& value = program.getMetadataValue (key);
+        const bool takesEffect = key == String ("Routing") ? value.isString() && !value.getString().isNullOrEmpty()
+                                                           : accepts (key, value);
+        if (!takesEffect)
+            program.setMetadataValue (key, ProcessorParameters::getMetadataDefault (i));
+    }
 }
 
 bool ProcessorState::restore (ProgramBankAggregator& banks, const void* data, std::int64_t size,

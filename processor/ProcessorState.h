@@ -45,6 +45,13 @@ public:
     // " 2" appended while it is taken. False when there is no bank to take it.
     static bool placeProgram (Vantor::ProgramBankAggregator& banks, Vantor::Program& program);
 
+    // Entries of a restored program that would not take effect when it is applied take their
+    // defaults, so that what plays is what the state then holds: every entry accepts refuses (but the
+    // impulse-response paths, which name files that may exist elsewhere, the routing, refused only
+    // while the session locks it, and the MIDI bindings), and a routing that is not a non-empty text.
+    static void replaceRefusedMetadata (Vantor::Program& program,
+                                        const std::function<bool (const Vantor::String&, const Vantor::Variant&)>& accepts);
+
     // The whole restore of a block: its text (or the fresh start's), read into a copy of the current
     // bank's template (the default template when no bank is current), upgraded, then placed. True
     // when a program was placed and is to be applied.

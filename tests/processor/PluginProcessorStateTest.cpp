@@ -4,7 +4,8 @@
 #include "core/JSON.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorState.h"
-#include "tests/support/XvfbDisplay.h"
+#include "processor/ProgramUpgrade.h"
+#include "tests/processor/ProcessorTestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -24,29 +25,8 @@ using P = ProcessorParameters;
 
 namespace
 {
-// JUCE's GUI and a private documents folder for the banks (the same folder whichever test
-// environment of the binary sets it up first).
-class StateEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        ASSERT_TRUE (VantorTest::ensureDisplay());
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("vantor-processor-tests-" + juce::String (getpid()));
-        home.getChildFile ("Documents").createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-    void TearDown() override { initialiser.reset(); }
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
-[[maybe_unused]] auto* const environment = ::testing::AddGlobalTestEnvironment (new StateEnvironment);
+// JUCE's GUI and the private documents folder come from the binary's processor environment
+// (registered once, beside the processor's own tests).
 
 using Processor = CRVSonmoraAFAudioProcessor;
 
@@ -82,12 +62,6 @@ std::vector<std::string> bankNames (Processor& processor)
     for (int i = 0; i < banks.getNumBanks(); ++i)
         names.emplace_back (banks.getBank (i)->getName().toUTF8());
     return names;
-}
-
-bool usesTheParameterTable (Processor& processor)
-{
-    return processor.getParameters().size() == P::numParameters &&
-           currentProgram (processor).getParameter (P::cabAModel)->name == P::getName (P::cabAModel);
 }
 
 // What the host, the modules and the program hold agree.
@@ -209,8 +183,6 @@ TEST_F (PluginProcessorStateTest, AcceptedTextThatIsNoProgramChangesNothing)
 
 TEST_F (PluginProcessorStateTest, OlderStateIsUpgradedAndApplied)
 {
-    if (!usesTheParameterTable (*processor))
-        GTEST_SKIP() << "the processor does not build its program from the parameter table yet";
     const std::string text = "{\"Name\": \"Old Tone\", \"Attributes\": {\"Bank\": \"Long Gone\"}, \"Parameters\": ["
                              "{\"Cab A Model\": 0.25}, {\"Amp A Model\": 0.9}, {\"Amp 1A Focus\": 0.6}], "
                              "\"Metadata\": {\"AmpCabinetALocked\": false}}";
@@ -282,5 +254,46 @@ TEST_F (PluginProcessorStateTest, RestoreOnAHostThreadWhileBlocksRun)
     EXPECT_EQ (nonFinite.load(), 0);
     EXPECT_FALSE (processor->isSuspended());
     EXPECT_EQ (stateOf (*processor), first);
+    expectHeardEqualsSaved (*processor);
+}
+
+TEST_F (PluginProcessorStateTest, LegacyCabinetNamesAreTheCataloguesOldFiles)
+{
+    ProgramUpgrade::CabinetNames expected (16, 0.75f);
+    ProgramUpgrade::fillLegacyCabinetNames (expected);
+    ASSERT_EQ (processor->legacyCabinetNames.size(), 100);
+    for (auto* entry : expected)
+    {
+        const auto* found = processor->legacyCabinetNames.findEntry (entry->key);
+        ASSERT_NE (found, nullptr) << entry->key.toUTF8();
+        EXPECT_EQ (found->value, entry->value) << entry->key.toUTF8();
+    }
+}
+
+TEST_F (PluginProcessorStateTest, RefusedEntriesOfARestoredProgramPlayAndSaveTheirDefaults)
+{
+    // A program that selects another cabinet and stereo routing is playing.
+    set (P::ampAModel, 0.5f);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("AmpCabinetALocked", Variant (false)).success);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("InternalCabinetA", Variant ("Cab 4")).success);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("Routing", Variant ("Stereo")).success);
+    ASSERT_EQ (processor->routingMode.load(), 2);
+
+    const std::string text = "{\"Name\": \"Odd\", \"Attributes\": {\"Version\": 2000}, \"Parameters\": [], \"Metadata\": {"
+                             "\"AmpCabinetALocked\": false, \"AmpCabinetBLocked\": false, \"InternalCabinetA\": \"Cab 999\", \"InternalCabinetB2\": 7, "
+                             "\"Routing\": 5, \"CabsALinkHPF\": \"yes\", \"Preset BPM\": \"fast\", "
+                             "\"IRPathB\": \"/somewhere/else.wav\"}}";
+    restore (*processor, blockOf (text));
+    const Program& program = currentProgram (*processor);
+    ASSERT_EQ (program.getName(), String ("Odd"));
+    EXPECT_EQ (program.getMetadataValue ("InternalCabinetA"), Variant ("Cab 1"));
+    EXPECT_EQ (processor->cabSimulatorA.getMetadataValue ("InternalCabinet"), Variant ("Cab 1"));
+    EXPECT_EQ (program.getMetadataValue ("InternalCabinetB2"), Variant ("Cab 1"));
+    EXPECT_EQ (program.getMetadataValue ("Routing"), Variant ("Mono"));
+    EXPECT_EQ (processor->routingMode.load(), 0);
+    EXPECT_EQ (program.getMetadataValue ("CabsALinkHPF"), Variant (false));
+    EXPECT_EQ (program.getMetadataValue ("Preset BPM"), Variant (120.0));
+    // A file that is missing here may be there on another machine: its path stays.
+    EXPECT_EQ (program.getMetadataValue ("IRPathB"), Variant ("/somewhere/else.wav"));
     expectHeardEqualsSaved (*processor);
 }

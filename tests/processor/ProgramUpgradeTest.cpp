@@ -1,6 +1,8 @@
 #include "processor/ProgramUpgrade.h"
 
 #include "core/JSON.h"
+#include "framework/PluginProperties.h"
+#include "processor/FactoryBanks.h"
 #include "processor/ProcessorParameters.h"
 #include "processor/ProcessorState.h"
 #include "simulation/cabinet/EmbeddedCabinets.h"
@@ -214,14 +216,48 @@ TEST (ProgramUpgradeTest, AlbumGuitarBankSharesCabinetAFileWithCabinetB)
     EXPECT_EQ (text (other.getMetadataValue ("IRPathB")), "");
 }
 
-TEST (ProgramUpgradeTest, FirstStepResetsTheFirstChannelsMicrophoneAndFilters)
+TEST (ProgramUpgradeTest, CabinetControlsReturnToTheirDefaults)
 {
-    const Program program = upgraded (R"({"Name": "Mics", "Parameters": [{"Cab A Mic X": 0.9}, {"Cab B LPF": 0.2}, {"Cab A Resonance": 0.7}, {"Cab A Level": 0.9}, {"Cabs B Balance": 0.4}]})");
-    EXPECT_FLOAT_EQ (program.getParameterValue (P::cabAMicX), 0.3f);
-    EXPECT_EQ (program.getParameterValue (P::cabBLpf), 1.0f);
-    EXPECT_EQ (program.getParameterValue (P::cabAResonance), 0.0f);
-    EXPECT_EQ (program.getParameterValue (P::cabALevel), 0.5f);
-    EXPECT_EQ (program.getParameterValue (P::cabsBBalance), 0.0f);
+    // The first channels' microphone and filters (below 1200), the second channels and the shared
+    // phase, level and balance (below 2000).
+    const int reset[] = {P::cabAMicX, P::cabAMicY, P::cabAMicZ, P::cabAMicW, P::cabAHpf, P::cabALpf, P::cabAResonance,
+                         P::cabBMicX, P::cabBMicY, P::cabBMicZ, P::cabBMicW, P::cabBHpf, P::cabBLpf, P::cabBResonance,
+                         P::cabAPhase, P::cabALevel, P::cabBPhase, P::cabBLevel, P::cabA2MicX, P::cabA2MicY,
+                         P::cabA2MicZ, P::cabA2MicW, P::cabA2Hpf, P::cabA2Lpf, P::cabA2Resonance, P::cabA2Phase,
+                         P::cabA2Level, P::cabB2MicX, P::cabB2MicY, P::cabB2MicZ, P::cabB2MicW, P::cabB2Hpf,
+                         P::cabB2Lpf, P::cabB2Resonance, P::cabB2Phase, P::cabB2Level, P::cabsABalance,
+                         P::cabsBBalance};
+    const auto textWith = [&] (int version)
+    {
+        std::string t = "{\"Name\": \"Mics\", \"Attributes\": {\"Version\": " + std::to_string (version) +
+                        "}, \"Parameters\": [{\"Cab A Status\": 0.7}";
+        for (int index : reset)
+            t += std::string (", {\"") + P::getEntry (index).name + "\": 0.7}";
+        return t + "]}";
+    };
+    const Program old = upgraded (textWith (0));
+    for (int index : reset)
+        EXPECT_EQ (old.getParameterValue (index), P::getDefault (index)) << P::getEntry (index).name;
+    EXPECT_EQ (old.getParameterValue (P::cabAStatus), 0.7f);
+
+    // From 1200 on the first channels' controls are kept.
+    const Program newer = upgraded (textWith (1200));
+    EXPECT_EQ (newer.getParameterValue (P::cabAMicX), 0.7f);
+    EXPECT_EQ (newer.getParameterValue (P::cabBResonance), 0.7f);
+    EXPECT_EQ (newer.getParameterValue (P::cabA2MicX), P::getDefault (P::cabA2MicX));
+    EXPECT_EQ (newer.getParameterValue (P::cabALevel), 0.5f);
+}
+
+TEST (ProgramUpgradeTest, AlbumGuitarBankSharesTheSecondChannelFileToo)
+{
+    const Program program = upgraded (R"({"Name": "02 Song", "Attributes": {"Bank": "03 Album Guitar Tones", "Version": 1300}, "Parameters": [{"Cab A2 Model": 1.0}, {"Cab B2 Model": 1.0}], "Metadata": {"IRPathA2": "/x/)" +
+                                      legacyFileOf (9) + R"(", "IRPathB2": "/stale/path.wav"}})");
+    EXPECT_EQ (program.getParameterValue (P::cabA2Model), 0.0f);
+    EXPECT_EQ (program.getParameterValue (P::cabB2Model), 0.0f);
+    EXPECT_EQ (text (program.getMetadataValue ("InternalCabinetA2")), "Cab 9");
+    EXPECT_EQ (text (program.getMetadataValue ("InternalCabinetB2")), "Cab 9");
+    EXPECT_EQ (text (program.getMetadataValue ("IRPathA2")), "");
+    EXPECT_EQ (text (program.getMetadataValue ("IRPathB2")), "");
 }
 
 TEST (ProgramUpgradeTest, AmplifierSelectorsMoveToSixPositionsOnlyBelow1300)
@@ -278,4 +314,38 @@ TEST (ProgramUpgradeTest, BankIsStampedAndKeepsReadOnly)
     }
     EXPECT_EQ (text (bank.getProgram (0)->getMetadataValue ("InternalCabinetA")), "Cab 3");
     EXPECT_NEAR (bank.getProgram (1)->getParameterValue (P::ampBModel), 0.75f, 1.0e-6f);
+}
+
+TEST (ProgramUpgradeTest, FactoryBanksEndCurrentWithTheirAlbumFilesAsBuiltInCabinets)
+{
+    // The album banks' programs name, in order, the files of their category's cabinets.
+    const int firstCabinet[FactoryBanks::numBanks] = {0, 0, 6, 56, 76, 0};
+    for (int b = 0; b < FactoryBanks::numBanks; ++b)
+    {
+        const FactoryBanks::Bank& source = *FactoryBanks::getBank (b);
+        SCOPED_TRACE (source.name);
+        ProgramBank bank ("Default", P::createDefaultProgram(), &PluginProperties::getInstance());
+        Variant document;
+        ASSERT_TRUE (Vantor::JSON::parse (FactoryBanks::getText (source), document).success);
+        ASSERT_TRUE (bank.fromJSON (document, nullptr).success);
+        ProgramUpgrade::upgradeBank (bank, legacyNames(), currentVersion);
+        EXPECT_TRUE (bank.isReadOnly());
+        EXPECT_EQ (bank.getVersion(), currentVersion);
+        for (int p = 0; p < bank.getNumPrograms(); ++p)
+        {
+            const Program& program = *bank.getProgram (p);
+            SCOPED_TRACE (program.getName().toUTF8());
+            EXPECT_EQ (program.getVersion(), currentVersion);
+            EXPECT_TRUE (program.isReadOnly());
+            EXPECT_FALSE (program.isModified());
+            EXPECT_EQ (program.getParameterValue (P::cabAModel), 0.0f);
+            EXPECT_EQ (program.getParameterValue (P::cabA2Model), 0.0f);
+            EXPECT_EQ (text (program.getMetadataValue ("IRPathA")), "");
+            EXPECT_EQ (text (program.getMetadataValue ("IRPathB2")), "");
+            if (firstCabinet[b] != 0)
+                EXPECT_EQ (text (program.getMetadataValue ("InternalCabinetA")), "Cab " + std::to_string (firstCabinet[b] + p));
+            const float ampModel = program.getParameterValue (P::ampAModel);
+            EXPECT_LT (ampModel, 5.0f / 6.0f); // no old program reaches the sixth model
+        }
+    }
 }
