@@ -601,15 +601,15 @@ juce::Image skin1()
         label (g, p.name, (float)p.x, (float)p.y, 11.0f, ink);
     for (const auto& p : std::vector<Place>{{"EL34", 1111, 650}, {"6L6", 1165, 650}, {"KT88", 1219, 650}})
         label (g, p.name, (float)p.x, (float)p.y, 11.0f, ink);
-    label (g, "POWER TUBES", 1165, 672, 9.0f, ink.withAlpha (0.7f));
+    label (g, "POWER TUBES", 1165, 667, 8.5f, ink.withAlpha (0.7f));
     label (g, "POWER", 1300, 634, 11.0f, ink);
     // Section lines between the preamp, the power amp and the tube choice.
     g.setColour (ink.withAlpha (0.35f));
-    g.fillRect (827.0f, 540.0f, 1.0f, 130.0f);
-    g.fillRect (1071.0f, 540.0f, 1.0f, 130.0f);
-    g.fillRect (1258.0f, 540.0f, 1.0f, 130.0f);
-    label (g, "PREAMP", 625, 676, 9.0f, ink.withAlpha (0.7f));
-    label (g, "POWER AMP", 949, 676, 9.0f, ink.withAlpha (0.7f));
+    g.fillRect (827.0f, 536.0f, 1.0f, 124.0f);
+    g.fillRect (1071.0f, 536.0f, 1.0f, 124.0f);
+    g.fillRect (1258.0f, 536.0f, 1.0f, 124.0f);
+    label (g, "PREAMP", 625, 667, 8.5f, ink.withAlpha (0.7f));
+    label (g, "POWER AMP", 949, 667, 8.5f, ink.withAlpha (0.7f));
     for (auto x : {422.0f, 1338.0f})
         for (auto y : {532.0f, 664.0f})
             screw (g, {x, y}, 5.0f, x * 0.01f + y * 0.02f);
@@ -870,8 +870,6 @@ juce::Image inputPicture (float jackY)
     g.fillEllipse (barrel);
     g.setColour (Colour (0xff2a2c30));
     g.drawEllipse (barrel.reduced (5), 1.5f);
-    // A small cyan mark beside the jack in use.
-    lamp (g, {jack.x - 30, jack.y}, 4.0f, cyan, true);
     return image;
 }
 
