@@ -75,13 +75,13 @@ TEST_F (ProductPanels, SelectorFollowsItsOwnCabinetRuleOverTheProcessors)
         const char* cabinet;
     };
     // The processor's own lock pairs the sixth model with "Cab 1"; the selector writes after it.
-    const Case cases[] = {{28, true, 5, "Cab 1"}, {28, false, 5, "Cab 6"}, {30, true, 5, "Cab 6"},
-                          {30, false, 5, "Cab 6"}, {30, true, 2, "Cab 3"}, {28, true, 1, "Cab 2"}};
+    const Case cases[] = {{28, true, 5, "Cab 1"},  {28, false, 5, "Cab 6"}, {30, true, 5, "Cab 6"},
+                          {30, false, 5, "Cab 6"}, {30, true, 2, "Cab 3"},  {28, true, 1, "Cab 2"}};
     for (const auto& c : cases)
     {
         const bool slotA = c.parameter == 28;
-        ASSERT_TRUE (p.setProgramMetadata (slotA ? "AmpCabinetALocked" : "AmpCabinetBLocked", Vantor::Variant (true))
-                         .success);
+        ASSERT_TRUE (
+            p.setProgramMetadata (slotA ? "AmpCabinetALocked" : "AmpCabinetBLocked", Vantor::Variant (true)).success);
         ModelSelectorComponent selector (p, 1, c.parameter);
         if (c.grid)
             selector.getGrid().clickCell (c.model, 1);
