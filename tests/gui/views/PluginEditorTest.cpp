@@ -1,6 +1,7 @@
 #include "tests/gui/views/EditorFixture.h"
 
 #include "gui/views/FooterSupport.h"
+#include "processor/StandaloneBasicAudioPlayHead.h"
 
 using namespace EditorTest;
 using Vantor::String;
@@ -227,4 +228,35 @@ TEST_F (MainEditor, Screenshots)
         saveScreenshot (*editor, shot.name);
         EXPECT_EQ (editor->getMixerFooter().isVisible(), shot.mixer);
     }
+}
+
+TEST_F (MainEditor, TheStandaloneProgramShowsAndTakesTheTempo)
+{
+    closeEditor();
+    processor.reset();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    processor = std::make_unique<CRVSonmoraAFAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    processor->setPlayHead (&Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance());
+    selectBank ("Alpha");
+    openEditor();
+    EXPECT_TRUE (editor->getTapButton().isVisible());
+    EXPECT_TRUE (editor->getTempoLabel().isVisible());
+
+    const struct
+    {
+        const char* typed;
+        double stored;
+        const char* shown;
+    } entries[] = {{"90", 90.0, "90.0"}, {"1000", 960.0, "960.0"}, {"fast", 120.0, "120.0"}, {"1", 2.0, "2.0"}};
+    for (const auto& e : entries)
+    {
+        editor->getTempoLabel().setText (e.typed, juce::sendNotificationSync);
+        const Variant& bpm = processor->getProgramMetadata (String ("Preset BPM"));
+        ASSERT_TRUE (bpm.isNumber()) << e.typed;
+        EXPECT_DOUBLE_EQ (bpm.getType() == Variant::Type::Double ? bpm.getDouble() : bpm.getInt(), e.stored) << e.typed;
+        editor->refresh (true);
+        EXPECT_EQ (editor->getTempoLabel().getText(), e.shown) << e.typed;
+    }
+    processor->setProgramMetadataWithUndo (String ("Preset BPM"), Variant (120.0));
 }
