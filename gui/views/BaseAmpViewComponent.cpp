@@ -1,6 +1,12 @@
 #include "gui/views/BaseAmpViewComponent.h"
 
 #include "framework/ParameterBinder.h"
+#include "gui/panels/Amp1Component.h"
+#include "gui/panels/Amp2Component.h"
+#include "gui/panels/Amp3Component.h"
+#include "gui/panels/Amp4Component.h"
+#include "gui/panels/Amp5Component.h"
+#include "gui/panels/Amp6Component.h"
 #include "gui/views/ViewParameters.h"
 #include "processor/PluginProcessor.h"
 
@@ -33,7 +39,7 @@ BaseAmpViewComponent::BaseAmpViewComponent (CRVSonmoraAFAudioProcessor& p, int m
 {
     modelButton.setSize (140, 28);
     modelButton.setAlwaysOnTop (true);
-    selector = std::make_unique<ModelSelector> (p, 1, modelParameterIndex);
+    selector = std::make_unique<ModelSelectorComponent> (p, 1, modelParameterIndex);
     selector->setAlwaysOnTop (true);
     selector->addChangeListener (this);
     modelButton.onClick = [this] { showModelSelector(); };
@@ -48,6 +54,20 @@ BaseAmpViewComponent::~BaseAmpViewComponent()
     selector->removeChangeListener (this);
 }
 
+std::unique_ptr<Vantor::juce_ext::AudioApplicationEditor>
+BaseAmpViewComponent::createPanel (int panel, const Vantor::ParameterBinder& binder, const juce::String& name)
+{
+    switch (panel)
+    {
+        case 0: return std::make_unique<Amp1Component> (processor, binder, name);
+        case 1: return std::make_unique<Amp2Component> (processor, binder, name);
+        case 2: return std::make_unique<Amp3Component> (processor, binder, name);
+        case 3: return std::make_unique<Amp4Component> (processor, binder, name);
+        case 4: return std::make_unique<Amp5Component> (processor, binder, name);
+        default: return std::make_unique<Amp6Component> (processor, binder, name);
+    }
+}
+
 void BaseAmpViewComponent::createPanels (int offset)
 {
     for (int panel = 0; panel < 6; ++panel)
@@ -56,7 +76,7 @@ void BaseAmpViewComponent::createPanels (int offset)
         for (int i = 0; i < counts[panel]; ++i)
             binder.bind (i, offset + starts[panel] + i);
         const juce::String name = "Amp" + juce::String (panel + 1);
-        auto* created = panels.add (std::make_unique<AmpPanelStandIn> (processor, binder, counts[panel], name));
+        auto* created = panels.add (createPanel (panel, binder, name));
         addChildComponent (created);
     }
     layoutControls();

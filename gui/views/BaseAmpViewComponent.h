@@ -1,7 +1,8 @@
 #pragma once
 
 #include "framework/juce_ext/AudioApplicationEditor.h"
-#include "gui/views/AmpPanelStandIn.h"
+#include "framework/ParameterBinder.h"
+#include "gui/panels/ModelSelectorComponent.h"
 
 #include <memory>
 
@@ -14,8 +15,6 @@ class CRVSonmoraAFAudioProcessor;
 class BaseAmpViewComponent : public Vantor::juce_ext::AudioApplicationEditor, public juce::ChangeListener
 {
 public:
-    using ModelSelector = ModelSelectorStandIn;
-
     BaseAmpViewComponent (CRVSonmoraAFAudioProcessor& processor, int modelParameterIndex, const juce::String& name);
     ~BaseAmpViewComponent() override;
 
@@ -36,11 +35,15 @@ public:
     int getModelParameterIndex() const noexcept { return modelParameterIndex; }
     Vantor::juce_ext::AudioApplicationEditor* getPanel (int index) const { return panels[index]; }
     juce::TextButton& getModelButton() noexcept { return modelButton; }
-    ModelSelector& getModelSelector() noexcept { return *selector; }
+    ModelSelectorComponent& getModelSelector() noexcept { return *selector; }
+    // While it shows, the editor keeps its mixer-mode toggle disabled.
+    bool isModelSelectorShowing() const noexcept { return selector->isVisible(); }
 
 protected:
     // The binders and panels of a chain whose blocks start at offset + blockStart (panel).
     void createPanels (int offset);
+    std::unique_ptr<Vantor::juce_ext::AudioApplicationEditor> createPanel (int panel, const Vantor::ParameterBinder& binder,
+                                                                           const juce::String& name);
 
     CRVSonmoraAFAudioProcessor& processor;
 
@@ -48,5 +51,5 @@ private:
     juce::OwnedArray<Vantor::juce_ext::AudioApplicationEditor> panels;
     std::int32_t modelParameterIndex;
     juce::TextButton modelButton;
-    std::unique_ptr<ModelSelector> selector;
+    std::unique_ptr<ModelSelectorComponent> selector;
 };

@@ -27,6 +27,11 @@ class CabViewComponent : public Vantor::juce_ext::AudioApplicationEditor,
 {
 public:
     CabViewComponent (CRVSonmoraAFAudioProcessor& processor, const juce::String& name, int side);
+    // The same with the side first, as the editor lists its pages.
+    CabViewComponent (CRVSonmoraAFAudioProcessor& processor, int side, const juce::String& name)
+        : CabViewComponent (processor, name, side)
+    {
+    }
     ~CabViewComponent() override;
 
     void paint (juce::Graphics&) override;

@@ -6,6 +6,7 @@
 #include "processor/ProcessorParameters.h"
 #include "tests/gui/views/PageTestSupport.h"
 
+#include <functional>
 #include <set>
 
 namespace
@@ -97,6 +98,50 @@ TEST_F (AmpViews, TheBlocksCoverEachChainWithoutGapsAndTheChainsAreDisjoint)
     EXPECT_EQ (name (211), "Amp 6B Feedback");
 }
 
+// Each panel's knobs write into its own block of its chain, and only there.
+TEST_F (AmpViews, PanelsDriveTheirOwnChainsBlock)
+{
+    for (auto* view : {(BaseAmpViewComponent*)viewA.get(), (BaseAmpViewComponent*)viewB.get()})
+    {
+        const int offset = view == viewA.get() ? 0 : 87;
+        for (int panel = 0; panel < 6; ++panel)
+        {
+            std::vector<juce::Slider*> sliders;
+            std::function<void (juce::Component&)> collect = [&] (juce::Component& c)
+            {
+                for (auto* child : c.getChildren())
+                {
+                    if (auto* slider = dynamic_cast<juce::Slider*> (child))
+                        sliders.push_back (slider);
+                    collect (*child);
+                }
+            };
+            collect (*view->getPanel (panel));
+            ASSERT_FALSE (sliders.empty()) << panel;
+            for (auto* slider : sliders)
+            {
+                std::vector<float> before;
+                for (int i = 38; i <= 211; ++i)
+                    before.push_back (value (i));
+                const double target = slider->getValue() > (slider->getMinimum() + slider->getMaximum()) / 2
+                                          ? slider->getMinimum()
+                                          : slider->getMaximum();
+                slider->setValue (target, juce::sendNotificationSync);
+                int changed = 0;
+                for (int i = 38; i <= 211; ++i)
+                    if (value (i) != before[(size_t)(i - 38)])
+                    {
+                        ++changed;
+                        const int first = BaseAmpViewComponent::blockStart (panel) + offset;
+                        EXPECT_GE (i, first) << "panel " << panel;
+                        EXPECT_LT (i, first + BaseAmpViewComponent::blockCount (panel)) << "panel " << panel;
+                    }
+                EXPECT_GE (changed, 1) << "panel " << panel;
+            }
+        }
+    }
+}
+
 TEST_F (AmpViews, TheSelectorWritesTheModelAndClosingLaysThePageOut)
 {
     PageTest::Shown shown (*viewA, 1600, 900);
@@ -105,10 +150,13 @@ TEST_F (AmpViews, TheSelectorWritesTheModelAndClosingLaysThePageOut)
     auto& selector = viewA->getModelSelector();
     EXPECT_TRUE (selector.isVisible());
     EXPECT_TRUE (selector.isCurrentlyModal());
-    selector.pick (2);
+    EXPECT_TRUE (viewA->isModelSelectorShowing());
+    selector.getGrid().clickCell (2, 1);
+    VantorTest::runPendingMessages();
     EXPECT_FLOAT_EQ (value (28), 2.0f / 6.0f + 1.0f / 12.0f);
     EXPECT_FALSE (selector.isVisible());
     EXPECT_FALSE (selector.isCurrentlyModal());
+    EXPECT_FALSE (viewA->isModelSelectorShowing());
     viewA->refresh (false);
     EXPECT_EQ (visiblePanel (*viewA), 2);
     EXPECT_TRUE (viewA->getModelButton().isAlwaysOnTop());
