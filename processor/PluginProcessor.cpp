@@ -512,6 +512,16 @@ thread_local bool storingRoutedValue = false;
 
 void CRVSonmoraAFAudioProcessor::parameterValueChanged (int index, float value)
 {
+    // The program is read under the state lock, so that a restore or a program change on another
+    // thread cannot move it meanwhile; never waited for: while such a change runs (processing
+    // suspended, so this is a host thread), the framework stores the value through its own guarded
+    // view of the program and routes it after. Blocks (MIDI bindings) run only outside such changes.
+    std::unique_lock<std::recursive_mutex> lock (stateLock, std::defer_lock);
+    if (!onAudioThread() && !lock.try_lock())
+    {
+        AudioApplication::parameterValueChanged (index, value);
+        return;
+    }
     auto* program = currentProgram();
     if (program == nullptr || index < 0 || index >= program->getNumParameters())
         return;
@@ -608,6 +618,14 @@ void CRVSonmoraAFAudioProcessor::handlePendingWork()
         setInternalCabinet (*cabinet, 1, name);
     }
 
+    for (int i = 0; i < 4; ++i)
+    {
+        const float value = pendingCabinetModels[i].exchange (noPendingValue);
+        if (value != noPendingValue)
+            (i < 2 ? cabSimulatorA : cabSimulatorB)
+                .setParameter (i % 2 == 0 ? CabSimulator::CabModel : CabSimulator::Cab2Model, value);
+    }
+
     const std::int64_t tapTime = pendingTapTime.exchange (0);
     if (tapTime != 0)
     {
@@ -676,14 +694,20 @@ void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
             lockCabinetToAmplifier (cabSimulatorB, value, pendingCabinetB);
         return;
     }
-    if (cabSimABindings.isApplicationIndexBound (index))
+    if (cabSimABindings.isApplicationIndexBound (index) || cabSimBBindings.isApplicationIndexBound (index))
     {
-        cabSimulatorA.setParameter (cabSimABindings.getModuleIndex (index), value);
-        return;
-    }
-    if (cabSimBBindings.isApplicationIndexBound (index))
-    {
-        cabSimulatorB.setParameter (cabSimBBindings.getModuleIndex (index), value);
+        const bool a = cabSimABindings.isApplicationIndexBound (index);
+        CabSimulator& cabinet = a ? cabSimulatorA : cabSimulatorB;
+        const Vantor::ParameterBinder& binding = a ? static_cast<const Vantor::ParameterBinder&> (cabSimABindings) : cabSimBBindings;
+        const int m = binding.getModuleIndex (index);
+        // A slot's source switch prepares the source it brings in (allocation): from a block it is
+        // left to the message thread's timer.
+        if ((m == CabSimulator::CabModel || m == CabSimulator::Cab2Model) && onAudioThread())
+        {
+            pendingCabinetModels[(a ? 0 : 2) + (m == CabSimulator::CabModel ? 0 : 1)].store (value);
+            return;
+        }
+        cabinet.setParameter (m, value);
         return;
     }
     if (equalizerBindings.isApplicationIndexBound (index))

@@ -197,6 +197,10 @@ private:
     std::atomic<std::uint32_t> pendingResets{0};
     // Cabinet number (1..6) asked for by the audio thread, 0 for none.
     std::atomic<int> pendingCabinetA{0}, pendingCabinetB{0};
+    // Cabinet model values ("Cab A Model", "Cab A2 Model", "Cab B Model", "Cab B2 Model") a block asked
+    // for, taken by the timer; noPendingValue for none.
+    static constexpr float noPendingValue = -1.0f;
+    std::atomic<float> pendingCabinetModels[4]{noPendingValue, noPendingValue, noPendingValue, noPendingValue};
     // Wall-clock time of a tap-tempo binding on the MIDI thread, 0 for none.
     std::atomic<std::int64_t> pendingTapTime{0};
     std::unique_ptr<CabinetPump> cabinetPump;

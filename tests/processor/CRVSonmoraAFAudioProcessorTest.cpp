@@ -3,6 +3,9 @@
 #include "processor/StandaloneBasicAudioPlayHead.h"
 #include "tests/processor/ProcessorTestEnvironment.h"
 #include "tests/support/AllocationCounter.h"
+#include "tools/testphrase/TestPhrase.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
 
 #include <gtest/gtest.h>
 
@@ -210,6 +213,45 @@ TEST_F (ProcessorTest, ParameterChangesReachTheirModules)
     // Chain B's amplifiers did not take chain A's knob.
     set (40, 0.125f);
     EXPECT_NE (amp (true, 0).getParameterValue (23), 0.125f);
+}
+
+// No parameter hook allocates: not the delays' wider time range, not a model switch (the locks are
+// off here: a locked amplifier loads its cabinet; a cabinet slot's source switch prepares the source
+// and is tested from a block below).
+TEST_F (ProcessorTest, NoParameterChangeAllocates)
+{
+    prepare (48000.0, 256, 2, 2);
+    processor->setProgramMetadata ("AmpCabinetALocked", Variant (false));
+    processor->setProgramMetadata ("AmpCabinetBLocked", Variant (false));
+    for (int index = 0; index < 287; ++index)
+        for (float value : {0.0f, 0.9f, 0.35f})
+        {
+            if (index == 213 || index == 215 || index == 255 || index == 265)
+                continue;
+            SCOPED_TRACE (index);
+            EXPECT_NO_ALLOCATION (set (index, value));
+        }
+    auto out = run (2);
+    EXPECT_TRUE (allFinite (out));
+}
+
+// A MIDI binding that switches a cabinet slot's source inside a block: the block allocates nothing,
+// the message thread's timer makes the switch.
+TEST_F (ProcessorTest, ACabinetSourceSwitchFromABlockIsMadeByTheMessageThread)
+{
+    prepare (48000.0, 256, 1, 1);
+    const auto bindings = Vantor::JSON::parse (String ("{ \"CC\" : [ { \"9\" : \"Cab A Model\", \"Min\" : 0, \"Max\" : 1 } ] }"));
+    processor->getMidiLearnHandler()->readBindings (bindings, false);
+    VantorTest::pumpMessages (50);
+    run (2);
+    juce::AudioBuffer<float> buffer (2, block);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 9, 127), 0);
+    EXPECT_NO_ALLOCATION (processor->processBlock (buffer, midi));
+    VantorTest::pumpMessages (100);
+    EXPECT_EQ (processor->cabSimulatorA.getParameterValue (CabSimulator::CabModel), 1.0f);
+    EXPECT_EQ (processor->getParameters()[213]->getValue(), 1.0f);
 }
 
 TEST_F (ProcessorTest, StoredOnlyParametersChangeNoModule)
@@ -618,5 +660,55 @@ TEST_F (ProcessorTest, StateRestoredOnAHostThreadWhileBlocksRunThread)
     audio.join();
     EXPECT_FLOAT_EQ (processor->outputGain.load(), 0.25f);
     EXPECT_FALSE (processor->isSuspended());
+}
+} // namespace
+
+namespace
+{
+// The default program over the test phrase, listened to with numbers: a level in the range of a
+// guitar amplifier, no clipping, no DC, nothing broken. Written to the build tree as a WAV.
+TEST_F (ProcessorTest, DefaultProgramPlaysThePhraseCleanly)
+{
+    const char refused = 'x';
+    processor->setStateInformation (&refused, 1); // the default program with its default values
+    prepare (48000.0, 256, 2, 2);
+    const auto phrase = Vantor::TestPhrase::guitar (48000.0);
+    juce::AudioBuffer<float> all (2, (int)(phrase.size() / 256 * 256));
+    juce::AudioBuffer<float> buffer (2, 256);
+    juce::MidiBuffer midi;
+    for (int at = 0; at + 256 <= all.getNumSamples(); at += 256)
+    {
+        for (int i = 0; i < 256; ++i)
+            buffer.setSample (0, i, (float)phrase[(size_t)(at + i)]), buffer.setSample (1, i, (float)phrase[(size_t)(at + i)]);
+        processor->processBlock (buffer, midi);
+        all.copyFrom (0, at, buffer, 0, 0, 256);
+        all.copyFrom (1, at, buffer, 1, 0, 256);
+    }
+    const int n = all.getNumSamples();
+    double sum = 0.0, squares = 0.0;
+    for (int i = n / 8; i < n; ++i)
+    {
+        sum += all.getSample (0, i);
+        squares += (double)all.getSample (0, i) * all.getSample (0, i);
+    }
+    const double rms = std::sqrt (squares / (n - n / 8));
+    const double mean = sum / (n - n / 8);
+    const float peak = all.getMagnitude (0, 0, n);
+    std::printf ("default program: RMS %.1f dBFS, peak %.1f dBFS, DC %.2g\n", 20.0 * std::log10 (rms),
+                 20.0 * std::log10 (peak), mean);
+    EXPECT_TRUE (allFinite (all));
+    EXPECT_GT (rms, 0.01);
+    EXPECT_LT (peak, 1.0f);
+    EXPECT_LT (std::abs (mean), 0.01 * rms + 1.0e-4);
+    if (const char* dir = std::getenv ("VANTOR_RENDER_DIR"))
+    {
+        const juce::File file = juce::File (dir).getChildFile ("processor-default-program.wav");
+        file.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (new juce::FileOutputStream (file), 48000.0, 2, 24, {}, 0));
+        if (writer != nullptr)
+            writer->writeFromAudioSampleBuffer (all, 0, n);
+    }
 }
 } // namespace

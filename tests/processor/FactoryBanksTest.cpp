@@ -30,29 +30,6 @@ using VantorTest::TemporaryFolder;
 
 namespace
 {
-// Every processor of this test binary finds its documents in a temporary folder, set before
-// anything asks for the product folders, so no test reads or writes the user's own banks.
-struct RedirectedDocuments
-{
-    RedirectedDocuments()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vantor-documents-XXXXXX").string();
-        if (::mkdtemp (pattern.data()) != nullptr && std::getenv ("VANTOR_KEEP_DOCUMENTS") == nullptr)
-        {
-            path = pattern;
-            ::setenv ("XDG_DOCUMENTS_DIR", path.c_str(), 1);
-        }
-    }
-    ~RedirectedDocuments()
-    {
-        std::error_code ignored;
-        if (!path.empty())
-            std::filesystem::remove_all (path, ignored);
-    }
-    std::string path;
-};
-const RedirectedDocuments redirectedDocuments;
-
 const char* const fileNames[FactoryBanks::numBanks] = {
     "01 Fenwright Guitar Tones.bank", "02 Fenwright Bass Tones.bank", "03 Album Guitar Tones.bank",
     "04 Album Bass Tones.bank",       "05 Additional Bass Tones.bank", "06 Corvane.bank"};
@@ -366,15 +343,18 @@ TEST_F (FactoryBanksTest, EveryNameInTheFactoryTextsIsOneOfTheOlderLayout)
 
 namespace
 {
-// The processor as the product constructs it, in the redirected documents folder.
+// The processor as the product constructs it, in the test binary's documents folder.
 class FactoryBanksProcessorTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        // The binary's environment gives the processors a private documents folder; these tests delete
+        // files there, so they run only where it is a temporary one.
         const std::string folder = FactoryBanks::getInstaller().folder.getPath().toUTF8();
-        if (redirectedDocuments.path.empty() || folder.rfind (redirectedDocuments.path, 0) != 0)
-            GTEST_SKIP() << "the banks folder " << folder << " is not the test's own";
+        const std::string temporary = std::filesystem::temp_directory_path().string() + "/";
+        if (folder.rfind (temporary, 0) != 0)
+            GTEST_SKIP() << "the banks folder " << folder << " is not a temporary one";
         banksFolder = folder;
     }
 

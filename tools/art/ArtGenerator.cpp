@@ -3,8 +3,10 @@
 // contact sheet of every image (strips show five of their frames). The same bytes on every run: no
 // clock, locale or system font goes in.
 #include "gui/RigloftLookAndFeel.h"
+#include "tools/art/AmpArt.h"
 #include "tools/art/CommonsArt.h"
 #include "tools/art/Materials.h"
+#include "tools/art/PedalArt.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -118,7 +120,25 @@ int main (int argc, char** argv)
         const juce::String archive = juce::String::fromUTF8 (argv[a]);
         std::vector<Art::Entry> entries;
         if (archive == "Commons")
+        {
             entries = Art::commonsEntries();
+            for (auto& entry : Art::pedalCommonsEntries())
+                entries.push_back (entry);
+        }
+        // The pedal board's and the equaliser's archives.
+        else if (archive == "Distortion")
+            entries = Art::distortionEntries();
+        else if (archive == "Delay")
+            entries = Art::delayEntries();
+        else if (archive == "Reverb")
+            entries = Art::reverbEntries();
+        else if (archive == "Fuzz")
+            entries = Art::fuzzEntries();
+        else if (archive == "EQ")
+            entries = Art::equaliserEntries();
+        // The amplifier panels' archives.
+        else if (archive.startsWith ("Amp ") && archive.getTrailingIntValue() >= 1 && archive.getTrailingIntValue() <= 6)
+            entries = Art::ampEntries (archive.getTrailingIntValue());
         else
         {
             std::fprintf (stderr, "vantor_art: no art for the archive \"%s\"\n", argv[a]);

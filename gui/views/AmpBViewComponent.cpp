@@ -1,0 +1,7 @@
+#include "gui/views/AmpBViewComponent.h"
+
+AmpBViewComponent::AmpBViewComponent (CRVSonmoraAFAudioProcessor& p, const juce::String& name)
+    : BaseAmpViewComponent (p, 30, name)
+{
+    createPanels (87);
+}
