@@ -16,6 +16,16 @@ public:
     bool isModelSelectorShowing() const noexcept { return false; }
 };
 
+// Whether an amplifier view shows its model selector (a blank page never does).
+template<typename View>
+bool showsModelSelector (View& view)
+{
+    if constexpr (requires { view.getModelSelector().isVisible(); })
+        return view.getModelSelector().isVisible();
+    else
+        return view.isModelSelectorShowing();
+}
+
 #if __has_include("gui/views/AmpAViewComponent.h")
 #include "gui/views/AmpAViewComponent.h"
 #define VANTOR_HAS_AMP_A_VIEW 1
@@ -56,7 +66,7 @@ public:
 class CabViewComponent : public BlankPageView
 {
 public:
-    CabViewComponent (Vantor::juce_ext::AudioApplication& processor, int, const juce::String& name)
+    CabViewComponent (Vantor::juce_ext::AudioApplication& processor, const juce::String& name, int)
         : BlankPageView (processor, name)
     {
     }

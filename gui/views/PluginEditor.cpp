@@ -49,8 +49,8 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
       ampAView (p, "Amp A View"),
       ampBView (p, "Amp B View"),
       pedalsView (p, "Pedals View"),
-      cabAView (p, 0, "CabinetView"),
-      cabBView (p, 1, "CabinetView"),
+      cabAView (p, "CabinetView", 0),
+      cabBView (p, "CabinetView", 1),
       equalizerView (p, "EQ View")
 {
     routingLockButton.setClickingTogglesState (true);
@@ -304,7 +304,7 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
         static_cast<Vantor::juce_ext::AudioApplicationEditor*> (getPageView (i))->refresh (false);
 
     // 6.
-    mixerModeToggle.setEnabled (!ampAView.isModelSelectorShowing() && !ampBView.isModelSelectorShowing());
+    mixerModeToggle.setEnabled (!showsModelSelector (ampAView) && !showsModelSelector (ampBView));
 
     // 7.
     if (mixerMode)
