@@ -601,15 +601,15 @@ juce::Image skin1()
         label (g, p.name, (float)p.x, (float)p.y, 11.0f, ink);
     for (const auto& p : std::vector<Place>{{"EL34", 1111, 650}, {"6L6", 1165, 650}, {"KT88", 1219, 650}})
         label (g, p.name, (float)p.x, (float)p.y, 11.0f, ink);
-    label (g, "POWER TUBES", 1165, 672, 9.0f, ink.withAlpha (0.7f));
+    label (g, "POWER TUBES", 1165, 667, 8.5f, ink.withAlpha (0.7f));
     label (g, "POWER", 1300, 634, 11.0f, ink);
     // Section lines between the preamp, the power amp and the tube choice.
     g.setColour (ink.withAlpha (0.35f));
-    g.fillRect (827.0f, 540.0f, 1.0f, 130.0f);
-    g.fillRect (1071.0f, 540.0f, 1.0f, 130.0f);
-    g.fillRect (1258.0f, 540.0f, 1.0f, 130.0f);
-    label (g, "PREAMP", 625, 676, 9.0f, ink.withAlpha (0.7f));
-    label (g, "POWER AMP", 949, 676, 9.0f, ink.withAlpha (0.7f));
+    g.fillRect (827.0f, 536.0f, 1.0f, 124.0f);
+    g.fillRect (1071.0f, 536.0f, 1.0f, 124.0f);
+    g.fillRect (1258.0f, 536.0f, 1.0f, 124.0f);
+    label (g, "PREAMP", 625, 667, 8.5f, ink.withAlpha (0.7f));
+    label (g, "POWER AMP", 949, 667, 8.5f, ink.withAlpha (0.7f));
     for (auto x : {422.0f, 1338.0f})
         for (auto y : {532.0f, 664.0f})
             screw (g, {x, y}, 5.0f, x * 0.01f + y * 0.02f);
@@ -817,8 +817,8 @@ juce::Image skin5()
     label (g, "OFF   ON", 703, 276, 7.5f, ink);
     // Input jacks
     label (g, "INPUT", 451, 302, 9.0f, ink);
-    label (g, "BRIGHT", 413, 330, 7.5f, ink, juce::Justification::centred, 40);
-    label (g, "NORMAL", 413, 377, 7.5f, ink, juce::Justification::centred, 40);
+    label (g, "BRIGHT", 474, 330, 7.5f, ink, juce::Justification::left, 60);
+    label (g, "NORMAL", 474, 377, 7.5f, ink, juce::Justification::left, 60);
     for (float y : {330.0f, 377.0f})
     {
         const auto nut = Rectangle<float> (34, 34).withCentre ({451.0f, y});
@@ -849,7 +849,7 @@ juce::Image inputPicture (float jackY)
     Graphics g (image);
     const juce::Point<float> jack (451.0f, jackY);
     Path cable;
-    cable.startNewSubPath (jack.x - 30, jack.y + 6);
+    cable.startNewSubPath (jack.x - 36, jack.y + 4);
     cable.cubicTo (jack.x - 120, jack.y + 20, jack.x - 140, jack.y + 160, jack.x - 90, 720);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.strokePath (cable, juce::PathStrokeType (13.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
@@ -870,8 +870,6 @@ juce::Image inputPicture (float jackY)
     g.fillEllipse (barrel);
     g.setColour (Colour (0xff2a2c30));
     g.drawEllipse (barrel.reduced (5), 1.5f);
-    // A small cyan mark beside the jack in use.
-    lamp (g, {jack.x + 30, jack.y}, 4.0f, cyan, true);
     return image;
 }
 
@@ -910,7 +908,7 @@ juce::Image skin6()
     bevel (g, inset, 8.0f, 1.5f);
     label (g, "OVERDRIVE", 252, 503, 8.5f, ink, juce::Justification::left, 120);
     label (g, "ON", 395, 530, 8.0f, ink);
-    for (const auto& p : std::vector<Place>{{"DRIVE", 273, 652}, {"TONE", 355, 652}, {"LEVEL", 437, 652}})
+    for (const auto& p : std::vector<Place>{{"DRIVE", 273, 612}, {"TONE", 355, 612}, {"LEVEL", 437, 612}})
         label (g, p.name, (float)p.x, (float)p.y, 9.0f, ink);
     for (const auto& p : std::vector<Place>{{"GAIN", 647, 500}, {"BASS", 729, 500}, {"MIDS", 811, 500},
                                             {"TREBLE", 893, 500}, {"VOLUME", 975, 500}})

@@ -120,4 +120,7 @@ TEST_F (Amp6, Screenshot)
     app.set (first + 22, 0.5f);
     panel.refreshControls();
     EXPECT_TRUE (PanelTest::screenshot (panel, "Amp6").existsAsFile());
+    // At the editor's smaller scale too.
+    panel.setSize (1200, 675);
+    EXPECT_TRUE (PanelTest::screenshot (panel, "Amp6Scaled").existsAsFile());
 }
