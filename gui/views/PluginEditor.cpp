@@ -304,7 +304,7 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
         static_cast<Vantor::juce_ext::AudioApplicationEditor*> (getPageView (i))->refresh (false);
 
     // 6.
-    mixerModeToggle.setEnabled (!showsModelSelector (ampAView) && !showsModelSelector (ampBView));
+    mixerModeToggle.setEnabled (!ampAView.isModelSelectorShowing() && !ampBView.isModelSelectorShowing());
 
     // 7.
     if (mixerMode)
