@@ -145,6 +145,16 @@ TEST_F (MainEditor, MixerModeFollowsParameter216)
     editor->showView (3);
     editor->refresh (true);
     EXPECT_EQ (editor->getCurrentPage(), 1);
+
+    // No mode change while an amplifier view shows its model selector.
+    auto* ampA = dynamic_cast<AmpAViewComponent*> (editor->getPageView (1));
+    ASSERT_NE (ampA, nullptr);
+    ampA->showModelSelector();
+    editor->refresh (true);
+    EXPECT_FALSE (editor->getMixerModeToggle().isEnabled());
+    ampA->getModelSelector().setVisible (false);
+    editor->refresh (true);
+    EXPECT_TRUE (editor->getMixerModeToggle().isEnabled());
 }
 
 TEST_F (MainEditor, RoutingLockKeepsTheLockedRouting)
