@@ -270,3 +270,23 @@ TEST_F (MainEditor, TheStandaloneProgramShowsAndTakesTheTempo)
     }
     processor->setProgramMetadataWithUndo (String ("Preset BPM"), Variant (120.0));
 }
+
+TEST_F (MainEditor, OneOutputChannelShowsMonoWhateverTheProgramHolds)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor->setBusesLayout (mono));
+    processor->setProgramMetadataWithUndo (String ("Routing"), Variant ("Stereo"));
+    editor->refresh (true);
+    EXPECT_EQ (editor->getRoutingBox().getSelectedId(), 1);
+    EXPECT_EQ (editor->getRoutingBox().getText(), "Mono");
+
+    // Before its list opens, the stereo items are disabled.
+    editor->getRoutingBox().showPopup();
+    EXPECT_FALSE (editor->getRoutingBox().isItemEnabled (2));
+    EXPECT_FALSE (editor->getRoutingBox().isItemEnabled (3));
+    editor->getRoutingBox().hidePopup();
+    juce::PopupMenu::dismissAllActiveMenus();
+    VantorTest::runPendingMessages();
+}
