@@ -430,6 +430,32 @@ TEST_F (CabView, LoadOpensInTheFolderOfAStoredFile)
     EXPECT_EQ (viewA->getInitialFolder (1), folder);
 }
 
+// Without a desktop dialog helper the framework's own chooser opens, asynchronously; cancelling it
+// changes nothing but the list.
+TEST_F (CabView, LoadOpensAFileChooserAndCancellingKeepsTheFile)
+{
+    showA();
+    const auto kept = wav ("kept.wav");
+    ASSERT_TRUE (meta ("IRPathA", Vantor::Variant (Vantor::String (kept.getFullPathName().toRawUTF8()))).success);
+    viewA->refreshImpulseResponseList (0);
+    auto& combo = viewA->getSlot (0).externalCombo;
+    combo.setSelectedId (1, juce::sendNotificationSync);
+    juce::Component* chooser = nullptr;
+    VantorTest::runMessageLoopUntil (
+        [&]
+        {
+            auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+            chooser = dynamic_cast<juce::FileChooserDialogBox*> (modal);
+            return chooser != nullptr;
+        });
+    ASSERT_NE (chooser, nullptr);
+    EXPECT_EQ (chooser->getName().toStdString(), "Select an Impulse Response file to load...");
+    chooser->exitModalState (0);
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (text ("IRPathA"), kept.getFullPathName());
+    EXPECT_EQ (combo.getSelectedId(), 1000);
+}
+
 TEST_F (CabView, BothCabinetPagesAreDrawn)
 {
     showA();
