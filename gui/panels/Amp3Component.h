@@ -69,9 +69,9 @@ public:
     FilmStripToggleButton kt88Lamp{archiveImage (3, "ButtonAmp3KT88LED.png"), false, {}};
 
     KnobListeningValueLabel channel1GainLabel{nullptr}, channel1BassLabel{nullptr}, channel1MidLabel{nullptr},
-        channel1TrebleLabel{nullptr}, channel1PresenceLabel{nullptr}, channel1MasterLabel{nullptr}, channel2GainLabel{nullptr},
-        channel2BassLabel{nullptr}, channel2MidLabel{nullptr}, channel2TrebleLabel{nullptr}, channel2PresenceLabel{nullptr},
-        channel2MasterLabel{nullptr}, outputLabel{nullptr};
+        channel1TrebleLabel{nullptr}, channel1PresenceLabel{nullptr}, channel1MasterLabel{nullptr},
+        channel2GainLabel{nullptr}, channel2BassLabel{nullptr}, channel2MidLabel{nullptr}, channel2TrebleLabel{nullptr},
+        channel2PresenceLabel{nullptr}, channel2MasterLabel{nullptr}, outputLabel{nullptr};
 
 private:
     std::vector<KnobPlace> knobPlaces();

@@ -81,11 +81,10 @@ public:
     FilmStripToggleButton brightLamp{archiveImage (6, "ButtonAmp6LEDBright.png"), false, {}};
     FilmStripToggleButton powerLamp{archiveImage (6, "ButtonAmp6PowerLED.png"), true, {}};
 
-    KnobListeningValueLabel odDriveLabel{nullptr}, odToneLabel{nullptr}, odLevelLabel{nullptr},
-        ch1GainLabel{nullptr}, ch1BassLabel{nullptr}, ch1MidsLabel{nullptr}, ch1TrebleLabel{nullptr},
-        ch1VolumeLabel{nullptr}, ch2GainLabel{nullptr}, ch2BassLabel{nullptr}, ch2MidsLabel{nullptr},
-        ch2TrebleLabel{nullptr}, ch2VolumeLabel{nullptr}, masterLabel{nullptr}, presenceLabel{nullptr},
-        depthLabel{nullptr};
+    KnobListeningValueLabel odDriveLabel{nullptr}, odToneLabel{nullptr}, odLevelLabel{nullptr}, ch1GainLabel{nullptr},
+        ch1BassLabel{nullptr}, ch1MidsLabel{nullptr}, ch1TrebleLabel{nullptr}, ch1VolumeLabel{nullptr},
+        ch2GainLabel{nullptr}, ch2BassLabel{nullptr}, ch2MidsLabel{nullptr}, ch2TrebleLabel{nullptr},
+        ch2VolumeLabel{nullptr}, masterLabel{nullptr}, presenceLabel{nullptr}, depthLabel{nullptr};
 
 private:
     std::vector<KnobPlace> knobPlaces();

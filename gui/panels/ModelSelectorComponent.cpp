@@ -11,8 +11,7 @@ const int slotAModelParameter = 28;
 const int slotBModelParameter = 30;
 } // namespace
 
-ModelSelectorComponent::ModelSelectorComponent (Vantor::juce_ext::AudioApplication& p, int columns,
-                                                int parameterIndex)
+ModelSelectorComponent::ModelSelectorComponent (Vantor::juce_ext::AudioApplication& p, int columns, int parameterIndex)
     : AudioApplicationEditor (p, "ModelSelectorView"), columnsPerRow (columns), grid (p, columns, parameterIndex),
       modelParameterIndex (parameterIndex)
 {

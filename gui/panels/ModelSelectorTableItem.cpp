@@ -60,9 +60,10 @@ void ModelSelectorTableItem::paint (juce::Graphics& g)
 {
     const bool over = isMouseOver (false);
     if (over)
-        g.fillAll (getLookAndFeel()
-                       .findColour (juce::TextButton::buttonColourId)
-                       .overlaidWith (RigloftLookAndFeel::getPanelColour().withMultipliedAlpha (0.75f).contrasting (0.0f)));
+        g.fillAll (
+            getLookAndFeel()
+                .findColour (juce::TextButton::buttonColourId)
+                .overlaidWith (RigloftLookAndFeel::getPanelColour().withMultipliedAlpha (0.75f).contrasting (0.0f)));
     else
         g.fillAll (RigloftLookAndFeel::getBackgroundColour());
     if (guideImage.isValid())

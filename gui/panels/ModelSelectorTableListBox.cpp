@@ -11,8 +11,8 @@
 namespace
 {
 const char* const makers[] = {
-    "This model is based on a Peavey",  "This model is based on a Bogner", "This model is based on a 1974 Mesa Boogie",
-    "This model is based on a Diezel",  "This model is based on an Ampeg", "This model is based on a Driftwood",
+    "This model is based on a Peavey", "This model is based on a Bogner", "This model is based on a 1974 Mesa Boogie",
+    "This model is based on a Diezel", "This model is based on an Ampeg", "This model is based on a Driftwood",
 };
 const char* const modelParts[] = {" 5150 II", " Uberschall", " Triple Crown", " VH4", " SVT", " Purple Nightmare"};
 const char* const slotALockKey = "AmpCabinetALocked";

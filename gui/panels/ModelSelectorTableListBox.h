@@ -27,8 +27,7 @@ public:
         Vantor::String name;
 
         // Orders entries by name.
-        class Comparator : public Vantor::AbstractComparator<DataEntry>,
-                           public Vantor::Singleton<Comparator>
+        class Comparator : public Vantor::AbstractComparator<DataEntry>, public Vantor::Singleton<Comparator>
         {
         public:
             int compare (const DataEntry& a, const DataEntry& b) const override { return a.name.compare (b.name); }
@@ -47,8 +46,7 @@ public:
     int getNumRows() override;
     void paintRowBackground (juce::Graphics&, int, int, int, bool) override {}
     void paintCell (juce::Graphics&, int, int, int, int, bool) override {}
-    juce::Component* refreshComponentForCell (int row, int columnId, bool selected,
-                                              juce::Component* existing) override;
+    juce::Component* refreshComponentForCell (int row, int columnId, bool selected, juce::Component* existing) override;
     void cellClicked (int row, int columnId, const juce::MouseEvent&) override;
     void backgroundClicked (const juce::MouseEvent&) override;
 

@@ -124,7 +124,8 @@ void drawKnob (Graphics& g, float size, float angle, const KnobLook& look)
     const float w = size * 0.034f;
     pointer.addRoundedRectangle (-w * 0.5f, -rCap * 0.95f, w, rCap * 0.6f, w * 0.5f);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (c.translated (size * 0.004f, size * 0.006f)));
+    g.fillPath (pointer,
+                juce::AffineTransform::rotation (angle).translated (c.translated (size * 0.004f, size * 0.006f)));
     g.setColour (look.pointer);
     g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (c));
 }
@@ -156,8 +157,8 @@ void drawToggle (Graphics& g, float w, float h, float leverAngle, Colour nut)
     hex.closeSubPath();
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillPath (hex, juce::AffineTransform::translation (w * 0.03f, w * 0.05f));
-    g.setGradientFill (juce::ColourGradient (nut.brighter (0.8f), c.x - r, c.y - r, nut.darker (0.8f), c.x + r, c.y + r,
-                                             false));
+    g.setGradientFill (
+        juce::ColourGradient (nut.brighter (0.8f), c.x - r, c.y - r, nut.darker (0.8f), c.x + r, c.y + r, false));
     g.fillPath (hex);
     const auto collar = Rectangle<float> (r * 1.3f, r * 1.3f).withCentre (c);
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xfff4f5f6), collar.getX(), collar.getY(),
@@ -184,8 +185,8 @@ void drawToggle (Graphics& g, float w, float h, float leverAngle, Colour nut)
     lever.closeSubPath();
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.fillPath (lever, juce::AffineTransform::translation (w * 0.05f, w * 0.07f));
-    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffffffff), c.x - baseW * 2, c.y,
-                                             juce::Colour (0xff5d6168), c.x + baseW * 2, c.y, false));
+    g.setGradientFill (juce::ColourGradient (juce::Colour (0xffffffff), c.x - baseW * 2, c.y, juce::Colour (0xff5d6168),
+                                             c.x + baseW * 2, c.y, false));
     g.fillPath (lever);
     const auto ball = Rectangle<float> (tipW * 1.5f, tipW * 1.5f).withCentre (tip);
     g.setGradientFill (juce::ColourGradient (juce::Colours::white, ball.getX(), ball.getY(), juce::Colour (0xff4a4e54),
@@ -200,7 +201,8 @@ juce::Image toggleStrip (int w, int h, int positions, Colour nut)
     {
         // Two positions: down (0), up (1). Three: left, centre, right.
         const float angle = positions == 2 ? (i == 1 ? 0.0f : pi) : juce::degreesToRadians (-38.0f + 38.0f * (float)i);
-        frames.push_back (supersampled (w, h, [&] (Graphics& g, float) { drawToggle (g, (float)w, (float)h, angle, nut); }));
+        frames.push_back (
+            supersampled (w, h, [&] (Graphics& g, float) { drawToggle (g, (float)w, (float)h, angle, nut); }));
     }
     return stackFrames (frames);
 }
@@ -214,7 +216,8 @@ void drawLamp (Graphics& g, float size, Colour colour, bool on, bool jewel)
         const auto bezel = Rectangle<float> (size * 0.86f, size * 0.86f).withCentre (c);
         softShadowEllipse (g, bezel, size * 0.05f, 0.6f);
         g.setGradientFill (juce::ColourGradient (juce::Colour (0xffeef0f2), bezel.getX(), bezel.getY(),
-                                                 juce::Colour (0xff3c3f44), bezel.getRight(), bezel.getBottom(), false));
+                                                 juce::Colour (0xff3c3f44), bezel.getRight(), bezel.getBottom(),
+                                                 false));
         g.fillEllipse (bezel);
         const float r = size * 0.3f;
         if (on)
@@ -223,11 +226,9 @@ void drawLamp (Graphics& g, float size, Colour colour, bool on, bool jewel)
             g.fillEllipse (bezel.expanded (size * 0.04f));
         }
         const auto glass = Rectangle<float> (2 * r, 2 * r).withCentre (c);
-        g.setGradientFill (juce::ColourGradient (on ? juce::Colours::white.interpolatedWith (colour, 0.25f)
-                                                    : colour.darker (1.6f),
-                                                 c.x - r * 0.2f, c.y - r * 0.25f,
-                                                 on ? colour.darker (0.2f) : juce::Colour (0xff0b0b0c), c.x + r, c.y + r,
-                                                 true));
+        g.setGradientFill (juce::ColourGradient (
+            on ? juce::Colours::white.interpolatedWith (colour, 0.25f) : colour.darker (1.6f), c.x - r * 0.2f,
+            c.y - r * 0.25f, on ? colour.darker (0.2f) : juce::Colour (0xff0b0b0c), c.x + r, c.y + r, true));
         g.fillEllipse (glass);
         // Facets
         for (int i = 0; i < 8; ++i)
@@ -248,7 +249,8 @@ juce::Image lampStrip (int size, Colour colour, bool jewel)
 {
     std::vector<juce::Image> frames;
     for (int on = 0; on < 2; ++on)
-        frames.push_back (supersampled (size, size, [&] (Graphics& g, float s) { drawLamp (g, s, colour, on != 0, jewel); }));
+        frames.push_back (
+            supersampled (size, size, [&] (Graphics& g, float s) { drawLamp (g, s, colour, on != 0, jewel); }));
     return stackFrames (frames);
 }
 
@@ -264,8 +266,8 @@ juce::Image ledButtonStrip (int size, Colour body, Colour led)
                 const auto pad = Rectangle<float> (s, s).reduced (s * 0.14f);
                 const float radius = s * 0.12f;
                 softShadow (g, pad, radius, s * 0.06f, 0.55f);
-                g.setGradientFill (juce::ColourGradient::vertical (body.brighter (0.35f), pad.getY(), body.darker (0.45f),
-                                                                   pad.getBottom()));
+                g.setGradientFill (juce::ColourGradient::vertical (body.brighter (0.35f), pad.getY(),
+                                                                   body.darker (0.45f), pad.getBottom()));
                 g.fillRoundedRectangle (pad, radius);
                 bevel (g, pad, radius, s * 0.025f);
                 const auto window = Rectangle<float> (pad.getWidth() * 0.5f, pad.getHeight() * 0.2f)
@@ -305,12 +307,12 @@ juce::Image rockerStrip (int w, int h, Colour lit)
                 bevel (g, bezel, w * 0.08f, w * 0.03f);
                 const auto rocker = bezel.reduced ((float)w * 0.08f);
                 const float split = rocker.getY() + rocker.getHeight() * (on != 0 ? 0.42f : 0.58f);
-                g.setGradientFill (juce::ColourGradient::vertical (on != 0 ? lit.brighter (0.4f) : lit.darker (1.2f),
-                                                                   rocker.getY(),
-                                                                   on != 0 ? lit.darker (0.3f) : lit.darker (1.8f), split));
+                g.setGradientFill (
+                    juce::ColourGradient::vertical (on != 0 ? lit.brighter (0.4f) : lit.darker (1.2f), rocker.getY(),
+                                                    on != 0 ? lit.darker (0.3f) : lit.darker (1.8f), split));
                 g.fillRoundedRectangle (rocker.withBottom (split), w * 0.05f);
-                g.setGradientFill (juce::ColourGradient::vertical (lit.darker (1.5f), split, lit.darker (2.5f),
-                                                                   rocker.getBottom()));
+                g.setGradientFill (
+                    juce::ColourGradient::vertical (lit.darker (1.5f), split, lit.darker (2.5f), rocker.getBottom()));
                 g.fillRoundedRectangle (rocker.withTop (split), w * 0.05f);
                 if (on != 0)
                 {
@@ -371,37 +373,38 @@ void covering (Graphics& g, Rectangle<float> box, float radius, const Look& look
     juce::Random random (look.seed);
     switch (look.weave)
     {
-        case Weave::diamond:
-            g.setColour (look.tolexLine);
-            for (float d = -box.getHeight(); d < box.getWidth(); d += 6.0f)
+    case Weave::diamond:
+        g.setColour (look.tolexLine);
+        for (float d = -box.getHeight(); d < box.getWidth(); d += 6.0f)
+        {
+            g.drawLine (box.getX() + d, box.getY(), box.getX() + d + box.getHeight(), box.getBottom(), 1.2f);
+            g.drawLine (box.getX() + d + box.getHeight(), box.getY(), box.getX() + d, box.getBottom(), 1.2f);
+        }
+        break;
+    case Weave::basket:
+        for (float y = box.getY(); y < box.getBottom(); y += 6.0f)
+            for (float x = box.getX(); x < box.getRight(); x += 6.0f)
             {
-                g.drawLine (box.getX() + d, box.getY(), box.getX() + d + box.getHeight(), box.getBottom(), 1.2f);
-                g.drawLine (box.getX() + d + box.getHeight(), box.getY(), box.getX() + d, box.getBottom(), 1.2f);
+                const bool across = (((int)((x - box.getX()) / 6.0f) + (int)((y - box.getY()) / 6.0f)) % 2) == 0;
+                g.setColour (across ? look.tolexLine : look.tolex.darker (0.2f));
+                for (int k = 0; k < 2; ++k)
+                    across ? g.fillRect (x, y + 1.0f + 2.5f * (float)k, 6.0f, 1.3f)
+                           : g.fillRect (x + 1.0f + 2.5f * (float)k, y, 1.3f, 6.0f);
             }
-            break;
-        case Weave::basket:
-            for (float y = box.getY(); y < box.getBottom(); y += 6.0f)
-                for (float x = box.getX(); x < box.getRight(); x += 6.0f)
-                {
-                    const bool across = (((int)((x - box.getX()) / 6.0f) + (int)((y - box.getY()) / 6.0f)) % 2) == 0;
-                    g.setColour (across ? look.tolexLine : look.tolex.darker (0.2f));
-                    for (int k = 0; k < 2; ++k)
-                        across ? g.fillRect (x, y + 1.0f + 2.5f * (float)k, 6.0f, 1.3f)
-                               : g.fillRect (x + 1.0f + 2.5f * (float)k, y, 1.3f, 6.0f);
-                }
-            break;
-        case Weave::grain:
-            for (int i = 0; i < 9000; ++i)
-            {
-                const float x = box.getX() + random.nextFloat() * box.getWidth();
-                const float y = box.getY() + random.nextFloat() * box.getHeight();
-                g.setColour ((random.nextBool() ? look.tolexLine : look.tolex.darker (0.4f)).withAlpha (0.7f));
-                g.fillEllipse (x, y, 1.6f + random.nextFloat() * 1.8f, 1.2f + random.nextFloat() * 1.2f);
-            }
-            break;
+        break;
+    case Weave::grain:
+        for (int i = 0; i < 9000; ++i)
+        {
+            const float x = box.getX() + random.nextFloat() * box.getWidth();
+            const float y = box.getY() + random.nextFloat() * box.getHeight();
+            g.setColour ((random.nextBool() ? look.tolexLine : look.tolex.darker (0.4f)).withAlpha (0.7f));
+            g.fillEllipse (x, y, 1.6f + random.nextFloat() * 1.8f, 1.2f + random.nextFloat() * 1.2f);
+        }
+        break;
     }
-    juce::ColourGradient vignette (juce::Colours::transparentBlack, box.getCentreX(), box.getCentreY() - box.getHeight() * 0.2f,
-                                   juce::Colours::black.withAlpha (0.5f), box.getX(), box.getY(), true);
+    juce::ColourGradient vignette (juce::Colours::transparentBlack, box.getCentreX(),
+                                   box.getCentreY() - box.getHeight() * 0.2f, juce::Colours::black.withAlpha (0.5f),
+                                   box.getX(), box.getY(), true);
     g.setGradientFill (vignette);
     g.fillRect (box);
     // The light on the top edge.
@@ -436,41 +439,41 @@ void plateSurface (Graphics& g, Rectangle<float> area, float radius, const Look&
     softShadow (g, area, radius, 8.0f, 0.5f);
     switch (look.plateKind)
     {
-        case Plate::brushed:
-            brushedMetal (g, area, radius, look.plate, look.seed + 7);
-            break;
-        case Plate::painted:
+    case Plate::brushed:
+        brushedMetal (g, area, radius, look.plate, look.seed + 7);
+        break;
+    case Plate::painted:
+    {
+        Graphics::ScopedSaveState save (g);
+        Path clip;
+        clip.addRoundedRectangle (area, radius);
+        g.reduceClipRegion (clip);
+        g.setGradientFill (juce::ColourGradient::vertical (look.plate.brighter (0.12f), area.getY(),
+                                                           look.plate.darker (0.18f), area.getBottom()));
+        g.fillRect (area);
+        juce::Random random (look.seed + 9);
+        for (int i = 0; i < (int)(area.getWidth() * area.getHeight() / 40.0f); ++i)
         {
-            Graphics::ScopedSaveState save (g);
-            Path clip;
-            clip.addRoundedRectangle (area, radius);
-            g.reduceClipRegion (clip);
-            g.setGradientFill (juce::ColourGradient::vertical (look.plate.brighter (0.12f), area.getY(),
-                                                               look.plate.darker (0.18f), area.getBottom()));
-            g.fillRect (area);
-            juce::Random random (look.seed + 9);
-            for (int i = 0; i < (int)(area.getWidth() * area.getHeight() / 40.0f); ++i)
-            {
-                g.setColour ((random.nextBool() ? juce::Colours::white : juce::Colours::black).withAlpha (0.03f));
-                g.fillRect (area.getX() + random.nextFloat() * area.getWidth(),
-                            area.getY() + random.nextFloat() * area.getHeight(), 1.0f, 1.0f);
-            }
-            break;
+            g.setColour ((random.nextBool() ? juce::Colours::white : juce::Colours::black).withAlpha (0.03f));
+            g.fillRect (area.getX() + random.nextFloat() * area.getWidth(),
+                        area.getY() + random.nextFloat() * area.getHeight(), 1.0f, 1.0f);
         }
-        case Plate::gloss:
-        {
-            Graphics::ScopedSaveState save (g);
-            Path clip;
-            clip.addRoundedRectangle (area, radius);
-            g.reduceClipRegion (clip);
-            juce::ColourGradient gloss (look.plate.brighter (0.5f), area.getX(), area.getY(), look.plate.darker (0.4f),
-                                        area.getX(), area.getBottom(), false);
-            gloss.addColour (0.48, look.plate.brighter (0.15f));
-            gloss.addColour (0.52, look.plate.darker (0.15f));
-            g.setGradientFill (gloss);
-            g.fillRect (area);
-            break;
-        }
+        break;
+    }
+    case Plate::gloss:
+    {
+        Graphics::ScopedSaveState save (g);
+        Path clip;
+        clip.addRoundedRectangle (area, radius);
+        g.reduceClipRegion (clip);
+        juce::ColourGradient gloss (look.plate.brighter (0.5f), area.getX(), area.getY(), look.plate.darker (0.4f),
+                                    area.getX(), area.getBottom(), false);
+        gloss.addColour (0.48, look.plate.brighter (0.15f));
+        gloss.addColour (0.52, look.plate.darker (0.15f));
+        g.setGradientFill (gloss);
+        g.fillRect (area);
+        break;
+    }
     }
     bevel (g, area, radius, 2.0f);
 }
@@ -484,14 +487,14 @@ void cabinet (Graphics& g, Rectangle<float> box, const Look& look)
     const auto handle = Rectangle<float> (220.0f, 26.0f).withCentre ({box.getCentreX(), box.getY() - 6.0f});
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillRoundedRectangle (handle.translated (3, 5), 12.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (look.tolex.brighter (0.5f), handle.getY(), look.tolex.darker (0.5f),
-                                                       handle.getBottom()));
+    g.setGradientFill (juce::ColourGradient::vertical (look.tolex.brighter (0.5f), handle.getY(),
+                                                       look.tolex.darker (0.5f), handle.getBottom()));
     g.fillRoundedRectangle (handle, 12.0f);
     for (float x : {handle.getX() - 6.0f, handle.getRight() - 22.0f})
     {
         const Rectangle<float> cap (x, handle.getY() + 2.0f, 28.0f, 26.0f);
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe6e8eb), cap.getX(), cap.getY(), juce::Colour (0xff4b4f55),
-                                                 cap.getRight(), cap.getBottom(), false));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe6e8eb), cap.getX(), cap.getY(),
+                                                 juce::Colour (0xff4b4f55), cap.getRight(), cap.getBottom(), false));
         g.fillRoundedRectangle (cap, 5.0f);
         screw (g, cap.getCentre(), 4.0f, 0.6f + x * 0.01f);
     }
@@ -518,8 +521,8 @@ void cabinet (Graphics& g, Rectangle<float> box, const Look& look)
         guard.closeSubPath();
         g.setColour (juce::Colours::black.withAlpha (0.45f));
         g.fillPath (guard, juce::AffineTransform::translation (2, 3));
-        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffeef0f2), x, y, juce::Colour (0xff44484e), x + sx * 40,
-                                                 y + sy * 40, false));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffeef0f2), x, y, juce::Colour (0xff44484e),
+                                                 x + sx * 40, y + sy * 40, false));
         g.fillPath (guard);
         screw (g, {x + sx * 14, y + sy * 14}, 3.5f, 0.7f + (float)corner);
     }
@@ -550,13 +553,19 @@ void logo (Graphics& g, const juce::String& s, Rectangle<float> area, juce::Type
         g.setColour (juce::Colours::white.withAlpha (0.25f));
         g.fillPath (path, juce::AffineTransform::translation (-0.8f, -0.8f));
     }
-    g.setGradientFill (juce::ColourGradient::vertical (colour.brighter (0.35f), area.getY(), colour.darker (0.25f),
-                                                       area.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (colour.brighter (0.35f), area.getY(), colour.darker (0.25f), area.getBottom()));
     g.fillPath (path);
 }
 
-juce::Typeface::Ptr bold() { return RigloftLookAndFeel::getBoldTypeface(); }
-juce::Typeface::Ptr italic() { return RigloftLookAndFeel::getItalicTypeface(); }
+juce::Typeface::Ptr bold()
+{
+    return RigloftLookAndFeel::getBoldTypeface();
+}
+juce::Typeface::Ptr italic()
+{
+    return RigloftLookAndFeel::getItalicTypeface();
+}
 
 struct Place
 {
@@ -601,15 +610,15 @@ juce::Image skin1()
         label (g, p.name, (float)p.x, (float)p.y, 11.0f, ink);
     for (const auto& p : std::vector<Place>{{"EL34", 1111, 650}, {"6L6", 1165, 650}, {"KT88", 1219, 650}})
         label (g, p.name, (float)p.x, (float)p.y, 11.0f, ink);
-    label (g, "POWER TUBES", 1165, 672, 9.0f, ink.withAlpha (0.7f));
+    label (g, "POWER TUBES", 1165, 667, 8.5f, ink.withAlpha (0.7f));
     label (g, "POWER", 1300, 634, 11.0f, ink);
     // Section lines between the preamp, the power amp and the tube choice.
     g.setColour (ink.withAlpha (0.35f));
-    g.fillRect (827.0f, 540.0f, 1.0f, 130.0f);
-    g.fillRect (1071.0f, 540.0f, 1.0f, 130.0f);
-    g.fillRect (1258.0f, 540.0f, 1.0f, 130.0f);
-    label (g, "PREAMP", 625, 676, 9.0f, ink.withAlpha (0.7f));
-    label (g, "POWER AMP", 949, 676, 9.0f, ink.withAlpha (0.7f));
+    g.fillRect (827.0f, 536.0f, 1.0f, 124.0f);
+    g.fillRect (1071.0f, 536.0f, 1.0f, 124.0f);
+    g.fillRect (1258.0f, 536.0f, 1.0f, 124.0f);
+    label (g, "PREAMP", 625, 667, 8.5f, ink.withAlpha (0.7f));
+    label (g, "POWER AMP", 949, 667, 8.5f, ink.withAlpha (0.7f));
     for (auto x : {422.0f, 1338.0f})
         for (auto y : {532.0f, 664.0f})
             screw (g, {x, y}, 5.0f, x * 0.01f + y * 0.02f);
@@ -706,8 +715,12 @@ juce::Image skin3()
     for (int ch = 0; ch < 2; ++ch)
     {
         const int dx = ch * 231;
-        for (const auto& p : std::vector<Place>{{"PRESENCE", 575, 512}, {"MASTER", 632, 512}, {"GAIN", 689, 512},
-                                                {"BASS", 575, 632}, {"MID", 632, 632}, {"TREBLE", 689, 632}})
+        for (const auto& p : std::vector<Place>{{"PRESENCE", 575, 512},
+                                                {"MASTER", 632, 512},
+                                                {"GAIN", 689, 512},
+                                                {"BASS", 575, 632},
+                                                {"MID", 632, 632},
+                                                {"TREBLE", 689, 632}})
             label (g, p.name, (float)(p.x + dx), p.y > 600 ? (float)p.y + 10.0f : 503.0f, 8.0f, ink);
         label (g, "TIGHT", (float)(541 + dx), 547, 7.5f, ink);
         label (g, "NORM", (float)(541 + dx), 592, 7.5f, ink);
@@ -752,7 +765,8 @@ juce::Image skin4()
     g.drawLine (376, 666, 600, 530, 1.0f);
     g.drawLine (700, 666, 918, 530, 1.0f);
     g.drawLine (965, 666, 1180, 530, 1.0f);
-    const auto name = [&] (const char* s, int x, int y) { label (g, s, (float)x + 20, (float)y + 24, 8.5f, ink, juce::Justification::left, 90); };
+    const auto name = [&] (const char* s, int x, int y)
+    { label (g, s, (float)x + 20, (float)y + 24, 8.5f, ink, juce::Justification::left, 90); };
     name ("BASS", 391, 648);
     name ("MIDDLE", 439, 619);
     name ("TREBLE", 487, 590);
@@ -768,7 +782,8 @@ juce::Image skin4()
     name ("MASTER", 1162, 532);
     label (g, "RHYTHM", 640, 478, 10.0f, ink);
     label (g, "LEAD", 955, 478, 10.0f, ink);
-    for (const auto& p : std::vector<Place>{{"EL34", 1222, 637}, {"6L6", 1280, 637}, {"KT88", 1338, 637}, {"KT77", 1396, 637}})
+    for (const auto& p :
+         std::vector<Place>{{"EL34", 1222, 637}, {"6L6", 1280, 637}, {"KT88", 1338, 637}, {"KT77", 1396, 637}})
         label (g, p.name, (float)p.x, (float)p.y, 9.0f, ink);
     label (g, "POWER TUBE", 1309, 658, 8.0f, ink.withAlpha (0.7f));
     label (g, "STANDBY", 1302, 572, 9.0f, ink);
@@ -804,8 +819,11 @@ juce::Image skin5()
     g.fillRect (404.0f, 420.0f, 792.0f, 6.0f);
     g.setColour (Colour (0xff1f4fa3));
     g.fillRect (404.0f, 205.0f, 792.0f, 2.0f);
-    for (const auto& p : std::vector<Place>{{"VOLUME", 604, 304}, {"TREBLE", 702, 304}, {"MIDRANGE", 800, 304},
-                                            {"BASS", 898, 304}, {"MASTER", 996, 304}})
+    for (const auto& p : std::vector<Place>{{"VOLUME", 604, 304},
+                                            {"TREBLE", 702, 304},
+                                            {"MIDRANGE", 800, 304},
+                                            {"BASS", 898, 304},
+                                            {"MASTER", 996, 304}})
         label (g, p.name, (float)p.x, (float)p.y, 11.0f, ink);
     label (g, "ULTRA HI", 703, 211, 8.5f, ink);
     label (g, "FREQUENCY", 800, 211, 8.5f, ink);
@@ -817,8 +835,8 @@ juce::Image skin5()
     label (g, "OFF   ON", 703, 276, 7.5f, ink);
     // Input jacks
     label (g, "INPUT", 451, 302, 9.0f, ink);
-    label (g, "BRIGHT", 413, 330, 7.5f, ink, juce::Justification::centred, 40);
-    label (g, "NORMAL", 413, 377, 7.5f, ink, juce::Justification::centred, 40);
+    label (g, "BRIGHT", 474, 330, 7.5f, ink, juce::Justification::left, 60);
+    label (g, "NORMAL", 474, 377, 7.5f, ink, juce::Justification::left, 60);
     for (float y : {330.0f, 377.0f})
     {
         const auto nut = Rectangle<float> (34, 34).withCentre ({451.0f, y});
@@ -849,7 +867,7 @@ juce::Image inputPicture (float jackY)
     Graphics g (image);
     const juce::Point<float> jack (451.0f, jackY);
     Path cable;
-    cable.startNewSubPath (jack.x - 30, jack.y + 6);
+    cable.startNewSubPath (jack.x - 36, jack.y + 4);
     cable.cubicTo (jack.x - 120, jack.y + 20, jack.x - 140, jack.y + 160, jack.x - 90, 720);
     g.setColour (juce::Colours::black.withAlpha (0.45f));
     g.strokePath (cable, juce::PathStrokeType (13.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded),
@@ -860,8 +878,8 @@ juce::Image inputPicture (float jackY)
     g.strokePath (cable, juce::PathStrokeType (3.0f), juce::AffineTransform::translation (-2, -2));
     // The plug's barrel, seen end-on in the jack, and its sleeve leaning left.
     const Rectangle<float> sleeve (jack.x - 44, jack.y - 11, 40, 22);
-    g.setGradientFill (juce::ColourGradient::vertical (Colour (0xffe9ecef), sleeve.getY(), Colour (0xff474b51),
-                                                       sleeve.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (Colour (0xffe9ecef), sleeve.getY(), Colour (0xff474b51), sleeve.getBottom()));
     g.fillRoundedRectangle (sleeve, 6.0f);
     const auto barrel = Rectangle<float> (26, 26).withCentre (jack);
     softShadowEllipse (g, barrel, 4.0f, 0.6f);
@@ -870,8 +888,6 @@ juce::Image inputPicture (float jackY)
     g.fillEllipse (barrel);
     g.setColour (Colour (0xff2a2c30));
     g.drawEllipse (barrel.reduced (5), 1.5f);
-    // A small cyan mark beside the jack in use.
-    lamp (g, {jack.x + 30, jack.y}, 4.0f, cyan, true);
     return image;
 }
 
@@ -904,19 +920,19 @@ juce::Image skin6()
     const Rectangle<float> inset (240, 492, 232, 176);
     g.setColour (juce::Colours::black.withAlpha (0.35f));
     g.fillRoundedRectangle (inset.expanded (2), 8.0f);
-    g.setGradientFill (juce::ColourGradient::vertical (Colour (0xff5a2f8c), inset.getY(), Colour (0xff371b58),
-                                                       inset.getBottom()));
+    g.setGradientFill (
+        juce::ColourGradient::vertical (Colour (0xff5a2f8c), inset.getY(), Colour (0xff371b58), inset.getBottom()));
     g.fillRoundedRectangle (inset, 8.0f);
     bevel (g, inset, 8.0f, 1.5f);
     label (g, "OVERDRIVE", 252, 503, 8.5f, ink, juce::Justification::left, 120);
     label (g, "ON", 395, 530, 8.0f, ink);
-    for (const auto& p : std::vector<Place>{{"DRIVE", 273, 652}, {"TONE", 355, 652}, {"LEVEL", 437, 652}})
+    for (const auto& p : std::vector<Place>{{"DRIVE", 273, 612}, {"TONE", 355, 612}, {"LEVEL", 437, 612}})
         label (g, p.name, (float)p.x, (float)p.y, 9.0f, ink);
-    for (const auto& p : std::vector<Place>{{"GAIN", 647, 500}, {"BASS", 729, 500}, {"MIDS", 811, 500},
-                                            {"TREBLE", 893, 500}, {"VOLUME", 975, 500}})
+    for (const auto& p : std::vector<Place>{
+             {"GAIN", 647, 500}, {"BASS", 729, 500}, {"MIDS", 811, 500}, {"TREBLE", 893, 500}, {"VOLUME", 975, 500}})
         label (g, p.name, (float)p.x, (float)p.y, 9.0f, ink);
-    for (const auto& p : std::vector<Place>{{"GAIN", 647, 650}, {"BASS", 729, 650}, {"MIDS", 811, 650},
-                                            {"TREBLE", 893, 650}, {"VOLUME", 975, 650}})
+    for (const auto& p : std::vector<Place>{
+             {"GAIN", 647, 650}, {"BASS", 729, 650}, {"MIDS", 811, 650}, {"TREBLE", 893, 650}, {"VOLUME", 975, 650}})
         label (g, p.name, (float)p.x, (float)p.y, 9.0f, ink);
     label (g, "CH1", 560, 530, 9.0f, violet);
     label (g, "CH2", 560, 618, 9.0f, violet);
@@ -957,8 +973,8 @@ std::vector<Entry> ampEntries (int model)
     std::function<juce::Image()> skin;
     juce::String skinName = "Amp" + juce::String (model) + "Skin.png";
 
-    const auto addKnobs = [&] (const std::vector<Place>& knobs, const juce::String& prefix, int size, KnobLook look,
-                               float scale)
+    const auto addKnobs =
+        [&] (const std::vector<Place>& knobs, const juce::String& prefix, int size, KnobLook look, float scale)
     {
         auto strip = once ("knob", [size, look] { return knobStrip (size, look); });
         for (const auto& k : knobs)
@@ -967,8 +983,8 @@ std::vector<Entry> ampEntries (int model)
             controls.emplace_back (prefix + k.name + ".png", scale, k.x, k.y);
         }
     };
-    const auto add = [&] (const juce::String& name, int frames, std::function<juce::Image()> draw, float scale, int x,
-                          int y)
+    const auto add =
+        [&] (const juce::String& name, int frames, std::function<juce::Image()> draw, float scale, int x, int y)
     {
         entries.push_back ({name, frames, std::move (draw)});
         controls.emplace_back (name, scale, x, y);
@@ -976,187 +992,245 @@ std::vector<Entry> ampEntries (int model)
 
     switch (model)
     {
-        case 1:
-        {
-            skin = skin1;
-            head = {370, 300, 1020, 420};
-            KnobLook k;
-            k.skirt = Colour (0xffaeb3b9);
-            k.metalSkirt = true;
-            k.cap = Colour (0xff1c1d20);
-            k.pointer = Colour (0xfff4f4f4);
-            k.ticks = Colour (0xff17181b);
-            addKnobs ({{"Pre", 463, 595}, {"Low", 544, 595}, {"Mid", 625, 595}, {"High", 706, 595}, {"Focus", 1030, 595},
-                       {"Resonance", 868, 595}, {"Presence", 949, 595}, {"Post", 787, 595}},
-                      "KnobAmp1", 112, k, 0.54f);
-            const auto toggle = once ("toggle", [] { return toggleStrip (56, 76, 2, Colour (0xff8d9298)); });
-            const auto led = once ("led", [] { return lampStrip (34, red, false); });
-            add ("ButtonAmp1KT88Switch.png", 2, toggle, 0.54f, 1219, 620);
-            add ("ButtonAmp16L6Switch.png", 2, toggle, 0.54f, 1165, 620);
-            add ("ButtonAmp1EL34Switch.png", 2, toggle, 0.54f, 1111, 620);
-            add ("ButtonAmp1KT88LED.png", 2, led, 0.54f, 1219, 568);
-            add ("ButtonAmp16L6LED.png", 2, led, 0.54f, 1165, 568);
-            add ("ButtonAmp1EL34LED.png", 2, led, 0.54f, 1111, 568);
-            add ("ButtonAmp1PowerSwitch.png", 2, [] { return toggleStrip (72, 100, 2, Colour (0xff8d9298)); }, 0.54f,
-                 1300, 595);
-            add ("ButtonAmp1PowerLED.png", 2, [] { return lampStrip (52, red, true); }, 0.54f, 1299, 550);
-            break;
-        }
-        case 2:
-        {
-            skin = skin2;
-            head = {140, 300, 1320, 410};
-            KnobLook k;
-            k.skirt = Colour (0xffc9d0d6);
-            k.metalSkirt = true;
-            k.cap = Colour (0xffaab2ba);
-            k.insert = Colour (0xff16181b);
-            k.pointer = cyan;
-            k.ticks = Colour (0xffdfe6ec);
-            k.capRatio = 0.3f;
-            addKnobs ({{"Gain", 988, 603}, {"Bass", 518, 603}, {"Middle", 612, 603}, {"Treble", 706, 603},
-                       {"Focus", 894, 603}, {"Presence", 800, 603}, {"Volume", 1082, 603}},
-                      "KnobAmp2", 128, k, 0.52f);
-            const auto toggle = once ("toggle", [] { return toggleStrip (60, 84, 2, Colour (0xff3b4046)); });
-            const auto led = once ("led", [] { return lampStrip (36, cyan, false); });
-            add ("ButtonAmp2PowerSwitch.png", 2, [] { return rockerStrip (76, 104, cyan); }, 0.5f, 213, 587);
-            add ("IndicatorAmp2PowerLED.png", 2, [] { return lampStrip (52, cyan, true); }, 0.5f, 258, 587);
-            add ("ButtonAmp26L6Switch.png", 2, toggle, 0.52f, 1316, 603);
-            add ("IndicatorAmp26L6LED.png", 2, led, 0.52f, 1316, 543);
-            add ("ButtonAmp2KT88Switch.png", 2, toggle, 0.52f, 1386, 603);
-            add ("IndicatorAmp2KT88LED.png", 2, led, 0.52f, 1386, 543);
-            add ("ButtonAmp2EL34Switch.png", 2, toggle, 0.52f, 1246, 603);
-            add ("IndicatorAmp2EL34LED.png", 2, led, 0.52f, 1246, 543);
-            break;
-        }
-        case 3:
-        {
-            skin = skin3;
-            head = {330, 290, 940, 420};
-            KnobLook k;
-            k.skirt = Colour (0xff141416);
-            k.cap = Colour (0xff222326);
-            k.insert = Colour (0xffd9b561);
-            k.pointer = Colour (0xfff7f1e0);
-            k.ticks = Colour (0xff1d1710);
-            addKnobs ({{"Ch1Gain", 689, 534}, {"Ch1Bass", 575, 604}, {"Ch1Mid", 632, 604}, {"Ch1Treble", 689, 604},
-                       {"Ch1Presence", 575, 534}, {"Ch1Master", 632, 534}, {"Ch2Gain", 920, 534},
-                       {"Ch2Bass", 806, 604}, {"Ch2Mid", 863, 604}, {"Ch2Treble", 920, 604}, {"Ch2Presence", 806, 534},
-                       {"Ch2Master", 863, 534}, {"Output", 473, 604}},
-                      "KnobAmp3", 112, k, 0.39f);
-            const auto toggle = once ("toggle", [] { return toggleStrip (64, 88, 2, Colour (0xff8a7648)); });
-            const auto led = once ("led", [] { return lampStrip (40, amber, false); });
-            add ("ButtonAmp3CH1TightNormal.png", 2, toggle, 0.39f, 541, 569);
-            add ("ButtonAmp3CH2TightNormal.png", 2, toggle, 0.39f, 769, 569);
-            add ("ButtonAmp3ChannelSelect.png", 2, [] { return toggleStrip (72, 100, 2, Colour (0xff8a7648)); }, 0.45f,
-                 1009, 569);
-            add ("ButtonAmp3PowerSwitch.png", 2, toggle, 0.39f, 405, 604);
-            add ("ButtonAmp3PowerLED.png", 2, [] { return lampStrip (64, red, true); }, 0.39f, 405, 534);
-            add ("IndicatorAmp3CH1LED.png", 2, [] { return lampStrip (40, Colour (0xff4cd964), false); }, 0.39f, 729, 569);
-            add ("IndicatorAmp3CH2LED.png", 2, led, 0.39f, 957, 569);
-            const auto pad = once ("pad", [] { return ledButtonStrip (60, Colour (0xff2a2420), amber); });
-            add ("ButtonAmp3EL34Switch.png", 2, pad, 0.39f, 1120, 534);
-            add ("IndicatorAmp3EL34LED.png", 2, led, 0.39f, 1177, 534);
-            add ("ButtonAmp36L6Switch.png", 2, pad, 0.39f, 1120, 569);
-            add ("IndicatorAmp36L6LED.png", 2, led, 0.39f, 1177, 569);
-            add ("ButtonAmp3KT88Switch.png", 2, pad, 0.39f, 1120, 604);
-            add ("ButtonAmp3KT88LED.png", 2, led, 0.39f, 1177, 604);
-            break;
-        }
-        case 4:
-        {
-            skin = skin4;
-            head = {310, 290, 1170, 430};
-            KnobLook k;
-            k.skirt = Colour (0xff0f1215);
-            k.cap = Colour (0xff9aa8b5);
-            k.pointer = Colour (0xff0e1013);
-            k.ticks = Colour (0xffe9f0f6);
-            k.capRatio = 0.31f;
-            k.pointerOnSkirt = false;
-            addKnobs ({{"RhythmGain", 583, 532}, {"RhythmBass", 391, 648}, {"RhythmMiddle", 439, 619},
-                       {"RhythmTreble", 487, 590}, {"RhythmVolume", 535, 561}, {"LeadGain", 901, 532},
-                       {"LeadBass", 717, 648}, {"LeadMiddle", 763, 619}, {"LeadTreble", 809, 590},
-                       {"LeadVolume", 855, 561}, {"MasterDeep", 982, 648}, {"MasterPresence", 1072, 590},
-                       {"MasterVolume", 1162, 532}},
-                      "KnobAmp4", 104, k, 0.43f);
-            const auto pad = once ("pad", [] { return ledButtonStrip (100, Colour (0xff1b1f24), Colour (0xffe8f4ff)); });
-            const auto channelPad =
-                once ("channel", [] { return ledButtonStrip (100, Colour (0xff1b1f24), cyan); });
-            add ("ButtonAmp4LEDRhythmChannel.png", 2, channelPad, 0.43f, 640, 507);
-            add ("ButtonAmp4LEDLeadChannel.png", 2, channelPad, 0.43f, 955, 507);
-            add ("ButtonAmp4LEDEL34.png", 2, pad, 0.43f, 1222, 603);
-            add ("ButtonAmp4LED6L6.png", 2, pad, 0.43f, 1280, 603);
-            add ("ButtonAmp4LEDKT88.png", 2, pad, 0.43f, 1338, 603);
-            add ("ButtonAmp4LEDKT77.png", 2, pad, 0.43f, 1396, 603);
-            add ("ButtonAmp4Power.png", 2, [] { return rockerStrip (84, 112, red); }, 0.43f, 1302, 532);
-            break;
-        }
-        case 5:
-        {
-            skin = skin5;
-            skinName = "AmpSkin5.png";
-            head = {370, 130, 860, 590};
-            KnobLook k;
-            k.skirt = Colour (0xff101113);
-            k.cap = Colour (0xff18191b);
-            k.insert = Colour (0xffc9cdd2);
-            k.pointer = Colour (0xfff5f5f5);
-            k.ticks = Colour (0xff101114);
-            k.capRatio = 0.32f;
-            addKnobs ({{"Volume", 604, 347}, {"Bass", 898, 347}, {"Midrange", 800, 347}, {"Treble", 702, 347},
-                       {"MasterV", 996, 347}},
-                      "KnobAmp5", 128, k, 0.55f);
-            const auto three = once ("three", [] { return toggleStrip (72, 92, 3, Colour (0xff3a3d42)); });
-            add ("ButtonAmp5UltraLow.png", 3, three, 0.55f, 897, 243);
-            add ("ButtonAmp5UltraHigh.png", 2, [] { return toggleStrip (72, 92, 2, Colour (0xff3a3d42)); }, 0.55f, 703,
-                 243);
-            add ("ButtonAmp5123.png", 3, three, 0.55f, 800, 243);
-            add ("ButtonAmp5PowerSwitch.png", 2, [] { return toggleStrip (80, 104, 2, Colour (0xff3a3d42)); }, 0.55f,
-                 1094, 338);
-            add ("ButtonAmp5PowerLED.png", 2, [] { return lampStrip (60, red, true); }, 0.55f, 1134, 353);
-            entries.push_back ({"IndicatorAmp5Bright.png", 1, [] { return inputPicture (330.0f); }});
-            entries.push_back ({"IndicatorAmp5Normal.png", 1, [] { return inputPicture (377.0f); }});
-            break;
-        }
-        default:
-        {
-            skin = skin6;
-            head = {190, 290, 1300, 430};
-            KnobLook k;
-            k.skirt = Colour (0xffd3d6db);
-            k.metalSkirt = true;
-            k.cap = Colour (0xff2b2233);
-            k.insert = Colour (0xff8d5fd6);
-            k.pointer = Colour (0xfff4eeff);
-            k.ticks = Colour (0xffe8e0f5);
-            addKnobs ({{"ODDrive", 273, 574}, {"ODTone", 355, 574}, {"ODLevel", 437, 574}, {"CH1Gain", 647, 530},
-                       {"CH1Bass", 729, 530}, {"CH1Mids", 811, 530}, {"CH1Treble", 893, 530}, {"CH1Volume", 975, 530},
-                       {"CH2Gain", 647, 618}, {"CH2Bass", 729, 618}, {"CH2Mids", 811, 618}, {"CH2Treble", 893, 618},
-                       {"CH2Volume", 975, 618}, {"Master", 1126, 574}, {"MasterPresence", 1208, 574},
-                       {"MasterDepth", 1290, 574}},
-                      "KnobAmp6", 120, k, 0.41f);
-            const auto toggle = once ("toggle", [] { return toggleStrip (64, 88, 2, Colour (0xff5b4a70)); });
-            const auto led = once ("led", [] { return lampStrip (44, Colour (0xffb48cff), false); });
-            add ("ButtonAmp6PowerSwitch.png", 2, [] { return toggleStrip (80, 108, 2, Colour (0xff5b4a70)); }, 0.41f,
-                 1350, 574);
-            add ("ButtonAmp6ChannelSwitch.png", 2, toggle, 0.41f, 590, 574);
-            add ("ButtonAmp6ODSwitch.png", 2, toggle, 0.41f, 314, 530);
-            add ("ButtonAmp6BrightSwitch.png", 2, toggle, 0.41f, 1032, 530);
-            add ("ButtonAmp6VintageModernSwitch.png", 2, toggle, 0.41f, 1032, 618);
-            add ("ButtonAmp6MidShiftSwitch.png", 2, toggle, 0.41f, 851, 570);
-            add ("ButtonAmp6ShapeSwitch.png", 3, [] { return toggleStrip (64, 88, 3, Colour (0xff5b4a70)); }, 0.41f,
-                 1208, 530);
-            add ("ButtonAmp6LEDOD.png", 2, [] { return lampStrip (44, Colour (0xff4cd964), false); }, 0.36f, 355, 530);
-            add ("ButtonAmp6LEDCH1.png", 2, led, 0.36f, 590, 530);
-            add ("ButtonAmp6LEDCH2.png", 2, [] { return lampStrip (44, red, false); }, 0.36f, 590, 618);
-            add ("ButtonAmp6LEDMidShift.png", 2, led, 0.36f, 851, 612);
-            add ("ButtonAmp6LEDVintage.png", 2, [] { return lampStrip (44, amber, false); }, 0.36f, 1063, 592);
-            add ("ButtonAmp6LEDModern.png", 2, [] { return lampStrip (44, red, false); }, 0.36f, 1063, 644);
-            add ("ButtonAmp6LEDBright.png", 2, led, 0.36f, 1063, 530);
-            add ("ButtonAmp6PowerLED.png", 2, [] { return lampStrip (64, Colour (0xffb48cff), true); }, 0.41f, 1410, 574);
-            break;
-        }
+    case 1:
+    {
+        skin = skin1;
+        head = {370, 300, 1020, 420};
+        KnobLook k;
+        k.skirt = Colour (0xffaeb3b9);
+        k.metalSkirt = true;
+        k.cap = Colour (0xff1c1d20);
+        k.pointer = Colour (0xfff4f4f4);
+        k.ticks = Colour (0xff17181b);
+        addKnobs ({{"Pre", 463, 595},
+                   {"Low", 544, 595},
+                   {"Mid", 625, 595},
+                   {"High", 706, 595},
+                   {"Focus", 1030, 595},
+                   {"Resonance", 868, 595},
+                   {"Presence", 949, 595},
+                   {"Post", 787, 595}},
+                  "KnobAmp1", 112, k, 0.54f);
+        const auto toggle = once ("toggle", [] { return toggleStrip (56, 76, 2, Colour (0xff8d9298)); });
+        const auto led = once ("led", [] { return lampStrip (34, red, false); });
+        add ("ButtonAmp1KT88Switch.png", 2, toggle, 0.54f, 1219, 620);
+        add ("ButtonAmp16L6Switch.png", 2, toggle, 0.54f, 1165, 620);
+        add ("ButtonAmp1EL34Switch.png", 2, toggle, 0.54f, 1111, 620);
+        add ("ButtonAmp1KT88LED.png", 2, led, 0.54f, 1219, 568);
+        add ("ButtonAmp16L6LED.png", 2, led, 0.54f, 1165, 568);
+        add ("ButtonAmp1EL34LED.png", 2, led, 0.54f, 1111, 568);
+        add (
+            "ButtonAmp1PowerSwitch.png", 2, [] { return toggleStrip (72, 100, 2, Colour (0xff8d9298)); }, 0.54f, 1300,
+            595);
+        add (
+            "ButtonAmp1PowerLED.png", 2, [] { return lampStrip (52, red, true); }, 0.54f, 1299, 550);
+        break;
+    }
+    case 2:
+    {
+        skin = skin2;
+        head = {140, 300, 1320, 410};
+        KnobLook k;
+        k.skirt = Colour (0xffc9d0d6);
+        k.metalSkirt = true;
+        k.cap = Colour (0xffaab2ba);
+        k.insert = Colour (0xff16181b);
+        k.pointer = cyan;
+        k.ticks = Colour (0xffdfe6ec);
+        k.capRatio = 0.3f;
+        addKnobs ({{"Gain", 988, 603},
+                   {"Bass", 518, 603},
+                   {"Middle", 612, 603},
+                   {"Treble", 706, 603},
+                   {"Focus", 894, 603},
+                   {"Presence", 800, 603},
+                   {"Volume", 1082, 603}},
+                  "KnobAmp2", 128, k, 0.52f);
+        const auto toggle = once ("toggle", [] { return toggleStrip (60, 84, 2, Colour (0xff3b4046)); });
+        const auto led = once ("led", [] { return lampStrip (36, cyan, false); });
+        add (
+            "ButtonAmp2PowerSwitch.png", 2, [] { return rockerStrip (76, 104, cyan); }, 0.5f, 213, 587);
+        add (
+            "IndicatorAmp2PowerLED.png", 2, [] { return lampStrip (52, cyan, true); }, 0.5f, 258, 587);
+        add ("ButtonAmp26L6Switch.png", 2, toggle, 0.52f, 1316, 603);
+        add ("IndicatorAmp26L6LED.png", 2, led, 0.52f, 1316, 543);
+        add ("ButtonAmp2KT88Switch.png", 2, toggle, 0.52f, 1386, 603);
+        add ("IndicatorAmp2KT88LED.png", 2, led, 0.52f, 1386, 543);
+        add ("ButtonAmp2EL34Switch.png", 2, toggle, 0.52f, 1246, 603);
+        add ("IndicatorAmp2EL34LED.png", 2, led, 0.52f, 1246, 543);
+        break;
+    }
+    case 3:
+    {
+        skin = skin3;
+        head = {330, 290, 940, 420};
+        KnobLook k;
+        k.skirt = Colour (0xff141416);
+        k.cap = Colour (0xff222326);
+        k.insert = Colour (0xffd9b561);
+        k.pointer = Colour (0xfff7f1e0);
+        k.ticks = Colour (0xff1d1710);
+        addKnobs ({{"Ch1Gain", 689, 534},
+                   {"Ch1Bass", 575, 604},
+                   {"Ch1Mid", 632, 604},
+                   {"Ch1Treble", 689, 604},
+                   {"Ch1Presence", 575, 534},
+                   {"Ch1Master", 632, 534},
+                   {"Ch2Gain", 920, 534},
+                   {"Ch2Bass", 806, 604},
+                   {"Ch2Mid", 863, 604},
+                   {"Ch2Treble", 920, 604},
+                   {"Ch2Presence", 806, 534},
+                   {"Ch2Master", 863, 534},
+                   {"Output", 473, 604}},
+                  "KnobAmp3", 112, k, 0.39f);
+        const auto toggle = once ("toggle", [] { return toggleStrip (64, 88, 2, Colour (0xff8a7648)); });
+        const auto led = once ("led", [] { return lampStrip (40, amber, false); });
+        add ("ButtonAmp3CH1TightNormal.png", 2, toggle, 0.39f, 541, 569);
+        add ("ButtonAmp3CH2TightNormal.png", 2, toggle, 0.39f, 769, 569);
+        add (
+            "ButtonAmp3ChannelSelect.png", 2, [] { return toggleStrip (72, 100, 2, Colour (0xff8a7648)); }, 0.45f, 1009,
+            569);
+        add ("ButtonAmp3PowerSwitch.png", 2, toggle, 0.39f, 405, 604);
+        add (
+            "ButtonAmp3PowerLED.png", 2, [] { return lampStrip (64, red, true); }, 0.39f, 405, 534);
+        add (
+            "IndicatorAmp3CH1LED.png", 2, [] { return lampStrip (40, Colour (0xff4cd964), false); }, 0.39f, 729, 569);
+        add ("IndicatorAmp3CH2LED.png", 2, led, 0.39f, 957, 569);
+        const auto pad = once ("pad", [] { return ledButtonStrip (60, Colour (0xff2a2420), amber); });
+        add ("ButtonAmp3EL34Switch.png", 2, pad, 0.39f, 1120, 534);
+        add ("IndicatorAmp3EL34LED.png", 2, led, 0.39f, 1177, 534);
+        add ("ButtonAmp36L6Switch.png", 2, pad, 0.39f, 1120, 569);
+        add ("IndicatorAmp36L6LED.png", 2, led, 0.39f, 1177, 569);
+        add ("ButtonAmp3KT88Switch.png", 2, pad, 0.39f, 1120, 604);
+        add ("ButtonAmp3KT88LED.png", 2, led, 0.39f, 1177, 604);
+        break;
+    }
+    case 4:
+    {
+        skin = skin4;
+        head = {310, 290, 1170, 430};
+        KnobLook k;
+        k.skirt = Colour (0xff0f1215);
+        k.cap = Colour (0xff9aa8b5);
+        k.pointer = Colour (0xff0e1013);
+        k.ticks = Colour (0xffe9f0f6);
+        k.capRatio = 0.31f;
+        k.pointerOnSkirt = false;
+        addKnobs ({{"RhythmGain", 583, 532},
+                   {"RhythmBass", 391, 648},
+                   {"RhythmMiddle", 439, 619},
+                   {"RhythmTreble", 487, 590},
+                   {"RhythmVolume", 535, 561},
+                   {"LeadGain", 901, 532},
+                   {"LeadBass", 717, 648},
+                   {"LeadMiddle", 763, 619},
+                   {"LeadTreble", 809, 590},
+                   {"LeadVolume", 855, 561},
+                   {"MasterDeep", 982, 648},
+                   {"MasterPresence", 1072, 590},
+                   {"MasterVolume", 1162, 532}},
+                  "KnobAmp4", 104, k, 0.43f);
+        const auto pad = once ("pad", [] { return ledButtonStrip (100, Colour (0xff1b1f24), Colour (0xffe8f4ff)); });
+        const auto channelPad = once ("channel", [] { return ledButtonStrip (100, Colour (0xff1b1f24), cyan); });
+        add ("ButtonAmp4LEDRhythmChannel.png", 2, channelPad, 0.43f, 640, 507);
+        add ("ButtonAmp4LEDLeadChannel.png", 2, channelPad, 0.43f, 955, 507);
+        add ("ButtonAmp4LEDEL34.png", 2, pad, 0.43f, 1222, 603);
+        add ("ButtonAmp4LED6L6.png", 2, pad, 0.43f, 1280, 603);
+        add ("ButtonAmp4LEDKT88.png", 2, pad, 0.43f, 1338, 603);
+        add ("ButtonAmp4LEDKT77.png", 2, pad, 0.43f, 1396, 603);
+        add (
+            "ButtonAmp4Power.png", 2, [] { return rockerStrip (84, 112, red); }, 0.43f, 1302, 532);
+        break;
+    }
+    case 5:
+    {
+        skin = skin5;
+        skinName = "AmpSkin5.png";
+        head = {370, 130, 860, 590};
+        KnobLook k;
+        k.skirt = Colour (0xff101113);
+        k.cap = Colour (0xff18191b);
+        k.insert = Colour (0xffc9cdd2);
+        k.pointer = Colour (0xfff5f5f5);
+        k.ticks = Colour (0xff101114);
+        k.capRatio = 0.32f;
+        addKnobs ({{"Volume", 604, 347},
+                   {"Bass", 898, 347},
+                   {"Midrange", 800, 347},
+                   {"Treble", 702, 347},
+                   {"MasterV", 996, 347}},
+                  "KnobAmp5", 128, k, 0.55f);
+        const auto three = once ("three", [] { return toggleStrip (72, 92, 3, Colour (0xff3a3d42)); });
+        add ("ButtonAmp5UltraLow.png", 3, three, 0.55f, 897, 243);
+        add (
+            "ButtonAmp5UltraHigh.png", 2, [] { return toggleStrip (72, 92, 2, Colour (0xff3a3d42)); }, 0.55f, 703, 243);
+        add ("ButtonAmp5123.png", 3, three, 0.55f, 800, 243);
+        add (
+            "ButtonAmp5PowerSwitch.png", 2, [] { return toggleStrip (80, 104, 2, Colour (0xff3a3d42)); }, 0.55f, 1094,
+            338);
+        add (
+            "ButtonAmp5PowerLED.png", 2, [] { return lampStrip (60, red, true); }, 0.55f, 1134, 353);
+        entries.push_back ({"IndicatorAmp5Bright.png", 1, [] { return inputPicture (330.0f); }});
+        entries.push_back ({"IndicatorAmp5Normal.png", 1, [] { return inputPicture (377.0f); }});
+        break;
+    }
+    default:
+    {
+        skin = skin6;
+        head = {190, 290, 1300, 430};
+        KnobLook k;
+        k.skirt = Colour (0xffd3d6db);
+        k.metalSkirt = true;
+        k.cap = Colour (0xff2b2233);
+        k.insert = Colour (0xff8d5fd6);
+        k.pointer = Colour (0xfff4eeff);
+        k.ticks = Colour (0xffe8e0f5);
+        addKnobs ({{"ODDrive", 273, 574},
+                   {"ODTone", 355, 574},
+                   {"ODLevel", 437, 574},
+                   {"CH1Gain", 647, 530},
+                   {"CH1Bass", 729, 530},
+                   {"CH1Mids", 811, 530},
+                   {"CH1Treble", 893, 530},
+                   {"CH1Volume", 975, 530},
+                   {"CH2Gain", 647, 618},
+                   {"CH2Bass", 729, 618},
+                   {"CH2Mids", 811, 618},
+                   {"CH2Treble", 893, 618},
+                   {"CH2Volume", 975, 618},
+                   {"Master", 1126, 574},
+                   {"MasterPresence", 1208, 574},
+                   {"MasterDepth", 1290, 574}},
+                  "KnobAmp6", 120, k, 0.41f);
+        const auto toggle = once ("toggle", [] { return toggleStrip (64, 88, 2, Colour (0xff5b4a70)); });
+        const auto led = once ("led", [] { return lampStrip (44, Colour (0xffb48cff), false); });
+        add (
+            "ButtonAmp6PowerSwitch.png", 2, [] { return toggleStrip (80, 108, 2, Colour (0xff5b4a70)); }, 0.41f, 1350,
+            574);
+        add ("ButtonAmp6ChannelSwitch.png", 2, toggle, 0.41f, 590, 574);
+        add ("ButtonAmp6ODSwitch.png", 2, toggle, 0.41f, 314, 530);
+        add ("ButtonAmp6BrightSwitch.png", 2, toggle, 0.41f, 1032, 530);
+        add ("ButtonAmp6VintageModernSwitch.png", 2, toggle, 0.41f, 1032, 618);
+        add ("ButtonAmp6MidShiftSwitch.png", 2, toggle, 0.41f, 851, 570);
+        add (
+            "ButtonAmp6ShapeSwitch.png", 3, [] { return toggleStrip (64, 88, 3, Colour (0xff5b4a70)); }, 0.41f, 1208,
+            530);
+        add (
+            "ButtonAmp6LEDOD.png", 2, [] { return lampStrip (44, Colour (0xff4cd964), false); }, 0.36f, 355, 530);
+        add ("ButtonAmp6LEDCH1.png", 2, led, 0.36f, 590, 530);
+        add (
+            "ButtonAmp6LEDCH2.png", 2, [] { return lampStrip (44, red, false); }, 0.36f, 590, 618);
+        add ("ButtonAmp6LEDMidShift.png", 2, led, 0.36f, 851, 612);
+        add (
+            "ButtonAmp6LEDVintage.png", 2, [] { return lampStrip (44, amber, false); }, 0.36f, 1063, 592);
+        add (
+            "ButtonAmp6LEDModern.png", 2, [] { return lampStrip (44, red, false); }, 0.36f, 1063, 644);
+        add ("ButtonAmp6LEDBright.png", 2, led, 0.36f, 1063, 530);
+        add (
+            "ButtonAmp6PowerLED.png", 2, [] { return lampStrip (64, Colour (0xffb48cff), true); }, 0.41f, 1410, 574);
+        break;
+    }
     }
 
     auto skinOnce = once ("skin", skin);

@@ -136,8 +136,9 @@ int main (int argc, char** argv)
             entries = Art::fuzzEntries();
         else if (archive == "EQ")
             entries = Art::equaliserEntries();
-        // The amplifier panels' archives.
-        else if (archive.startsWith ("Amp ") && archive.getTrailingIntValue() >= 1 && archive.getTrailingIntValue() <= 6)
+        // The amplifier panels' archives, "Amp 1" to "Amp 6".
+        else if (archive.matchesWildcard ("Amp ?", false) && archive.getTrailingIntValue() >= 1 &&
+                 archive.getTrailingIntValue() <= 6)
             entries = Art::ampEntries (archive.getTrailingIntValue());
         else
         {

@@ -18,8 +18,8 @@ struct Amp1 : ::testing::Test
 TEST_F (Amp1, KnobsWriteAndFollowTheirParameters)
 {
     const std::vector<std::pair<FilmStripKnob*, int>> knobs = {
-        {&panel.pre, 1},          {&panel.low, 2},           {&panel.mid, 3},          {&panel.high, 4},
-        {&panel.focusKnob, 5},    {&panel.resonanceKnob, 6}, {&panel.presenceKnob, 7}, {&panel.post, 8}};
+        {&panel.pre, 1},       {&panel.low, 2},           {&panel.mid, 3},          {&panel.high, 4},
+        {&panel.focusKnob, 5}, {&panel.resonanceKnob, 6}, {&panel.presenceKnob, 7}, {&panel.post, 8}};
     for (const auto& [knob, local] : knobs)
     {
         knob->setValue (0.8125, juce::sendNotificationSync);
@@ -35,7 +35,7 @@ TEST_F (Amp1, KnobsWriteAndFollowTheirParameters)
 TEST_F (Amp1, TubeTypeDecodesAndWrites)
 {
     // value, chosen: 0 EL34, 1 6L6, 2 KT88
-    const std::vector<std::pair<float, int>> table = {{0.0f, 0}, {0.33f, 0}, {0.34f, 1}, {0.5f, 1},
+    const std::vector<std::pair<float, int>> table = {{0.0f, 0},  {0.33f, 0}, {0.34f, 1}, {0.5f, 1},
                                                       {0.66f, 1}, {0.67f, 2}, {1.0f, 2}};
     FilmStripToggleButton* switches[] = {&panel.el34Switch, &panel.l6Switch, &panel.kt88Switch};
     FilmStripToggleButton* lamps[] = {&panel.el34Lamp, &panel.l6Lamp, &panel.kt88Lamp};

@@ -18,10 +18,10 @@ struct Amp3 : ::testing::Test
 TEST_F (Amp3, KnobsWriteAndFollowTheirParameters)
 {
     const std::vector<std::pair<FilmStripKnob*, int>> knobs = {
-        {&panel.channel1Gain, 3},     {&panel.channel1Bass, 4},    {&panel.channel1Mid, 5},
-        {&panel.channel1Treble, 6},   {&panel.channel1Presence, 7}, {&panel.channel1Master, 8},
-        {&panel.channel2Gain, 10},    {&panel.channel2Bass, 11},   {&panel.channel2Mid, 12},
-        {&panel.channel2Treble, 13},  {&panel.channel2Presence, 14}, {&panel.channel2Master, 15},
+        {&panel.channel1Gain, 3},    {&panel.channel1Bass, 4},      {&panel.channel1Mid, 5},
+        {&panel.channel1Treble, 6},  {&panel.channel1Presence, 7},  {&panel.channel1Master, 8},
+        {&panel.channel2Gain, 10},   {&panel.channel2Bass, 11},     {&panel.channel2Mid, 12},
+        {&panel.channel2Treble, 13}, {&panel.channel2Presence, 14}, {&panel.channel2Master, 15},
         {&panel.output, 16}};
     for (const auto& [knob, local] : knobs)
     {

@@ -18,9 +18,9 @@ struct Amp4 : ::testing::Test
 TEST_F (Amp4, KnobsWriteAndFollowTheirParameters)
 {
     const std::vector<std::pair<FilmStripKnob*, int>> knobs = {
-        {&panel.rhythmGain, 2},  {&panel.rhythmBass, 3},     {&panel.rhythmMiddle, 4},   {&panel.rhythmTreble, 5},
-        {&panel.rhythmVolume, 6}, {&panel.leadGain, 7},      {&panel.leadBass, 8},       {&panel.leadMiddle, 9},
-        {&panel.leadTreble, 10}, {&panel.leadVolume, 11},    {&panel.masterDeep, 12},    {&panel.masterPresence, 13},
+        {&panel.rhythmGain, 2},       {&panel.rhythmBass, 3},  {&panel.rhythmMiddle, 4}, {&panel.rhythmTreble, 5},
+        {&panel.rhythmVolume, 6},     {&panel.leadGain, 7},    {&panel.leadBass, 8},     {&panel.leadMiddle, 9},
+        {&panel.leadTreble, 10},      {&panel.leadVolume, 11}, {&panel.masterDeep, 12},  {&panel.masterPresence, 13},
         {&panel.masterVolumeKnob, 14}};
     for (const auto& [knob, local] : knobs)
     {
@@ -35,8 +35,8 @@ TEST_F (Amp4, KnobsWriteAndFollowTheirParameters)
 TEST_F (Amp4, FourTubeLampsDecodeAndReadBackAsClicked)
 {
     FilmStripToggleButton* lamps[] = {&panel.el34Lamp, &panel.l6Lamp, &panel.kt88Lamp, &panel.kt77Lamp};
-    const std::vector<std::pair<float, int>> table = {{0.0f, 0},  {0.24f, 0}, {0.25f, 1}, {0.33f, 1}, {0.49f, 1},
-                                                      {0.5f, 2},  {0.66f, 2}, {0.74f, 2}, {0.75f, 3}, {1.0f, 3}};
+    const std::vector<std::pair<float, int>> table = {{0.0f, 0}, {0.24f, 0}, {0.25f, 1}, {0.33f, 1}, {0.49f, 1},
+                                                      {0.5f, 2}, {0.66f, 2}, {0.74f, 2}, {0.75f, 3}, {1.0f, 3}};
     for (const auto& [v, chosen] : table)
     {
         app.set (first + 15, v);

@@ -19,7 +19,7 @@ TEST_F (Amp5, KnobsAndSwitchesWriteAndFollowTheirParameters)
 {
     // The faceplate's names differ from the parameters': Volume is "Gain", Master is "Volume".
     const std::vector<std::pair<FilmStripKnob*, int>> knobs = {
-        {&panel.volumeKnob, 2}, {&panel.bassKnob, 5},         {&panel.midrangeKnob, 6},   {&panel.trebleKnob, 8},
+        {&panel.volumeKnob, 2},       {&panel.bassKnob, 5},       {&panel.midrangeKnob, 6},  {&panel.trebleKnob, 8},
         {&panel.masterVolumeKnob, 9}, {&panel.ultraLowSwitch, 3}, {&panel.midrangeSwitch, 7}};
     for (const auto& [knob, local] : knobs)
     {
@@ -39,8 +39,8 @@ TEST_F (Amp5, KnobsAndSwitchesWriteAndFollowTheirParameters)
 
 TEST_F (Amp5, ThreePositionSwitchesShowThirdsAndSweepIn80Units)
 {
-    const std::vector<std::pair<float, int>> table = {{0.0f, 0}, {0.33f, 0}, {0.34f, 1}, {0.66f, 1}, {0.67f, 2},
-                                                      {1.0f, 2}};
+    const std::vector<std::pair<float, int>> table = {{0.0f, 0},  {0.33f, 0}, {0.34f, 1},
+                                                      {0.66f, 1}, {0.67f, 2}, {1.0f, 2}};
     for (const auto& [v, frame] : table)
     {
         app.set (first + 3, v);
@@ -57,7 +57,8 @@ TEST_F (Amp5, ThreePositionSwitchesShowThirdsAndSweepIn80Units)
     auto& sweep = panel.ultraLowSwitch;
     const juce::Point<float> start (2.0f, sweep.getHeight() * 0.5f);
     sweep.mouseDown (VantorTest::mouseEvent (sweep, juce::ModifierKeys::leftButtonModifier, start, start));
-    sweep.mouseDrag (VantorTest::mouseEvent (sweep, juce::ModifierKeys::leftButtonModifier, start.translated (80, 0), start));
+    sweep.mouseDrag (
+        VantorTest::mouseEvent (sweep, juce::ModifierKeys::leftButtonModifier, start.translated (80, 0), start));
     sweep.mouseUp (VantorTest::mouseEvent (sweep, {}, start.translated (80, 0), start));
     EXPECT_FLOAT_EQ (app.value (first + 3), 1.0f);
     EXPECT_DOUBLE_EQ (sweep.getDoubleClickReturnValue(), Application::defaultOf (first + 3));

@@ -18,10 +18,10 @@ struct Amp6 : ::testing::Test
 TEST_F (Amp6, KnobsWriteAndFollowTheirParameters)
 {
     const std::vector<std::pair<FilmStripKnob*, int>> knobs = {
-        {&panel.odDrive, 3},    {&panel.odTone, 4},      {&panel.odLevel, 5},      {&panel.ch1Gain, 7},
-        {&panel.ch1Bass, 8},    {&panel.ch1Mids, 9},     {&panel.ch1Treble, 10},   {&panel.ch1Volume, 11},
-        {&panel.ch2Gain, 13},   {&panel.ch2Bass, 14},    {&panel.ch2Mids, 15},     {&panel.ch2Treble, 16},
-        {&panel.ch2Volume, 17}, {&panel.masterKnob, 19}, {&panel.presenceKnob, 20}, {&panel.depthKnob, 21},
+        {&panel.odDrive, 3},     {&panel.odTone, 4},      {&panel.odLevel, 5},       {&panel.ch1Gain, 7},
+        {&panel.ch1Bass, 8},     {&panel.ch1Mids, 9},     {&panel.ch1Treble, 10},    {&panel.ch1Volume, 11},
+        {&panel.ch2Gain, 13},    {&panel.ch2Bass, 14},    {&panel.ch2Mids, 15},      {&panel.ch2Treble, 16},
+        {&panel.ch2Volume, 17},  {&panel.masterKnob, 19}, {&panel.presenceKnob, 20}, {&panel.depthKnob, 21},
         {&panel.shapeSwitch, 22}};
     for (const auto& [knob, local] : knobs)
     {
@@ -81,8 +81,8 @@ TEST_F (Amp6, LampsFollowAndWrite)
     EXPECT_FLOAT_EQ (app.value (first + 12), 1.0f);
 
     // Toggling lamps write their own new state.
-    for (auto [lamp, local] : {std::pair{&panel.odLamp, 2}, std::pair{&panel.brightLamp, 6},
-                               std::pair{&panel.midShiftLamp, 18}})
+    for (auto [lamp, local] :
+         {std::pair{&panel.odLamp, 2}, std::pair{&panel.brightLamp, 6}, std::pair{&panel.midShiftLamp, 18}})
     {
         app.set (first + local, 0.0f);
         panel.refreshControls();
@@ -120,4 +120,7 @@ TEST_F (Amp6, Screenshot)
     app.set (first + 22, 0.5f);
     panel.refreshControls();
     EXPECT_TRUE (PanelTest::screenshot (panel, "Amp6").existsAsFile());
+    // At the editor's smaller scale too.
+    panel.setSize (1200, 675);
+    EXPECT_TRUE (PanelTest::screenshot (panel, "Amp6Scaled").existsAsFile());
 }

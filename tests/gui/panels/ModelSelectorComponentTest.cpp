@@ -48,11 +48,12 @@ TEST_F (Selector, ModelTextsAsPrinted)
         EXPECT_EQ (ModelSelectorTableListBox::getModelDescription (i), expected[(size_t)i]);
     EXPECT_TRUE (ModelSelectorTableListBox::getModelDescription (6).isEmpty());
     EXPECT_TRUE (ModelSelectorTableListBox::getModelDescription (-1).isEmpty());
-    EXPECT_EQ (ModelSelectorTableListBox::disclaimerText(),
-               "All names of amps, pedals, cabinets, microphones, and other gear and/or accessory brands are trademarks "
-               "owned by their respective manufacturers and are in no way affiliated with Corvane.\nProduct names are "
-               "simply used for the purpose of identifying the hardware that was used as reference when creating the "
-               "digital models.");
+    EXPECT_EQ (
+        ModelSelectorTableListBox::disclaimerText(),
+        "All names of amps, pedals, cabinets, microphones, and other gear and/or accessory brands are trademarks "
+        "owned by their respective manufacturers and are in no way affiliated with Corvane.\nProduct names are "
+        "simply used for the purpose of identifying the hardware that was used as reference when creating the "
+        "digital models.");
     EXPECT_EQ (ModelSelectorTableListBox::modelIndexFromName ("Amp 6"), 5);
     EXPECT_EQ (ModelSelectorTableListBox::modelIndexFromName ("Amp 7"), 0);
 }

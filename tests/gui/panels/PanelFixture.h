@@ -104,7 +104,7 @@ public:
         return found == gestures.end() ? 0 : found->second;
     }
 
-    std::map<int, int> gestures;         // begun gestures per host parameter
+    std::map<int, int> gestures;               // begun gestures per host parameter
     std::vector<std::pair<int, float>> writes; // every value the host heard, in order
     std::vector<juce::String> metadataWrites;
 
