@@ -26,12 +26,14 @@ using Wrapper = Vantor::PolyphaseIIROversamplerWrapper<double, 1>;
 constexpr int hostBlock = 256;
 constexpr double defaultBudget = 0.030;
 
+// Kept until the process ends: shutting JUCE down from an exit handler would outlive the
+// process-wide look-and-feel that its desktop still points at.
 juce::ScopedJuceInitialiser_GUI& juceInitialiser()
 {
     static const bool display = VantorTest::ensureDisplay();
     (void)display;
-    static juce::ScopedJuceInitialiser_GUI initialiser;
-    return initialiser;
+    static auto* initialiser = new juce::ScopedJuceInitialiser_GUI();
+    return *initialiser;
 }
 
 // The default program with its default values: a block the state reader refuses restores it.

@@ -1,5 +1,6 @@
 #include "processor/PluginProcessor.h"
 #include "core/JSON.h"
+#include "gui/RigloftLookAndFeel.h"
 #include "processor/StandaloneBasicAudioPlayHead.h"
 #include "tests/processor/ProcessorTestEnvironment.h"
 #include "tests/support/AllocationCounter.h"
@@ -454,6 +455,28 @@ TEST_F (ProcessorTest, AnEqualHostValueLeavesTheProgramUnmodified)
     EXPECT_FLOAT_EQ (program->getParameterValue (236), 0.125f);
     EXPECT_FLOAT_EQ (processor->outputGain.load(), 0.25f);
     EXPECT_FALSE (processor->presetChangedFlag.load()); // no editor
+}
+
+TEST_F (ProcessorTest, TheEditorHearsOnlyTheFirstChangeOfAnUnmodifiedProgram)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    auto* program = processor->getProgramBankAggregator().getCurrentBank()->getCurrentProgram();
+    program->resetToDefaults (false);
+    processor->presetChangedFlag = false;
+    set (236, 0.25f);
+    EXPECT_TRUE (processor->presetChangedFlag.load());
+    processor->presetChangedFlag = false;
+    set (236, 0.375f);
+    EXPECT_FALSE (processor->presetChangedFlag.load());
+}
+
+TEST (ProcessorInstances, TwoProcessorsShareTheProcessWideServicesWithTheirOwnIds)
+{
+    Processor first, second;
+    EXPECT_NE (first.usageReporter.getInstanceId(), second.usageReporter.getInstanceId());
+    EXPECT_EQ (&juce::LookAndFeel::getDefaultLookAndFeel(), static_cast<juce::LookAndFeel*> (&RigloftLookAndFeel::getInstance()));
+    EXPECT_NE (&first.cabSimulatorA, &second.cabSimulatorA);
 }
 
 // Every routing, output count and chain mode, with the pedals on and off, before and after the
