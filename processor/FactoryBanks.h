@@ -14,10 +14,11 @@
 // installation into the user's banks folder, and the reading of every bank file of that folder
 // into the processor's bank collection.
 //
-// Each processor construction calls, in this order:
-//     FactoryBanks::installFactoryBanks();
+// Each processor construction calls, in this order, installFactoryBanks() (its member, which forwards
+// here) and
 //     FactoryBanks::loadBanks (*this, PluginProperties::getInstance().getBanksFolder(), defaultProgram,
 //                              [this] (Vantor::ProgramBank& bank) { upgradeBank (bank); });
+// Memory: the six banks hold 156 full programs, about 10 MB per processor.
 //
 // Threads: message thread (processor construction). Installing is serialised process-wide, so
 // instances constructed at once on different threads never write the same file together. File

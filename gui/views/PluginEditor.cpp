@@ -49,8 +49,8 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
       ampAView (p, "Amp A View"),
       ampBView (p, "Amp B View"),
       pedalsView (p, "Pedals View"),
-      cabAView (p, 0, "CabinetView"),
-      cabBView (p, 1, "CabinetView"),
+      cabAView (p, "CabinetView", 0),
+      cabBView (p, "CabinetView", 1),
       equalizerView (p, "EQ View")
 {
     routingLockButton.setClickingTogglesState (true);
@@ -369,6 +369,8 @@ void CRVSonmoraAFAudioProcessorEditor::tempoEdited()
     {
         const double bpm = juce::jlimit (2.0, 960.0, String::parseDouble (text.toRawUTF8()));
         processor.setProgramMetadataWithUndo (String ("Preset BPM"), Variant (bpm));
+        // The read-out shows the tempo as taken (an entry beyond the limits is limited).
+        tempoLabel.setText (juce::String (bpm, 1), juce::dontSendNotification);
         return;
     }
     processor.setProgramMetadataWithUndo (String ("Preset BPM"), Variant (120.0));

@@ -182,12 +182,16 @@ TEST (InputLevelListenerComponentInTheEditor, APlayedBurstSetsTheInputLevelThrou
     editor.click (footer.getGearButton());
     ASSERT_TRUE (popup.isVisible());
     EXPECT_TRUE (popup.isCurrentlyModal());
+    EXPECT_EQ (popup.getDimmer().getParentComponent(), &footer);
+    EXPECT_EQ (popup.getDimmer().getWidth(), editor->getWidth());
 
     processor.play (burst (1.0f), [&] { editor.tick(); });
     EXPECT_NEAR (sessionNumber (*processor, "InputLevel"), 0.25, 1e-6);
     editor.tick();
     EXPECT_EQ (popup.levelLabel.getText(), "-6.0 dB");
     EXPECT_NEAR (footer.getInputKnob().getValue(), 0.25, 1e-6);
+    EXPECT_EQ (popup.getDimmer().getParentComponent(), &footer);
+    EXPECT_TRUE (popup.getDimmer().isVisible());
     EXPECT_TRUE (VantorTest::writeScreenshot (*editor.operator->(), "InputLevelListenerComponentInTheEditor"));
 
     popup.closeButton.triggerClick();

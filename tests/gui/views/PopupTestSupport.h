@@ -55,10 +55,27 @@ public:
         processor = std::make_unique<CRVSonmoraAFAudioProcessor>();
         processor->setPlayConfigDetails (2, 2, rate, blockSize);
         processor->prepareToPlay (rate, blockSize);
+        if (auto* handler = processor->getMidiLearnHandler())
+        {
+            globalFile = juce::File (handler->getGlobalBindingsFile().getPath().toUTF8());
+            hadGlobalFile = globalFile.existsAsFile();
+            globalFileText = globalFile.loadFileAsString();
+        }
         clearGlobalBindings();
     }
 
-    ~PopupProcessor() { processor->releaseResources(); }
+    // The global bindings file is as the test found it: other tests share the folder.
+    ~PopupProcessor()
+    {
+        processor->releaseResources();
+        processor.reset();
+        if (globalFile == juce::File())
+            return;
+        if (hadGlobalFile)
+            globalFile.replaceWithText (globalFileText);
+        else
+            globalFile.deleteFile();
+    }
 
     CRVSonmoraAFAudioProcessor& operator*() { return *processor; }
     CRVSonmoraAFAudioProcessor* operator->() { return processor.get(); }
@@ -117,6 +134,9 @@ public:
 
 private:
     std::unique_ptr<CRVSonmoraAFAudioProcessor> processor;
+    juce::File globalFile;
+    bool hadGlobalFile = false;
+    juce::String globalFileText;
 };
 
 // The product's editor of the processor, open on the desktop as a host shows it; tick() is one of

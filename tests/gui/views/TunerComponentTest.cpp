@@ -140,15 +140,35 @@ TEST_F (TunerComponentTest, TheMuteButtonSetsAndFollowsTheTunersMute)
     popup.refresh (true);
     EXPECT_FALSE (popup.muteButton.getToggleState());
 
-    // Muted while tuning, the output is silent.
-    processor->tuner.setParameter (Vantor::GuitarTuner::Mute, 1.0f);
+    // Muted while tuning, what is played does not reach the output: it stays at the chain's idle level.
     processor->tuner.setParameter (Vantor::GuitarTuner::Status, 1.0f);
-    juce::AudioBuffer<float> buffer (2, PopupProcessor::blockSize);
-    for (int i = 0; i < PopupProcessor::blockSize; ++i)
-        buffer.setSample (0, i, 0.5f), buffer.setSample (1, i, 0.5f);
-    juce::MidiBuffer midi;
-    processor->processBlock (buffer, midi);
-    EXPECT_EQ (buffer.getMagnitude (0, 0, PopupProcessor::blockSize), 0.0f);
+    auto outputRms = [&] (float amplitude) {
+        juce::AudioBuffer<float> buffer (2, PopupProcessor::blockSize);
+        juce::MidiBuffer midi;
+        double sum = 0.0;
+        int count = 0;
+        for (int block = 0; block < 40; ++block)
+        {
+            for (int i = 0; i < PopupProcessor::blockSize; ++i)
+            {
+                const auto x = amplitude * (float)std::sin (2.0 * M_PI * 220.0 * (block * PopupProcessor::blockSize + i) / PopupProcessor::rate);
+                buffer.setSample (0, i, x);
+                buffer.setSample (1, i, x);
+            }
+            processor->processBlock (buffer, midi);
+            if (block >= 20)
+                for (int i = 0; i < PopupProcessor::blockSize; ++i, ++count)
+                    sum += (double)buffer.getSample (0, i) * buffer.getSample (0, i);
+        }
+        return std::sqrt (sum / count);
+    };
+    processor->tuner.setParameter (Vantor::GuitarTuner::Mute, 1.0f);
+    const double idle = outputRms (0.0f);
+    const double muted = outputRms (0.5f);
+    processor->tuner.setParameter (Vantor::GuitarTuner::Mute, 0.0f);
+    const double playing = outputRms (0.5f);
+    EXPECT_LE (muted, 2.0 * idle + 1e-6) << idle;
+    EXPECT_GT (playing, 100.0 * muted) << muted;
 }
 
 TEST_F (TunerComponentTest, TheSensitivityKnobShowsAndWritesTheSessionValue)
