@@ -279,7 +279,7 @@ CabViewComponent::CabViewComponent (CRVSonmoraAFAudioProcessor& p, const juce::S
         slot.resonanceKnob.setTitle ("Cabinet " + n + " Resonance Level");
         slot.levelSlider.setTitle ("Cabinet " + n + " Output Level");
         for (juce::Component* excluded : std::initializer_list<juce::Component*>{
-                 &slot.nameLabel, &slot.internalCaption, &slot.externalCaption, &slot.distanceCaption,
+                 &slot.internalCaption, &slot.externalCaption, &slot.distanceCaption,
                  &slot.angleCaption, &slot.hpfCaption, &slot.lpfCaption, &slot.resonanceCaption,
                  slot.positioner.get()})
             excluded->setAccessible (false);

@@ -157,8 +157,6 @@ DelayComponent::DelayComponent (CRVSonmoraAFAudioProcessor& p, const juce::Strin
 
     footswitch.setAlwaysOnTop (true);
     positionSwitch.setAlwaysOnTop (true);
-    timeKnob.setTitle ("Delay Time");
-    tempoKnob.setTitle ("Delay Tempo");
     setBaseSize (366, 650);
 }
 

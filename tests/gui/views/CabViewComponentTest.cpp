@@ -178,6 +178,21 @@ TEST_F (CabView, KnobValueLabelsShowTheCabinetsRanges)
                      6000.0f);
 }
 
+// The level read-out is the impulse-response stage's own input level in dB.
+TEST_F (CabView, TheLevelReadoutIsTheImpulseResponseStagesLevel)
+{
+    showA();
+    auto& slider = viewA->getSlot (0).levelSlider;
+    for (const float v : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f})
+    {
+        set (252, v);
+        viewA->refresh (false);
+        const float shown = slider.getTextFromValue (slider.getValue()).upToFirstOccurrenceOf ("\n", false, false).getFloatValue();
+        EXPECT_NEAR (shown, processor().cabSimulatorA.getExternalCabinet (0, 0).getParameterPlainValue (1), 0.05f) << v;
+    }
+    set (252, 0.5f);
+}
+
 TEST_F (CabView, LinksCopyOnlyTheLinkedKnobsAndOnlyFromTheView)
 {
     showA();
@@ -413,6 +428,32 @@ TEST_F (CabView, LoadOpensInTheFolderOfAStoredFile)
     meta ("IRPathA2", Vantor::Variant (Vantor::String (second.getFullPathName().toRawUTF8())));
     EXPECT_EQ (viewA->getInitialFolder (0), folder);
     EXPECT_EQ (viewA->getInitialFolder (1), folder);
+}
+
+// Without a desktop dialog helper the framework's own chooser opens, asynchronously; cancelling it
+// changes nothing but the list.
+TEST_F (CabView, LoadOpensAFileChooserAndCancellingKeepsTheFile)
+{
+    showA();
+    const auto kept = wav ("kept.wav");
+    ASSERT_TRUE (meta ("IRPathA", Vantor::Variant (Vantor::String (kept.getFullPathName().toRawUTF8()))).success);
+    viewA->refreshImpulseResponseList (0);
+    auto& combo = viewA->getSlot (0).externalCombo;
+    combo.setSelectedId (1, juce::sendNotificationSync);
+    juce::Component* chooser = nullptr;
+    VantorTest::runMessageLoopUntil (
+        [&]
+        {
+            auto* modal = juce::ModalComponentManager::getInstance()->getModalComponent (0);
+            chooser = dynamic_cast<juce::FileChooserDialogBox*> (modal);
+            return chooser != nullptr;
+        });
+    ASSERT_NE (chooser, nullptr);
+    EXPECT_EQ (chooser->getName().toStdString(), "Select an Impulse Response file to load...");
+    chooser->exitModalState (0);
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (text ("IRPathA"), kept.getFullPathName());
+    EXPECT_EQ (combo.getSelectedId(), 1000);
 }
 
 TEST_F (CabView, BothCabinetPagesAreDrawn)
