@@ -304,7 +304,7 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
         static_cast<Vantor::juce_ext::AudioApplicationEditor*> (getPageView (i))->refresh (false);
 
     // 6.
-    mixerModeToggle.setEnabled (!showsModelSelector (ampAView) && !showsModelSelector (ampBView));
+    mixerModeToggle.setEnabled (!ampAView.isModelSelectorShowing() && !ampBView.isModelSelectorShowing());
 
     // 7.
     if (mixerMode)
@@ -369,6 +369,8 @@ void CRVSonmoraAFAudioProcessorEditor::tempoEdited()
     {
         const double bpm = juce::jlimit (2.0, 960.0, String::parseDouble (text.toRawUTF8()));
         processor.setProgramMetadataWithUndo (String ("Preset BPM"), Variant (bpm));
+        // The read-out shows the tempo as taken (an entry beyond the limits is limited).
+        tempoLabel.setText (juce::String (bpm, 1), juce::dontSendNotification);
         return;
     }
     processor.setProgramMetadataWithUndo (String ("Preset BPM"), Variant (120.0));

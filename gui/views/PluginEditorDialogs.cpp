@@ -82,7 +82,16 @@ CRVSonmoraAFAudioProcessorEditor::FileBank CRVSonmoraAFAudioProcessorEditor::rea
     auto onDisk = std::make_unique<ProgramBank> (*bank);
     if (!file.existsAsFile())
     {
-        // Removed behind this instance's back: written anew from memory.
+        // Removed behind this instance's back: written anew from memory, with what was saved only:
+        // unsaved changes and programs that no file held stay out of it.
+        for (int i = bank->getNumPrograms(); --i >= 0;)
+        {
+            const auto* inMemory = bank->getProgram (i);
+            if (inMemory->isTemporary())
+                onDisk->removeProgram (i);
+            else if (inMemory->isModified())
+                onDisk->getProgram (i)->resetToDefaults (false);
+        }
         upgradeBank (*onDisk);
         result.result = writeBankFile (*onDisk, file);
         if (!result.result.success)

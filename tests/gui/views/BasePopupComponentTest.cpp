@@ -6,6 +6,15 @@ namespace
 {
 using PopupBase = Fixture;
 
+class PlainPopup : public BasePopupComponent
+{
+public:
+    explicit PlainPopup (Vantor::juce_ext::AudioApplication& processor) : BasePopupComponent (processor, "Plain")
+    {
+        setBaseSize (200, 100);
+    }
+};
+
 juce::Component* dimmerOf (juce::Component& parent, juce::Component& popup)
 {
     const int index = parent.getIndexOfChildComponent (&popup);
@@ -55,7 +64,7 @@ TEST_F (PopupBase, WithoutAnEditorAboveThereIsNoDimmer)
 {
     juce::Component parent;
     parent.setSize (400, 300);
-    BlankPopup popup (*processor, "Alone", 200, 100);
+    PlainPopup popup (*processor);
     parent.addChildComponent (popup);
     popup.setVisible (true);
     EXPECT_TRUE (popup.isCurrentlyModal (false));

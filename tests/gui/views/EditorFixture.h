@@ -7,6 +7,7 @@
 #include "tests/gui/GuiTestEnvironment.h"
 
 #include <cstdlib>
+#include <unistd.h>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,7 +21,8 @@ inline const std::string documentsFolder = []
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
                             .getChildFile ("vantor-editor-tests")
-                            .getChildFile (juce::String (juce::Time::currentTimeMillis()));
+                            .getChildFile (juce::String (juce::Time::currentTimeMillis()) + "-"
+                                           + juce::String ((int)::getpid()));
     folder.createDirectory();
     ::setenv ("XDG_DOCUMENTS_DIR", folder.getFullPathName().toRawUTF8(), 1);
     return folder.getFullPathName().toStdString();

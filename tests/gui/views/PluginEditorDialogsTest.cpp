@@ -131,6 +131,15 @@ TEST_F (PresetDialogs, ABankFileRemovedBehindOurBackIsWrittenAnew)
     ASSERT_TRUE (choose (Editor::commandSave));
     EXPECT_EQ (programsOnDisk ("Alpha"), (Names{"P1", "P2", "P3"}));
     EXPECT_NEAR (markerOnDisk ("Alpha", "P1"), 0.6f, 1e-6f);
+
+    // Written anew for another preset: the unsaved changes of the current one stay out of it.
+    ASSERT_TRUE (bankFile ("Alpha").deleteFile());
+    setHostValue (markerParameter, 0.7f);
+    ASSERT_TRUE (choose (Editor::commandNewPreset));
+    answerDialog ("PresetName", "Copy");
+    EXPECT_EQ (programsOnDisk ("Alpha"), (Names{"P1", "P2", "P3", "Copy"}));
+    EXPECT_NEAR (markerOnDisk ("Alpha", "P1"), 0.6f, 1e-6f);
+    EXPECT_NEAR (markerOnDisk ("Alpha", "Copy"), 0.7f, 1e-6f);
 }
 
 TEST_F (PresetDialogs, RenameWritesTheNewNameAndIgnoresACaseChange)

@@ -1,6 +1,7 @@
 #include "tests/gui/views/EditorFixture.h"
 
 #include "gui/views/FooterSupport.h"
+#include "processor/StandaloneBasicAudioPlayHead.h"
 
 using namespace EditorTest;
 using Vantor::String;
@@ -144,6 +145,16 @@ TEST_F (MainEditor, MixerModeFollowsParameter216)
     editor->showView (3);
     editor->refresh (true);
     EXPECT_EQ (editor->getCurrentPage(), 1);
+
+    // No mode change while an amplifier view shows its model selector.
+    auto* ampA = dynamic_cast<AmpAViewComponent*> (editor->getPageView (1));
+    ASSERT_NE (ampA, nullptr);
+    ampA->showModelSelector();
+    editor->refresh (true);
+    EXPECT_FALSE (editor->getMixerModeToggle().isEnabled());
+    ampA->getModelSelector().setVisible (false);
+    editor->refresh (true);
+    EXPECT_TRUE (editor->getMixerModeToggle().isEnabled());
 }
 
 TEST_F (MainEditor, RoutingLockKeepsTheLockedRouting)
@@ -227,4 +238,55 @@ TEST_F (MainEditor, Screenshots)
         saveScreenshot (*editor, shot.name);
         EXPECT_EQ (editor->getMixerFooter().isVisible(), shot.mixer);
     }
+}
+
+TEST_F (MainEditor, TheStandaloneProgramShowsAndTakesTheTempo)
+{
+    closeEditor();
+    processor.reset();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Standalone);
+    processor = std::make_unique<CRVSonmoraAFAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin (juce::AudioProcessor::wrapperType_Undefined);
+    processor->setPlayHead (&Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance());
+    selectBank ("Alpha");
+    openEditor();
+    EXPECT_TRUE (editor->getTapButton().isVisible());
+    EXPECT_TRUE (editor->getTempoLabel().isVisible());
+
+    const struct
+    {
+        const char* typed;
+        double stored;
+        const char* shown;
+    } entries[] = {{"90", 90.0, "90.0"}, {"1000", 960.0, "960.0"}, {"fast", 120.0, "120.0"}, {"1", 2.0, "2.0"}};
+    for (const auto& e : entries)
+    {
+        editor->getTempoLabel().setText (e.typed, juce::sendNotificationSync);
+        const Variant& bpm = processor->getProgramMetadata (String ("Preset BPM"));
+        ASSERT_TRUE (bpm.isNumber()) << e.typed;
+        EXPECT_DOUBLE_EQ (bpm.getType() == Variant::Type::Double ? bpm.getDouble() : bpm.getInt(), e.stored) << e.typed;
+        editor->refresh (true);
+        EXPECT_EQ (editor->getTempoLabel().getText(), e.shown) << e.typed;
+    }
+    processor->setProgramMetadataWithUndo (String ("Preset BPM"), Variant (120.0));
+}
+
+TEST_F (MainEditor, OneOutputChannelShowsMonoWhateverTheProgramHolds)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add (juce::AudioChannelSet::mono());
+    mono.outputBuses.add (juce::AudioChannelSet::mono());
+    ASSERT_TRUE (processor->setBusesLayout (mono));
+    processor->setProgramMetadataWithUndo (String ("Routing"), Variant ("Stereo"));
+    editor->refresh (true);
+    EXPECT_EQ (editor->getRoutingBox().getSelectedId(), 1);
+    EXPECT_EQ (editor->getRoutingBox().getText(), "Mono");
+
+    // Before its list opens, the stereo items are disabled.
+    editor->getRoutingBox().showPopup();
+    EXPECT_FALSE (editor->getRoutingBox().isItemEnabled (2));
+    EXPECT_FALSE (editor->getRoutingBox().isItemEnabled (3));
+    editor->getRoutingBox().hidePopup();
+    juce::PopupMenu::dismissAllActiveMenus();
+    VantorTest::runPendingMessages();
 }
