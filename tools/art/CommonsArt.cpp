@@ -659,7 +659,8 @@ juce::Image cabinet (bool left)
         Graphics g (image);
         // Under the cabinet view's microphone positioners, centred at (582, 506) and (1018, 506).
         const float cx = left ? 582.0f : 1018.0f;
-        const Rectangle<float> box (cx - 210, 246, 420, 520);
+        // Above the footer, which starts at 742.
+        const Rectangle<float> box (cx - 210, 238, 420, 486);
         softShadow (g, box, 18, 24, 0.55f);
         // Tolex: a fine diamond weave in two close tones.
         g.setColour (juce::Colour (0xff1c1d20));
@@ -737,6 +738,14 @@ juce::Image cabinet (bool left)
             screw (g, {x + sx * 13, y + sy * 13}, 3.5f, 0.7f + (float)corner);
         }
         bevel (g, box, 18, 3);
+        // A small chrome badge with three slots on the tolex above the grille.
+        const auto badge = Rectangle<float> (96, 18).withCentre ({cx, box.getY() + 14});
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffe4e7ea), badge.getX(), badge.getY(),
+                                                 juce::Colour (0xff5a5e64), badge.getRight(), badge.getBottom(), false));
+        g.fillRoundedRectangle (badge, 4);
+        g.setColour (juce::Colour (0xff1a1b1e).withAlpha (0.7f));
+        for (int k = 0; k < 3; ++k)
+            g.fillRoundedRectangle (Rectangle<float> (60, 2).withCentre ({cx, badge.getY() + 5.0f + 4.0f * (float)k}), 1);
     }
     juce::ImageConvolutionKernel blur (5);
     blur.createGaussianBlur (2.0f);

@@ -178,6 +178,21 @@ TEST_F (CabView, KnobValueLabelsShowTheCabinetsRanges)
                      6000.0f);
 }
 
+// The level read-out is the impulse-response stage's own input level in dB.
+TEST_F (CabView, TheLevelReadoutIsTheImpulseResponseStagesLevel)
+{
+    showA();
+    auto& slider = viewA->getSlot (0).levelSlider;
+    for (const float v : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f})
+    {
+        set (252, v);
+        viewA->refresh (false);
+        const float shown = slider.getTextFromValue (slider.getValue()).upToFirstOccurrenceOf ("\n", false, false).getFloatValue();
+        EXPECT_NEAR (shown, processor().cabSimulatorA.getExternalCabinet (0, 0).getParameterPlainValue (1), 0.05f) << v;
+    }
+    set (252, 0.5f);
+}
+
 TEST_F (CabView, LinksCopyOnlyTheLinkedKnobsAndOnlyFromTheView)
 {
     showA();

@@ -1,6 +1,7 @@
 // The equaliser page: knobs follow and write their parameters (the low-pass switch inverted), the
 // reset values, the power button and its indicator, and read-outs that show the frequency and gain
 // the equaliser model applies.
+#include "dsp-library/models/FocusriteIsa110Simplified/FocusriteIsa110LoShelvFilter.h"
 #include "dsp-library/models/FocusriteIsa110Simplified/FocusriteIsa110Simplified.h"
 #include "gui/views/EqualizerViewComponent.h"
 #include "tests/gui/views/PageTestSupport.h"
@@ -137,6 +138,19 @@ TEST_F (EqualizerView, ReadoutsEqualTheFrequencyAndGainTheModelApplies)
         // The label's own text during a drag is the same law.
         EXPECT_EQ (view->lmfFrequencyReadout.getDisplayText(), Eq::lowMidFrequencyText (x));
         EXPECT_EQ (view->hmfGainReadout.getDisplayText(), Eq::gainText (x));
+    }
+}
+
+// The shelves are circuit stages: their plateau at the knob's ends (the low shelf's gain at DC) lies
+// within half a decibel of the nominal +-16 dB that the read-out shows.
+TEST_F (EqualizerView, TheLowShelfsEndsAreNearTheShownGains)
+{
+    for (const float x : {0.0f, 1.0f})
+    {
+        VantorLib::FocusriteIsa110LoShelvFilter shelf (44100.0f);
+        shelf.setParameter (1, x, true);
+        const double dc = 20.0 * std::log10 (std::abs (shelf.analogNumerator[0] / shelf.analogDenominator[0]));
+        EXPECT_NEAR (dc, number (Eq::gainText (x)), 0.5) << x;
     }
 }
 

@@ -10,22 +10,31 @@
 
 namespace PageTest
 {
-// The product's processor for one test suite, in a private home folder (banks and MIDI bindings go
-// there, never into the user's documents), prepared at 44.1 kHz.
+// The product's processor for one test suite, with private documents and data folders (banks and
+// MIDI bindings go there, never into the user's own), prepared at 44.1 kHz.
 class ProcessorSuite : public ::testing::Test
 {
 public:
     static void SetUpTestSuite()
     {
-        static const bool homeMoved = []
+        // The binary's other suites may have chosen the folders already; then they are shared.
+        static const bool foldersChosen = []
         {
             const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                  .getChildFile ("vantor-pages-home-" + juce::String ((int)getpid()));
-            home.getChildFile ("Documents").createDirectory();
-            setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+                                  .getChildFile ("vantor-pages-" + juce::String ((int)getpid()));
+            if (std::getenv ("XDG_DOCUMENTS_DIR") == nullptr)
+            {
+                home.getChildFile ("Documents").createDirectory();
+                setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
+            }
+            if (std::getenv ("XDG_DATA_HOME") == nullptr)
+            {
+                home.getChildFile ("data").createDirectory();
+                setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
+            }
             return true;
         }();
-        (void)homeMoved;
+        (void)foldersChosen;
         instance = std::make_unique<CRVSonmoraAFAudioProcessor>();
         instance->prepareToPlay (44100.0, 512);
     }
