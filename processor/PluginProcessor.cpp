@@ -788,6 +788,8 @@ void CRVSonmoraAFAudioProcessor::setRoutingFromText (const Variant& value)
 
 Result CRVSonmoraAFAudioProcessor::setProgramMetadata (const String& key, const Variant& value)
 {
+    // A host may read the state on its own thread while the editor writes a value.
+    const std::lock_guard<std::recursive_mutex> guard (stateLock);
     Result result = validateMetadata (key, value);
     if (!result.success)
         return result;
