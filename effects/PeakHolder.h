@@ -1,10 +1,12 @@
 #pragma once
 
+#include <atomic>
 #include <cmath>
 
 namespace Vantor
 {
-// The largest magnitude seen since the owner last cleared peak. Real time: a plain record.
+// The largest magnitude seen since the holder was last cleared. The audio thread feeds it while the
+// editor reads and clears it: a clear made during a block is carried out by the next one, never lost.
 template<typename T>
 class PeakHolder;
 
@@ -16,12 +18,23 @@ public:
 
     void processBlock (const float* input, int count) noexcept
     {
-        float p = peak;
+        float p = clearRequested.exchange (false, std::memory_order_acq_rel) ? 0.0f : peak.load (std::memory_order_relaxed);
         for (int i = 0; i < count; ++i)
             p = std::fmax (p, std::fabs (input[i]));
-        peak = p;
+        peak.store (p, std::memory_order_relaxed);
     }
 
-    float peak = 0.0f;
+    float getPeak() const noexcept { return peak.load (std::memory_order_relaxed); }
+
+    void clear() noexcept
+    {
+        clearRequested.store (true, std::memory_order_release);
+        peak.store (0.0f, std::memory_order_relaxed);
+    }
+
+    std::atomic<float> peak { 0.0f };
+
+private:
+    std::atomic<bool> clearRequested { false };
 };
 } // namespace Vantor

@@ -469,7 +469,7 @@ void CRVSonmoraAFAudioProcessor::resetProcessing()
 
 void CRVSonmoraAFAudioProcessor::resetNow() noexcept
 {
-    inputHold.peak = 0.0f;
+    inputHold.clear();
     tuner.reset();
     noiseGateL.reset();
     noiseGateR.reset();

@@ -21,12 +21,12 @@ double numberOrZero (const Vantor::Variant& v)
 // The processor's held input peak: the largest input sample since its last reset.
 float heldInputPeak (const CRVSonmoraAFAudioProcessor& processor)
 {
-    return processor.inputHold.peak;
+    return processor.inputHold.getPeak();
 }
 
 void resetHeldInputPeak (CRVSonmoraAFAudioProcessor& processor)
 {
-    processor.inputHold.peak = 0.0f;
+    processor.inputHold.clear();
 }
 } // namespace
 

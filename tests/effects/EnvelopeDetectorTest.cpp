@@ -102,13 +102,27 @@ TEST (PeakHolder, HoldsTheLargestMagnitudeUntilCleared)
     PeakHolder<float> holder;
     const float x[3] = {-0.9f, 0.3f, 0.5f};
     holder.processBlock (x, 3);
-    EXPECT_EQ (holder.peak, 0.9f);
+    EXPECT_EQ (holder.getPeak(), 0.9f);
     const float quieter[1] = {0.2f};
     holder.processBlock (quieter, 1);
-    EXPECT_EQ (holder.peak, 0.9f);
-    holder.peak = 0.0f;
+    EXPECT_EQ (holder.getPeak(), 0.9f);
+    holder.clear();
+    EXPECT_EQ (holder.getPeak(), 0.0f);
     holder.processBlock (quieter, 1);
-    EXPECT_EQ (holder.peak, 0.2f);
+    EXPECT_EQ (holder.getPeak(), 0.2f);
+}
+
+TEST (PeakHolder, AClearDuringABlockIsCarriedOutByTheNextBlock)
+{
+    PeakHolder<float> holder;
+    const float loud[1] = {0.9f}, quiet[1] = {0.1f};
+    holder.processBlock (loud, 1);
+    // A block that read the held peak before the clear stores its maximum after it ...
+    holder.clear();
+    holder.peak.store (0.9f);
+    // ... and the next block starts again from zero.
+    holder.processBlock (quiet, 1);
+    EXPECT_EQ (holder.getPeak(), 0.1f);
 }
 
 TEST (EnvelopeDetector, NonFiniteInputClearsOnResetWithoutAllocating)

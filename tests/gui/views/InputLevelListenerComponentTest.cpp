@@ -87,7 +87,7 @@ TEST_F (InputLevelListenerComponentTest, APlayedBurstSetsTheLevelAndOnlyALouderO
 
     play (burst (0.5f));
     EXPECT_NEAR (sessionNumber (*processor, "InputLevel"), 0.5009, 1e-4);
-    EXPECT_FLOAT_EQ (processor->inputHold.peak, 0.5f); // held before the input gain
+    EXPECT_FLOAT_EQ (processor->inputHold.getPeak(), 0.5f); // held before the input gain
 
     play (burst (1.0f));
     const double louder = sessionNumber (*processor, "InputLevel");
@@ -107,7 +107,7 @@ TEST_F (InputLevelListenerComponentTest, AHeldPeakGivesTheWorkedLevelsAndSilence
     popup.refresh (true);
     EXPECT_EQ (sessionNumber (*processor, "InputLevel"), 0.7); // no peak held yet
 
-    processor->inputHold.peak = 0.5f;
+    processor->inputHold.peak.store (0.5f);
     popup.refresh (true);
     EXPECT_NEAR (sessionNumber (*processor, "InputLevel"), 0.5009, 1e-4);
     popup.refresh (true);
@@ -116,20 +116,20 @@ TEST_F (InputLevelListenerComponentTest, AHeldPeakGivesTheWorkedLevelsAndSilence
     // High Output clears the memory and the held peak, then aims 6 dB higher.
     popup.pickupTypeBox.setSelectedId (3, juce::sendNotificationSync);
     EXPECT_EQ (popup.getPickupId(), 3);
-    EXPECT_EQ (processor->inputHold.peak, 0.0f);
+    EXPECT_EQ (processor->inputHold.getPeak(), 0.0f);
     EXPECT_EQ (popup.getPeakMemory(), 0.0f);
-    processor->inputHold.peak = 0.5f;
+    processor->inputHold.peak.store (0.5f);
     popup.refresh (true);
     EXPECT_NEAR (sessionNumber (*processor, "InputLevel"), 0.7517, 1e-4);
 
-    processor->inputHold.peak = 0.01f; // below the memory
+    processor->inputHold.peak.store (0.01f); // below the memory
     popup.refresh (true);
     EXPECT_NEAR (sessionNumber (*processor, "InputLevel"), 0.7517, 1e-4);
 }
 
 TEST_F (InputLevelListenerComponentTest, WhileHiddenItAdjustsNothingAndReopeningActsOnThePeakHeldMeanwhile)
 {
-    processor->inputHold.peak = 1.0f;
+    processor->inputHold.peak.store (1.0f);
     popup.refresh (true);
     EXPECT_EQ (sessionNumber (*processor, "InputLevel"), 0.5);
     popup.setVisible (true); // the refresh on showing acts on it
@@ -164,7 +164,7 @@ TEST_F (InputLevelListenerComponentTest, Screenshot)
 {
     popup.setVisible (true);
     processor->inputMeterL.envelope = 1.2f;
-    processor->inputHold.peak = 0.7f;
+    processor->inputHold.peak.store (0.7f);
     popup.refresh (true);
     EXPECT_TRUE (VantorTest::writeScreenshot (popup, "InputLevelListenerComponent"));
     EXPECT_TRUE (VantorTest::writeScreenshot (host, "InputLevelListenerComponentOverEditor"));
