@@ -359,6 +359,11 @@ void CabViewComponent::refreshControls()
     {
         auto& slot = getSlot (c);
         auto& levelSlider = slot.levelSlider;
+        // The shown level is the one the chosen stage applies: the built-in cabinet's range is -36..0 dB,
+        // a file's -18..+18 dB.
+        const double lowest = isExternal (c) ? -18.0 : -36.0;
+        if (levelSlider.getMinimum() != lowest)
+            levelSlider.setRange (lowest, lowest + 36.0, 0.1);
         levelSlider.setValue (levelSlider.getMinimum() +
                                   (levelSlider.getMaximum() - levelSlider.getMinimum()) *
                                       ViewParameters::value (processor, getParameterIndex (typeOf (c, level))),

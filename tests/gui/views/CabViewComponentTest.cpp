@@ -138,8 +138,9 @@ TEST_F (CabView, KnobsSlidersAndSwitchesWriteAndFollowTheirParameters)
         const int levelIndex = viewA->getParameterIndex (10 + 10 * c);
         set (levelIndex, 0.5f);
         viewA->refresh (false);
-        EXPECT_EQ (slot.levelSlider.getTextFromValue (slot.levelSlider.getValue()).toStdString(), "0.0\ndB");
-        slot.levelSlider.setValue (18.0, juce::sendNotificationSync);
+        // The default source is a built-in cabinet, whose level runs from -36 to 0 dB.
+        EXPECT_EQ (slot.levelSlider.getTextFromValue (slot.levelSlider.getValue()).toStdString(), "-18.0\ndB");
+        slot.levelSlider.setValue (0.0, juce::sendNotificationSync);
         EXPECT_FLOAT_EQ (value (levelIndex), 1.0f);
 
         const int phaseIndex = viewA->getParameterIndex (9 + 10 * c);
@@ -183,13 +184,22 @@ TEST_F (CabView, TheLevelReadoutIsTheImpulseResponseStagesLevel)
 {
     showA();
     auto& slider = viewA->getSlot (0).levelSlider;
-    for (const float v : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f})
+    const float model = value (213);
+    for (const bool file : {true, false})
     {
-        set (252, v);
-        viewA->refresh (false);
-        const float shown = slider.getTextFromValue (slider.getValue()).upToFirstOccurrenceOf ("\n", false, false).getFloatValue();
-        EXPECT_NEAR (shown, processor().cabSimulatorA.getExternalCabinet (0, 0).getParameterPlainValue (1), 0.05f) << v;
+        set (213, file ? 1.0f : 0.0f);
+        for (const float v : {0.0f, 0.25f, 0.5f, 0.8f, 1.0f})
+        {
+            set (252, v);
+            viewA->refresh (false);
+            const float shown = slider.getTextFromValue (slider.getValue()).upToFirstOccurrenceOf ("\n", false, false).getFloatValue();
+            auto& simulator = processor().cabSimulatorA;
+            const float applied = file ? simulator.getExternalCabinet (0, 0).getParameterPlainValue (1)
+                                       : simulator.getInternalCabinet (0, 0).getParameterPlainValue (Vantor::Lorvex4::Level);
+            EXPECT_NEAR (shown, applied, 0.05f) << file << " " << v;
+        }
     }
+    set (213, model);
     set (252, 0.5f);
 }
 
