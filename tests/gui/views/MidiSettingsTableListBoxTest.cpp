@@ -90,7 +90,8 @@ TEST_F (MidiSettingsTableListBoxTest, AControllerLearntFromAControlIsListedWithI
     ASSERT_EQ (global.getNumRows(), 1);
     EXPECT_EQ (preset.getNumRows(), 0); // a global binding is not the preset's
     auto& box = global.getTableListBox();
-    EXPECT_EQ (cellText (box, 1, 0), programName (processor, eqLmfGain));
+    EXPECT_EQ (cellText (box, 1, 0), "Eq LMF Gain");
+    EXPECT_EQ (programName (processor, eqLmfGain), "Eq LMF Gain");
     EXPECT_EQ (cellText (box, 2, 0), "CC # 7");
     EXPECT_EQ (cell<juce::Button> (box, 2, 0)->getTooltip(), "Click to bind a different MIDI message");
     auto* minimum = cell<MidiValueSlider> (box, 3, 0);
