@@ -150,6 +150,8 @@ FooterComponent::FooterComponent (CRVSonmoraAFAudioProcessor& p, const juce::Str
 
     inputKnob.setValueLabel (&inputLabel, inputMapper());
     outputKnob.setValueLabel (&outputLabel, outputMapper());
+    // The output gain is 2 x the knob, as the processor applies it.
+    showChainGain (outputLabel);
     gateKnob.setValueLabel (&gateLabel, gateMapper());
 
     inputKnob.setTitle ("Input Level");

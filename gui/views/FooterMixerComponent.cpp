@@ -155,6 +155,8 @@ FooterMixerComponent::FooterMixerComponent (CRVSonmoraAFAudioProcessor& p, const
 
     inputKnob.setValueLabel (&inputLabel, inputMapper());
     outputKnob.setValueLabel (&outputLabel, outputMapper());
+    // The output gain is 2 x the knob, as the processor applies it.
+    showChainGain (outputLabel);
     gateKnob.setValueLabel (&gateLabel, gateMapper());
     levelA.setValueLabel (&levelALabel, chainLevelMapper());
     levelB.setValueLabel (&levelBLabel, chainLevelMapper());

@@ -1,3 +1,4 @@
+#include <cmath>
 #include "tests/gui/views/EditorFixture.h"
 
 #include "gui/views/FooterSupport.h"
@@ -139,9 +140,14 @@ TEST_F (Footer, ReadoutsAndKnobs)
     EXPECT_EQ (readout (f.getGateLabel(), f.getGateKnob(), 1.0), "0 dB");
     EXPECT_EQ (readout (f.getInputLabel(), f.getInputKnob(), 0.5), "0 dB");
     EXPECT_EQ (readout (f.getInputLabel(), f.getInputKnob(), 1.0), "12.0 dB");
-    EXPECT_EQ (readout (f.getOutputLabel(), f.getOutputKnob(), 0.5), "0 dB");
-    EXPECT_EQ (readout (f.getOutputLabel(), f.getOutputKnob(), 0.75), "12.0 dB");
-    EXPECT_EQ (readout (f.getOutputLabel(), f.getOutputKnob(), 0.0), "-24.0 dB");
+    // The output read-out is the gain the processor applies, 2 x the knob.
+    EXPECT_EQ (readout (f.getOutputLabel(), f.getOutputKnob(), 0.5), "0.0 dB");
+    EXPECT_EQ (readout (f.getOutputLabel(), f.getOutputKnob(), 0.75), "3.5 dB");
+    EXPECT_EQ (readout (f.getOutputLabel(), f.getOutputKnob(), 1.0), "6.0 dB");
+    EXPECT_EQ (readout (f.getOutputLabel(), f.getOutputKnob(), 0.0), "-inf dB");
+    f.getOutputKnob().setValue (0.3, juce::sendNotificationSync);
+    EXPECT_EQ (f.getOutputLabel().getDisplayText(),
+               juce::String (20.0 * std::log10 ((double)processor->outputGain.load()), 1) + " dB");
 
     // The input knob is the session's input level; the others are their parameters.
     f.getInputKnob().setValue (0.25, juce::sendNotificationSync);
