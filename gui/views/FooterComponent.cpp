@@ -54,7 +54,7 @@ void refreshLevels (CRVSonmoraAFAudioProcessor& processor, juce::Slider& inputKn
 
 void refreshPopups (CRVSonmoraAFAudioProcessor& processor, juce::Component& footer, juce::Button& gearButton,
                     juce::Button& tunerButton, juce::Button& midiButton, InputLevelListenerComponent& inputLevel,
-                    TunerComponent& tuner, MidiSettingsComponent& midiSettings, MidiLearnAlertWindow& learnWindow,
+                    TunerComponent& tuner, MidiSettingsComponent& midiSettings, std::unique_ptr<MidiLearnAlertWindow>& learnWindowHolder,
                     std::function<void (int)> onLearnWindowClosed)
 {
     const float tunerStatus = processor.tuner.getParameterValue (Vantor::GuitarTuner::Status);
@@ -74,6 +74,14 @@ void refreshPopups (CRVSonmoraAFAudioProcessor& processor, juce::Component& foot
 
     juce::ignoreUnused (footer);
     const bool learning = processor.isMidiLearning();
+    if (learning && learnWindowHolder == nullptr)
+    {
+        learnWindowHolder = std::make_unique<MidiLearnAlertWindow>();
+        learnWindowHolder->setAlwaysOnTop (true);
+    }
+    if (learnWindowHolder == nullptr)
+        return;
+    auto& learnWindow = *learnWindowHolder;
     if (learning && !learnWindow.isCurrentlyModal (false) && !learnWindow.isVisible())
     {
         // The window stands by itself on the desktop, over the editor.
@@ -184,15 +192,24 @@ FooterComponent::FooterComponent (CRVSonmoraAFAudioProcessor& p, const juce::Str
     addChildComponent (inputLevelPopup);
     addChildComponent (tunerPopup);
     addChildComponent (midiSettingsPopup);
-    midiLearnWindow.setAlwaysOnTop (true);
 
     setBaseSize (1600, 900);
 }
 
 FooterComponent::~FooterComponent()
 {
-    if (midiLearnWindow.isCurrentlyModal (false))
-        midiLearnWindow.exitModalState (1);
+    if (midiLearnWindow != nullptr && midiLearnWindow->isCurrentlyModal (false))
+        midiLearnWindow->exitModalState (1);
+}
+
+MidiLearnAlertWindow& FooterComponent::learnWindow()
+{
+    if (midiLearnWindow == nullptr)
+    {
+        midiLearnWindow = std::make_unique<MidiLearnAlertWindow>();
+        midiLearnWindow->setAlwaysOnTop (true);
+    }
+    return *midiLearnWindow;
 }
 
 CRVSonmoraAFAudioProcessorEditor* FooterComponent::getEditor() const
@@ -295,7 +312,7 @@ void FooterComponent::refreshControls()
 
 void FooterComponent::onMidiLearnWindowClosed (int result)
 {
-    FooterRefresh::closeLearnWindow (processor, midiLearnWindow, &midiSettingsPopup, result);
+    FooterRefresh::closeLearnWindow (processor, learnWindow(), &midiSettingsPopup, result);
 }
 
 void FooterComponent::layoutControls()

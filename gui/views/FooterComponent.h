@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "framework/juce_ext/AudioApplicationEditor.h"
 #include "gui/controls/FilmStripKnob.h"
 #include "gui/controls/FilmStripToggleButton.h"
@@ -54,7 +56,7 @@ public:
     InputLevelListenerComponent& getInputLevelPopup() noexcept { return inputLevelPopup; }
     TunerComponent& getTunerPopup() noexcept { return tunerPopup; }
     MidiSettingsComponent& getMidiSettingsPopup() noexcept { return midiSettingsPopup; }
-    MidiLearnAlertWindow& getMidiLearnWindow() noexcept { return midiLearnWindow; }
+    MidiLearnAlertWindow& getMidiLearnWindow() { return learnWindow(); }
 
 private:
     CRVSonmoraAFAudioProcessorEditor* getEditor() const;
@@ -86,7 +88,10 @@ private:
     InputLevelListenerComponent inputLevelPopup;
     TunerComponent tunerPopup;
     MidiSettingsComponent midiSettingsPopup;
-    MidiLearnAlertWindow midiLearnWindow;
+    // Made at the first learn: an alert window needs a display, and hosts build editors without one
+    // (an LV2 bundle's description is written by building the editor once).
+    std::unique_ptr<MidiLearnAlertWindow> midiLearnWindow;
+    MidiLearnAlertWindow& learnWindow();
 };
 
 // The parts of a footer's refresh that both footers share.
@@ -99,7 +104,7 @@ void refreshLevels (CRVSonmoraAFAudioProcessor& processor, juce::Slider& inputKn
 // input-level pop-ups refresh; the MIDI-learn window follows the processor's learning.
 void refreshPopups (CRVSonmoraAFAudioProcessor& processor, juce::Component& footer, juce::Button& gearButton,
                     juce::Button& tunerButton, juce::Button& midiButton, InputLevelListenerComponent& inputLevel,
-                    TunerComponent& tuner, MidiSettingsComponent& midiSettings, MidiLearnAlertWindow& learnWindow,
+                    TunerComponent& tuner, MidiSettingsComponent& midiSettings, std::unique_ptr<MidiLearnAlertWindow>& learnWindowHolder,
                     std::function<void (int)> onLearnWindowClosed);
 void closeLearnWindow (CRVSonmoraAFAudioProcessor& processor, MidiLearnAlertWindow& learnWindow,
                        MidiSettingsComponent* midiSettings, int result);

@@ -205,15 +205,24 @@ FooterMixerComponent::FooterMixerComponent (CRVSonmoraAFAudioProcessor& p, const
     addChildComponent (inputLevelPopup);
     addChildComponent (tunerPopup);
     addChildComponent (midiSettingsPopup);
-    midiLearnWindow.setAlwaysOnTop (true);
 
     setBaseSize (1600, 900);
 }
 
 FooterMixerComponent::~FooterMixerComponent()
 {
-    if (midiLearnWindow.isCurrentlyModal (false))
-        midiLearnWindow.exitModalState (1);
+    if (midiLearnWindow != nullptr && midiLearnWindow->isCurrentlyModal (false))
+        midiLearnWindow->exitModalState (1);
+}
+
+MidiLearnAlertWindow& FooterMixerComponent::learnWindow()
+{
+    if (midiLearnWindow == nullptr)
+    {
+        midiLearnWindow = std::make_unique<MidiLearnAlertWindow>();
+        midiLearnWindow->setAlwaysOnTop (true);
+    }
+    return *midiLearnWindow;
 }
 
 CRVSonmoraAFAudioProcessorEditor* FooterMixerComponent::getEditor() const
@@ -412,7 +421,7 @@ void FooterMixerComponent::refreshControls()
 
 void FooterMixerComponent::onMidiLearnWindowClosed (int result)
 {
-    FooterRefresh::closeLearnWindow (processor, midiLearnWindow, &midiSettingsPopup, result);
+    FooterRefresh::closeLearnWindow (processor, learnWindow(), &midiSettingsPopup, result);
 }
 
 void FooterMixerComponent::layoutControls()

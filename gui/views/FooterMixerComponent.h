@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "gui/controls/SliderMidiAware.h"
 #include "gui/views/FooterComponent.h"
 
@@ -99,5 +101,8 @@ private:
     InputLevelListenerComponent inputLevelPopup;
     TunerComponent tunerPopup;
     MidiSettingsComponent midiSettingsPopup;
-    MidiLearnAlertWindow midiLearnWindow;
+    // Made at the first learn: an alert window needs a display, and hosts build editors without one
+    // (an LV2 bundle's description is written by building the editor once).
+    std::unique_ptr<MidiLearnAlertWindow> midiLearnWindow;
+    MidiLearnAlertWindow& learnWindow();
 };
