@@ -5,6 +5,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstring>
+#include <string_view>
+
 PluginResourceLoader::Archive::Archive (const juce::File& file)
 {
     juce::MemoryBlock bytes;
@@ -37,6 +40,25 @@ const PluginResourceLoader::Archive& PluginResourceLoader::archiveNamed (const j
     return *archive;
 }
 
+const Vantor::HeapBlock<unsigned char>* PluginResourceLoader::sharedBytes (const Vantor::HeapBlock<unsigned char>* block)
+{
+    if (const auto known = sharedByBlock.find (block); known != sharedByBlock.end())
+        return known->second;
+    const auto size = (std::size_t)block->getCount();
+    const auto hash = std::hash<std::string_view>() (std::string_view (reinterpret_cast<const char*> (block->getData()), size));
+    const Vantor::HeapBlock<unsigned char>* shared = block;
+    for (auto [it, end] = blocksByContent.equal_range (hash); it != end; ++it)
+        if ((std::size_t)it->second->getCount() == size && std::memcmp (it->second->getData(), block->getData(), size) == 0)
+        {
+            shared = it->second;
+            break;
+        }
+    if (shared == block)
+        blocksByContent.emplace (hash, block);
+    sharedByBlock.emplace (block, shared);
+    return shared;
+}
+
 juce::Image PluginResourceLoader::getImage (const juce::String& archiveName, const juce::String& imageName)
 {
     auto& loader = getInstance();
@@ -45,6 +67,7 @@ juce::Image PluginResourceLoader::getImage (const juce::String& archiveName, con
     if (block == nullptr || block->getCount() < 1)
         return {};
     // The cache keys on the bytes' address, which stays put for the process's life.
+    block = loader.sharedBytes (block);
     return juce::ImageCache::getFromMemory (block->getData(), (int)block->getCount());
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <unordered_map>
 
 // The loader's header names JUCE's types only, so the archive reader builds (and is fuzzed) without JUCE.
 namespace juce
@@ -57,9 +58,14 @@ private:
     ~PluginResourceLoader() = default;
 
     const Archive& archiveNamed (const juce::String& archiveName);
+    // The first block seen with the same bytes as this one, so that images drawn alike in several
+    // entries or archives decode once.
+    const Vantor::HeapBlock<unsigned char>* sharedBytes (const Vantor::HeapBlock<unsigned char>* block);
 
     Vantor::HashMap<Vantor::String, Archive*> archives{16, 0.75f};
     Vantor::OwnedPointersArray<Archive> ownedArchives{16};
+    std::unordered_map<const void*, const Vantor::HeapBlock<unsigned char>*> sharedByBlock;
+    std::unordered_multimap<std::size_t, const Vantor::HeapBlock<unsigned char>*> blocksByContent;
     std::mutex lock;
     int openCount = 0;
 };

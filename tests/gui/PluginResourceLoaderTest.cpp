@@ -142,6 +142,24 @@ TEST (PluginResourceLoader, EntriesByFullNameLaterDuplicatesAndUndecodableBytes)
     EXPECT_FALSE (PluginResourceLoader::getImage (scratch.name, "Broken.png").isValid());
 }
 
+TEST (PluginResourceLoader, EntriesWithTheSameBytesShareTheirPixelsAcrossArchives)
+{
+    ScratchArchive first ("SameA"), second ("SameB");
+    const auto a = zipOf ({{"Knob.png", pngOf (juce::Colours::red)}, {"Other.png", pngOf (juce::Colours::red)},
+                           {"Blue.png", pngOf (juce::Colours::blue)}});
+    const auto b = zipOf ({{"Knob.png", pngOf (juce::Colours::red)}});
+    ASSERT_TRUE (first.file().replaceWithData (a.getData(), a.getSize()));
+    ASSERT_TRUE (second.file().replaceWithData (b.getData(), b.getSize()));
+
+    const auto knob = PluginResourceLoader::getImage (first.name, "Knob.png");
+    ASSERT_TRUE (knob.isValid());
+    EXPECT_EQ (PluginResourceLoader::getImage (first.name, "Other.png").getPixelData(), knob.getPixelData());
+    EXPECT_EQ (PluginResourceLoader::getImage (second.name, "Knob.png").getPixelData(), knob.getPixelData());
+    const auto blue = PluginResourceLoader::getImage (first.name, "Blue.png");
+    EXPECT_NE (blue.getPixelData(), knob.getPixelData());
+    EXPECT_EQ (blue.getPixelAt (1, 1), juce::Colours::blue);
+}
+
 TEST (PluginResourceLoader, DamagedArchivesGiveFewerOrNoEntriesWithoutCrashing)
 {
     const auto good = zipOf ({{"A.png", pngOf (juce::Colours::red)}, {"B.png", pngOf (juce::Colours::green)}});
