@@ -1,5 +1,6 @@
 #include "simulation/amp/AmpSimulator.h"
 
+#include "dsp-library/devices/SharedSpline.h"
 #include "effects/PolyphaseIIROversamplerWrapper.h"
 #include "tests/effects/ProcessingBlockProperties.h"
 #include "tests/support/AllocationCounter.h"
@@ -492,4 +493,34 @@ TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
         const auto h = renderChain (c.model, c.pedals);
         EXPECT_EQ (h, c.hash) << c.model << " 0x" << std::hex << h;
     }
+}
+
+// Instances share their device curves read-only: a second one adds no spline, and what one plays
+// (another model, another level, resets) never reaches the other's output.
+TEST (AmpSimulator, InstancesSharingTablesStayIndependent)
+{
+    const auto x = phrase (192000.0, 40 * 256);
+    auto reference = std::make_unique<AmpSimulator> (192000.0f);
+    const auto expected = run (*reference, x);
+
+    const int splines = VantorLib::countSharedCubicSplines();
+    AmpSimulator a (192000.0f);
+    AmpSimulator b (192000.0f);
+    EXPECT_EQ (VantorLib::countSharedCubicSplines(), splines);
+    reference.reset();
+    EXPECT_EQ (VantorLib::countSharedCubicSplines(), splines);
+
+    b.setParameter (AmpSimulator::AmpModel, 0.9f);
+    b.setParameter (AmpSimulator::ODStatus, 1.0f);
+    std::vector<double> loud (256), y (x.size());
+    for (std::size_t at = 0, k = 0; at < x.size(); at += 256, ++k)
+    {
+        for (std::size_t i = 0; i < 256; ++i)
+            loud[i] = 4.0 * x[at + i];
+        b.processMono (loud.data(), loud.data(), 256);
+        if (k % 7 == 3)
+            b.reset();
+        a.processMono (x.data() + at, y.data() + at, 256);
+    }
+    EXPECT_EQ (y, expected);
 }
