@@ -47,6 +47,8 @@ public:
     }
 
     virtual ~DelayLine() = default;
+    DelayLine (DelayLine&&) noexcept = default;
+    DelayLine& operator= (DelayLine&&) noexcept = default;
 
     /** A count of samples for a value in a unit; 0 for a negative result, one past 32 bits or an unknown unit. */
     static std::int32_t toSamples (std::int32_t value, int unit, float rate) noexcept

@@ -386,8 +386,12 @@ std::uint64_t renderReverb (int shape)
 }
 } // namespace
 
-// Bit-exact against the renders of the reverb before its storage was sized differently.
+// Bit-exact against the renders of the reverb before its storage was sized differently; the
+// pre-stages' lines hold milliseconds, not seconds.
 TEST (FilteredLongPlateReverb, RenderIsUnchanged)
 {
+    const auto r = makeReverb (96000.0f);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_LE (r->getPreModulation (c).getLine (0).getCapacity(), 2000) << c;
     EXPECT_EQ (renderReverb (ChannelShape::Stereo), 0x53b3e41a1f61fc66ull) << std::hex << renderReverb (ChannelShape::Stereo);
 }

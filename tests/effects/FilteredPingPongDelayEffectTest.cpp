@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
@@ -267,4 +268,44 @@ TEST (FilteredPingPongDelayEffect, RenderIsUnchanged)
 {
     auto d = makeDelay (44100.0f, 256);
     EXPECT_EQ (renderDelay (*d), 0x7c50d7e688392578ull) << std::hex << renderDelay (*makeDelay (44100.0f, 256));
+}
+
+// Lines held for a short longest delay read what full-range lines read, at every rate, with the
+// modulation moving the reads, and stay that short.
+TEST (FilteredPingPongDelayEffect, HeldLinesReadWhatFullLinesRead)
+{
+    auto full = makeDelay (44100.0f, 256);
+    auto held = makeDelay (44100.0f, 256);
+    for (auto* d : {full.get(), held.get()})
+        d->setParameter (Delay::DelayTime, timeValue (*d, 1.0f));
+    held->holdLinesFor (20.0f);
+    for (auto* d : {full.get(), held.get()})
+    {
+        d->setShape (ChannelShape::MonoToStereo);
+        d->setParameter (Delay::Feedback, 0.9f);
+        d->setParameter (Delay::ModulationDepth, 1.0f);
+        d->setParameter (Delay::ModulationRate, 1.0f);
+    }
+    const float times[] = {1.0f, 20.0f, 7.5f, 0.5f, 19.0f};
+    for (float rate : {48000.0f, 96000.0f, 44100.0f})
+    {
+        full->setSampleRate (rate);
+        held->setSampleRate (rate);
+        std::vector<double> x (24000), l1 (x.size()), r1 (x.size()), l2 (x.size()), r2 (x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = std::sin (0.031 * double (i)) * (i % 3000 < 200 ? 1.0 : 0.0);
+        for (size_t at = 0, k = 0; at < x.size(); at += 256, ++k)
+        {
+            if (k % 20 == 0)
+                for (auto* d : {full.get(), held.get()})
+                    d->setParameter (Delay::DelayTime, timeValue (*d, times[(k / 20) % 5]));
+            const int n = int (std::min<size_t> (256, x.size() - at));
+            full->processMonoToStereo (x.data() + at, l1.data() + at, r1.data() + at, n);
+            held->processMonoToStereo (x.data() + at, l2.data() + at, r2.data() + at, n);
+        }
+        EXPECT_EQ (l1, l2) << rate;
+        EXPECT_EQ (r1, r2) << rate;
+        EXPECT_GT (*std::max_element (l2.begin(), l2.end()), 0.1) << rate;
+        EXPECT_LE (held->getLine (0).getCapacity(), 2 * (20 * 384 + 2)) << rate;
+    }
 }
