@@ -4,7 +4,8 @@
 // so that tables shared across instances are counted once and not per instance, then adds
 // `count` more, prepares them as the host does (48 kHz, 256-sample blocks) and runs two seconds of
 // a signal through them, so that pages the processing touches are counted too.
-// Counters: MB per added instance ("MBPerInstance") and its ratio to the processor budget.
+// Counters: MB per added instance ("MBPerInstance"), its ratio to the processor budget, and what the
+// first instance of the kind cost ("FirstInstanceMB").
 #include "processor/PluginProcessor.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -71,6 +72,8 @@ void measure (benchmark::State& state, const std::function<std::unique_ptr<Modul
     for (auto _ : state)
     {
         std::vector<std::unique_ptr<Module>> kept;
+        malloc_trim (0);
+        const double start = residentMB();
         kept.push_back (make());
         play (*kept.back());
         malloc_trim (0);
@@ -83,6 +86,9 @@ void measure (benchmark::State& state, const std::function<std::unique_ptr<Modul
         const double perInstance = (residentMB() - before) / count;
         state.counters["MBPerInstance"] = perInstance;
         state.counters["BudgetRatio"] = perInstance / budgetMB;
+        // The first instance also builds what every later one shares (and, for the processor, JUCE's
+        // and the process's own first-use state): paid once per process.
+        state.counters["FirstInstanceMB"] = before - start;
         kept.clear();
         malloc_trim (0);
     }

@@ -266,6 +266,10 @@ private:
         {
             std::size_t mapped = 0;
             T* fresh = n > 0 ? Storage::zeroed ((std::size_t) n, mapped) : nullptr;
+            // The ring's own pages are brought in here, so that its first pass of writes does not
+            // fault them in on the audio thread; only reserved storage past the ring stays untouched.
+            if (mapped > 0)
+                std::memset (fresh, 0, mapped);
             storage.reset (fresh, mapped);
             storageSize = storage != nullptr ? n : 0;
         }
