@@ -37,8 +37,30 @@ BaseMultichannelDelayEffect<double, 2>::BaseMultichannelDelayEffect (const Strin
     applyAllParameters();
 }
 
+void BaseMultichannelDelayEffect<double, 2>::holdLinesFor (float longestMs)
+{
+    takeChanges();
+    heldMs = std::max (longestMs, 0.0f);
+    const auto held = DelayLine<double>::fromFloat (std::ceil (double (heldMs) * double (highestRate) / 1000.0)) + 2;
+    for (auto& line : lines)
+    {
+        const std::int32_t n = line.getDelaySamples();
+        DelayLine<double> fresh (std::max (held, n), line.getSampleRate());
+        fresh.setDelay (n, DelayLine<double>::samples);
+        line = std::move (fresh);
+    }
+    reserveLines();
+}
+
 void BaseMultichannelDelayEffect<double, 2>::reserveLines()
 {
+    if (heldMs > 0.0f)
+    {
+        const auto held = std::int64_t (std::ceil (double (heldMs) * double (getSampleRate()) / 1000.0)) + 2;
+        for (auto& line : lines)
+            line.reserveStorage (held);
+        return;
+    }
     // The longest delay is three whole notes at the lowest tempo followed, or the longest time.
     const double wholeNoteMs = 60000.0 / double (lowestSyncedTempo) * 4.0;
     const double longestMs = std::max (double (noteFractions[20]) * wholeNoteMs, double (maximumMs));

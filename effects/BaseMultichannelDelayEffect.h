@@ -51,6 +51,13 @@ public:
 
     virtual bool interceptParameterChange (int index, float value) { return false; }
 
+    /** For an owner whose delay never runs past longestMs and never follows the tempo (the reverb's
+        short pre-stage): lines sized for that at any rate up to highestRate, instead of for the
+        whole range and the slowest tempo's longest note. Delays keep reading what they read. Not
+        during processing; before the first block. */
+    void holdLinesFor (float longestMs);
+    static constexpr float highestRate = 384000.0f;
+
 protected:
     void setDelaySamples (std::int32_t n);
     void updateTailLength();
@@ -78,6 +85,7 @@ private:
     std::int32_t timeSamples (float normalisedTime) const noexcept;
 
     float maximumMs;
+    float heldMs = 0.0f; // 0: lines for the whole range and the tempo's notes
     std::atomic<std::int32_t> delaySamples {0};
     std::atomic<std::int32_t> pendingDelay {-1};
     std::atomic<bool> clearRequested {false};

@@ -8,6 +8,11 @@
 #include <limits>
 #include <memory>
 #include <type_traits>
+#include <utility>
+
+#if defined(__unix__)
+#include <sys/mman.h>
+#endif
 
 namespace Vantor
 {
@@ -42,6 +47,8 @@ public:
     }
 
     virtual ~DelayLine() = default;
+    DelayLine (DelayLine&&) noexcept = default;
+    DelayLine& operator= (DelayLine&&) noexcept = default;
 
     /** A count of samples for a value in a unit; 0 for a negative result, one past 32 bits or an unknown unit. */
     static std::int32_t toSamples (std::int32_t value, int unit, float rate) noexcept
@@ -149,12 +156,13 @@ public:
     {
         if (n <= storageSize)
             return;
-        T* fresh = static_cast<T*> (std::calloc ((std::size_t) n, sizeof (T)));
+        std::size_t mapped = 0;
+        T* fresh = Storage::zeroed ((std::size_t) n, mapped);
         if (fresh == nullptr)
             return;
         if (capacity > 0)
             std::memcpy (fresh, buffer, sizeof (T) * (std::size_t) capacity);
-        storage.reset (fresh);
+        storage.reset (fresh, mapped);
         storageSize = n;
         buffer = fresh;
     }
@@ -173,13 +181,74 @@ public:
     const T* getBuffer() const noexcept { return buffer; }
 
 protected:
-    struct Free
+    /** Zeroed sample storage. Large blocks are fresh pages from the system, so that only the pages
+        a ring writes become resident: a block the heap reuses would be cleared, all of it, at once,
+        and a line reserved for its longest delay would cost that much memory at every length. */
+    class Storage
     {
-        void operator() (T* p) const noexcept { std::free (p); }
+    public:
+        static constexpr std::size_t mapFromBytes = std::size_t (1) << 18;
+
+        Storage() = default;
+        Storage (Storage&& other) noexcept
+            : data (std::exchange (other.data, nullptr)), mapped (std::exchange (other.mapped, 0))
+        {
+        }
+        Storage& operator= (Storage&& other) noexcept
+        {
+            reset (std::exchange (other.data, nullptr), std::exchange (other.mapped, 0));
+            return *this;
+        }
+        ~Storage() { release (data, mapped); }
+
+        // n zeroed samples, or nullptr; mapped receives the mapped length (0 for the C allocator).
+        static T* zeroed (std::size_t n, std::size_t& mapped) noexcept
+        {
+            mapped = 0;
+            if (n == 0)
+                return nullptr;
+#if defined(__unix__)
+            if (n <= std::numeric_limits<std::size_t>::max() / sizeof (T) && n * sizeof (T) >= mapFromBytes)
+            {
+                void* p = ::mmap (nullptr, n * sizeof (T), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+                if (p == MAP_FAILED)
+                    return nullptr;
+                mapped = n * sizeof (T);
+                return static_cast<T*> (p);
+            }
+#endif
+            return static_cast<T*> (std::calloc (n, sizeof (T)));
+        }
+
+        void reset (T* p = nullptr, std::size_t m = 0) noexcept
+        {
+            release (data, mapped);
+            data = p;
+            mapped = m;
+        }
+        T* get() const noexcept { return data; }
+        bool operator== (std::nullptr_t) const noexcept { return data == nullptr; }
+        bool operator!= (std::nullptr_t) const noexcept { return data != nullptr; }
+
+    private:
+        static void release (T* p, std::size_t m) noexcept
+        {
+#if defined(__unix__)
+            if (m > 0)
+            {
+                ::munmap (p, m);
+                return;
+            }
+#endif
+            std::free (p);
+        }
+
+        T* data = nullptr;
+        std::size_t mapped = 0;
     };
 
     float sampleRate;
-    std::unique_ptr<T, Free> storage;
+    Storage storage;
     std::int64_t storageSize = 0;
     T* buffer = nullptr;
     std::int32_t capacity = 0;
@@ -195,7 +264,13 @@ private:
             n = std::numeric_limits<std::int32_t>::max();
         if (n > storageSize)
         {
-            storage.reset (n > 0 ? static_cast<T*> (std::calloc ((std::size_t) n, sizeof (T))) : nullptr);
+            std::size_t mapped = 0;
+            T* fresh = n > 0 ? Storage::zeroed ((std::size_t) n, mapped) : nullptr;
+            // The ring's own pages are brought in here, so that its first pass of writes does not
+            // fault them in on the audio thread; only reserved storage past the ring stays untouched.
+            if (mapped > 0)
+                std::memset (fresh, 0, mapped);
+            storage.reset (fresh, mapped);
             storageSize = storage != nullptr ? n : 0;
         }
         else if (n > 0)

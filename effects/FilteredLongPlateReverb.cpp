@@ -22,6 +22,8 @@ std::unique_ptr<PingPong> preModulationStage (float rate)
     stage->setParameter (PingPong::BpmSync, 0.0f);
     stage->setParameter (PingPong::DelayTime, 0.0f); // 1 ms
     stage->setParameter (PingPong::Feedback, 0.0f);
+    // Its reads reach at most the 2 ms end of its range: a full-range line would hold seconds.
+    stage->holdLinesFor (2.0f);
     // Its largest modulation, a fifth of a millisecond, is what the stage derives from its 1000 ms range.
     if (rate != 44100.0f)
         stage->setSampleRate (rate);

@@ -6,12 +6,12 @@
 
 namespace VantorLib
 {
-TransferCurve::TransferCurve (double*& xs, double*& ys, int count) : interpolator (xs, ys, count)
+TransferCurve::TransferCurve (double*& xs, double*& ys, int count) : spline (shareCubicSpline (xs, ys, count))
 {
-    const double* x = interpolator.getX();
-    const double* y = interpolator.getY();
-    const int lo = interpolator.getLowAnchor();
-    const int hi = count + interpolator.getHighAnchorOffset() - 2;
+    const double* x = spline->getX();
+    const double* y = spline->getY();
+    const int lo = spline->getLowAnchor();
+    const int hi = count + spline->getHighAnchorOffset() - 2;
     slopeLow = (y[lo] - y[lo + 1]) / (x[lo] - x[lo + 1]);
     interceptLow = -(y[lo] * x[lo + 1] - y[lo + 1] * x[lo]) / (x[lo] - x[lo + 1]);
     slopeHigh = (y[hi] - y[hi + 1]) / (x[hi] - x[hi + 1]);

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "dsp-library/devices/CubicInterpolator.h"
+#include "dsp-library/devices/SharedSpline.h"
+
+#include <memory>
 
 namespace VantorLib
 {
 // A tabulated curve: natural cubic spline inside the table, the straight line through the
 // first (last) two points below (above) it. Built once (allocates); evaluation is constant
-// time, allocation-free and safe from any thread.
+// time, allocation-free and safe from any thread. Curves over the same table share one spline.
 class TransferCurve
 {
 public:
@@ -18,19 +20,20 @@ public:
 
     double evaluate (double v) const noexcept
     {
-        const double* x = interpolator.getX();
-        if (v <= x[interpolator.getLowAnchor()])
+        const SharedCubicSpline& s = *spline;
+        const double* x = s.getX();
+        if (v <= x[s.getLowAnchor()])
             return slopeLow * v + interceptLow;
-        if (v >= x[interpolator.getCount() + interpolator.getHighAnchorOffset() - 1])
+        if (v >= x[s.getCount() + s.getHighAnchorOffset() - 1])
             return slopeHigh * v + interceptHigh;
-        return interpolator.evaluateInside (v);
+        return s.evaluateInside (v);
     }
 
-    const CubicInterpolator<double, 2>& getInterpolator() const noexcept { return interpolator; }
+    const CubicInterpolator<double, 2>& getInterpolator() const noexcept { return *spline; }
 
     double slopeLow, interceptLow, slopeHigh, interceptHigh;
 
 private:
-    CubicInterpolator<double, 2> interpolator;
+    std::shared_ptr<const SharedCubicSpline> spline;
 };
 } // namespace VantorLib

@@ -3,7 +3,7 @@
 namespace VantorLib
 {
 ClampedTransferCurve::ClampedTransferCurve (double*& xs, double*& ys, int count)
-    : firstValue (ys[0]), lastValue (ys[count - 1]), interpolator (xs, ys, count)
+    : firstValue (ys[0]), lastValue (ys[count - 1]), spline (shareCubicSpline (xs, ys, count))
 {
 }
 } // namespace VantorLib

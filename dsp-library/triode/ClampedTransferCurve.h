@@ -1,11 +1,14 @@
 #pragma once
 
-#include "dsp-library/devices/CubicInterpolator.h"
+#include "dsp-library/devices/SharedSpline.h"
+
+#include <memory>
 
 namespace VantorLib
 {
 // A tabulated curve that holds its end values beyond the table (natural cubic spline inside).
 // Built once (allocates); evaluation is constant time, allocation-free and safe from any thread.
+// Curves over the same table share one spline.
 class ClampedTransferCurve
 {
 public:
@@ -14,18 +17,19 @@ public:
 
     double evaluate (double v) const noexcept
     {
-        const double* x = interpolator.getX();
+        const SharedCubicSpline& s = *spline;
+        const double* x = s.getX();
         if (v <= x[0])
             return firstValue;
-        if (v >= x[interpolator.getCount() - 1])
+        if (v >= x[s.getCount() - 1])
             return lastValue;
-        return interpolator.evaluateInside (v);
+        return s.evaluateInside (v);
     }
 
-    const CubicInterpolator<double, 2>& getInterpolator() const noexcept { return interpolator; }
+    const CubicInterpolator<double, 2>& getInterpolator() const noexcept { return *spline; }
 
 private:
     double firstValue, lastValue;
-    CubicInterpolator<double, 2> interpolator;
+    std::shared_ptr<const SharedCubicSpline> spline;
 };
 } // namespace VantorLib

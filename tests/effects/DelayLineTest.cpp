@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
 using Vantor::DelayLine;
 using Vantor::DelayMixer;
 using Vantor::LowFrequencyOscillator;
@@ -69,6 +75,51 @@ TEST (DelayLine, TapsInterpolateTowardsTheOlderSample)
     EXPECT_FLOAT_EQ (line.tap (1.0), 4.0f);
     EXPECT_FLOAT_EQ (line.tap (1.25), 3.75f);
     EXPECT_FLOAT_EQ (line.tap (2.5), 2.5f);
+}
+
+namespace
+{
+// Resident pages of [begin, begin + bytes), by mincore over the whole pages it covers.
+std::size_t residentPages (const void* begin, std::size_t bytes)
+{
+    const auto page = std::size_t (sysconf (_SC_PAGESIZE));
+    const auto first = reinterpret_cast<std::uintptr_t> (begin) / page * page;
+    const auto last = (reinterpret_cast<std::uintptr_t> (begin) + bytes + page - 1) / page * page;
+    std::vector<unsigned char> in ((last - first) / page);
+    if (mincore (reinterpret_cast<void*> (first), last - first, in.data()) != 0)
+        return std::size_t (-1);
+    std::size_t n = 0;
+    for (auto b : in)
+        n += b & 1u;
+    return n;
+}
+} // namespace
+
+// A line reserved for a long delay (24 s at 48 kHz, in a process whose heap has blocks of that size
+// to reuse) holds resident only what its ring has written, also after it grows within the storage.
+TEST (DelayLine, ReservedStorageStaysOffResidentMemory)
+{
+    constexpr std::int64_t longest = 24 * 48000 + 2;
+    for (int k = 0; k < 3; ++k)
+        std::make_unique<std::vector<double>> (std::size_t (longest), 1.0).reset();
+    DelayLine<double> line (4800, 48000.0f);
+    line.reserveStorage (longest);
+    ASSERT_EQ (line.getLongestReservedDelay(), longest - 1);
+    for (int i = 0; i < 2 * 9600; ++i)
+    {
+        line.write (double (i));
+        line.advance();
+    }
+    const auto page = std::size_t (sysconf (_SC_PAGESIZE));
+    const auto ring = std::size_t (line.getCapacity()) * sizeof (double);
+    EXPECT_LE (residentPages (line.getBuffer(), std::size_t (longest) * sizeof (double)), ring / page + 2);
+
+    line.setDelay (9000, DelayLine<double>::samples);
+    EXPECT_EQ (line.getBuffer()[line.getReadIndex()], double (2 * 9600 - 9000));
+    line.setDelay (48000, DelayLine<double>::samples);
+    EXPECT_EQ (line.getCapacity(), 76800);
+    const auto grown = std::size_t (line.getCapacity()) * sizeof (double);
+    EXPECT_LE (residentPages (line.getBuffer(), std::size_t (longest) * sizeof (double)), grown / page + 2);
 }
 
 TEST (DelayMixer, ParametersAndZeroDelay)

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -340,4 +342,56 @@ TEST (FilteredLongPlateReverb, TestPhraseRenderHasATailAndNoClicks)
         EXPECT_LT (late, early - 30.0) << "and fades away";
     }
     EXPECT_NE (wet.left, wet.right);
+}
+
+namespace
+{
+std::uint64_t hashOf (const std::vector<double>& y, std::uint64_t h)
+{
+    for (double v : y)
+    {
+        std::uint64_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+// Stereo renders at three rates with the crossfaded settings moving (time, pre-delay) and the
+// direct ones set once: the plate at its largest, the longest pre-delay, full modulation.
+std::uint64_t renderReverb (int shape)
+{
+    auto r = makeReverb (48000.0f, shape, 256);
+    std::uint64_t h = 1469598103934665603ull;
+    r->setParameter (P::WetLevel, 0.8f);
+    r->setParameter (P::Decay, 0.9f);
+    r->setParameter (P::Modulation, 1.0f);
+    r->setParameter (P::EarlyReflections, 0.6f);
+    r->setParameter (P::PreModulationDepth, 0.7f);
+    for (float rate : {48000.0f, 96000.0f, 44100.0f})
+    {
+        r->setSampleRate (rate);
+        const auto x = twoTones (size_t (rate * 0.75f), rate);
+        const auto y = play (*r, x, 256, [&] (int k) {
+            if (k == 10)
+                r->setParameter (P::Time, 1.0f);
+            if (k == 60)
+                r->setParameter (P::PreDelay, 1.0f);
+            if (k == 100)
+                r->setParameter (P::Time, 0.2f);
+        });
+        h = hashOf (y.left, hashOf (y.right, h));
+    }
+    return h;
+}
+} // namespace
+
+// Bit-exact against the renders of the reverb before its storage was sized differently; the
+// pre-stages' lines hold milliseconds, not seconds.
+TEST (FilteredLongPlateReverb, RenderIsUnchanged)
+{
+    const auto r = makeReverb (96000.0f);
+    for (int c = 0; c < 2; ++c)
+        EXPECT_LE (r->getPreModulation (c).getLine (0).getCapacity(), 2000) << c;
+    EXPECT_EQ (renderReverb (ChannelShape::Stereo), 0x53b3e41a1f61fc66ull) << std::hex << renderReverb (ChannelShape::Stereo);
 }

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -207,4 +210,102 @@ TEST (FilteredPingPongDelayEffect, ParameterChangesWhilePlayingConcurrency)
     stop = true;
     knobs.join();
     EXPECT_TRUE (finite);
+}
+
+namespace
+{
+std::uint64_t hashOf (const std::vector<double>& y, std::uint64_t h = 1469598103934665603ull)
+{
+    for (double v : y)
+    {
+        std::uint64_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+// A second of a decaying chord pattern per rate, stereo out, with delay changes on the way: plain
+// times, then tempo-synchronised notes at the slowest tempo (the longest lines), then a rate change.
+std::uint64_t renderDelay (Delay& d)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    d.setShape (ChannelShape::MonoToStereo);
+    d.setParameter (Delay::Feedback, 0.8f);
+    d.setParameter (Delay::WetLevel, 0.7f);
+    d.setParameter (Delay::ModulationDepth, 0.6f);
+    d.setParameter (Delay::ModulationRate, 0.4f);
+    const float times[] = {0.3f, 0.9f, 0.1f};
+    for (float rate : {48000.0f, 96000.0f, 44100.0f})
+    {
+        d.setSampleRate (rate);
+        const int n = int (rate);
+        std::vector<double> x ((size_t) n), l ((size_t) n), r ((size_t) n);
+        for (int i = 0; i < n; ++i)
+            x[(size_t) i] = (i % 12000 < 600 ? 0.5 : 0.0) * std::sin (0.05 * i) * std::exp (-double (i % 12000) / 300.0);
+        for (int at = 0, k = 0; at < n; at += 256, ++k)
+        {
+            if (k % 60 == 0)
+                d.setParameter (Delay::DelayTime, times[(k / 60) % 3]);
+            if (k == 120)
+            {
+                d.setTempo (20.0f);
+                d.setParameter (Delay::BpmSync, 1.0f);
+                d.setParameter (Delay::DelayTempo, 1.0f);
+            }
+            const int m = std::min (256, n - at);
+            d.processMonoToStereo (x.data() + at, l.data() + at, r.data() + at, m);
+        }
+        d.setParameter (Delay::BpmSync, 0.0f);
+        h = hashOf (l, hashOf (r, h));
+    }
+    return h;
+}
+} // namespace
+
+// Bit-exact against the renders of the delay before its storage was sized differently.
+TEST (FilteredPingPongDelayEffect, RenderIsUnchanged)
+{
+    auto d = makeDelay (44100.0f, 256);
+    EXPECT_EQ (renderDelay (*d), 0x7c50d7e688392578ull) << std::hex << renderDelay (*makeDelay (44100.0f, 256));
+}
+
+// Lines held for a short longest delay read what full-range lines read, at every rate, with the
+// modulation moving the reads, and stay that short.
+TEST (FilteredPingPongDelayEffect, HeldLinesReadWhatFullLinesRead)
+{
+    auto full = makeDelay (44100.0f, 256);
+    auto held = makeDelay (44100.0f, 256);
+    for (auto* d : {full.get(), held.get()})
+        d->setParameter (Delay::DelayTime, timeValue (*d, 1.0f));
+    held->holdLinesFor (20.0f);
+    for (auto* d : {full.get(), held.get()})
+    {
+        d->setShape (ChannelShape::MonoToStereo);
+        d->setParameter (Delay::Feedback, 0.9f);
+        d->setParameter (Delay::ModulationDepth, 1.0f);
+        d->setParameter (Delay::ModulationRate, 1.0f);
+    }
+    const float times[] = {1.0f, 20.0f, 7.5f, 0.5f, 19.0f};
+    for (float rate : {48000.0f, 96000.0f, 44100.0f})
+    {
+        full->setSampleRate (rate);
+        held->setSampleRate (rate);
+        std::vector<double> x (24000), l1 (x.size()), r1 (x.size()), l2 (x.size()), r2 (x.size());
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = std::sin (0.031 * double (i)) * (i % 3000 < 200 ? 1.0 : 0.0);
+        for (size_t at = 0, k = 0; at < x.size(); at += 256, ++k)
+        {
+            if (k % 20 == 0)
+                for (auto* d : {full.get(), held.get()})
+                    d->setParameter (Delay::DelayTime, timeValue (*d, times[(k / 20) % 5]));
+            const int n = int (std::min<size_t> (256, x.size() - at));
+            full->processMonoToStereo (x.data() + at, l1.data() + at, r1.data() + at, n);
+            held->processMonoToStereo (x.data() + at, l2.data() + at, r2.data() + at, n);
+        }
+        EXPECT_EQ (l1, l2) << rate;
+        EXPECT_EQ (r1, r2) << rate;
+        EXPECT_GT (*std::max_element (l2.begin(), l2.end()), 0.1) << rate;
+        EXPECT_LE (held->getLine (0).getCapacity(), 2 * (20 * 384 + 2)) << rate;
+    }
 }

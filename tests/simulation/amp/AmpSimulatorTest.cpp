@@ -1,5 +1,6 @@
 #include "simulation/amp/AmpSimulator.h"
 
+#include "dsp-library/devices/SharedSpline.h"
 #include "effects/PolyphaseIIROversamplerWrapper.h"
 #include "tests/effects/ProcessingBlockProperties.h"
 #include "tests/support/AllocationCounter.h"
@@ -9,6 +10,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -253,7 +256,7 @@ TEST (AmpSimulator, FuzzStatusAndStompSectionCombine)
 // A model not heard still takes its settings: chosen later, it plays as if set while heard.
 TEST (AmpSimulator, ModelChosenLaterPlaysWithItsSettings)
 {
-    const auto x = phrase (48000.0, 9600);
+    const auto x = phrase (48000.0, 40 * 256);
     AmpSimulator early (48000.0f), late (48000.0f);
     early.setParameter (32, 0.9f); // "Amp 2 Gain" while the first model is heard
     early.setParameter (37, 0.2f);
@@ -422,3 +425,102 @@ VANTOR_PROCESSING_BLOCK_PROPERTIES (AmpSimulatorProperties,
                                     ::testing::Values (selected (0), selected (1), selected (2), selected (3),
                                                        selected (4), selected (5), selected (0, true)));
 } // namespace
+
+namespace
+{
+std::uint64_t hashOf (const std::vector<double>& y, std::uint64_t h)
+{
+    for (double v : y)
+    {
+        std::uint64_t bits;
+        std::memcpy (&bits, &v, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return h;
+}
+
+// The product's chain at 48 kHz (4x): left and right play two models, then every power-tube type
+// of each, with the pedals on for the last pass; the whole render hashed.
+std::uint64_t renderChain (int leftModel, bool pedals)
+{
+    using Wrapper = Vantor::PolyphaseIIROversamplerWrapper<double, 1>;
+    Wrapper chain (Wrapper::defaultPrototypes(), 48000.0f);
+    auto* left = new AmpSimulator (48000.0f);
+    auto* right = new AmpSimulator (48000.0f);
+    chain.addProcessor (left);
+    chain.addProcessor (right);
+    chain.setOversamplingFactor (4);
+    chain.setSampleRate (48000.0f);
+    chain.setMaximumBlockSize (256);
+    chain.setShape (Vantor::ChannelShape::Stereo);
+    left->setParameter (AmpSimulator::AmpModel, (float (leftModel) + 0.5f) / 6.0f);
+    right->setParameter (AmpSimulator::AmpModel, (float ((leftModel + 3) % 6) + 0.5f) / 6.0f);
+    for (auto* s : {left, right})
+    {
+        s->setParameter (AmpSimulator::ODStatus, pedals ? 1.0f : 0.0f);
+        s->setParameter (AmpSimulator::FuzzStatus, pedals ? 1.0f : 0.0f);
+    }
+    const auto x = phrase (48000.0, 40 * 256);
+    std::uint64_t h = 1469598103934665603ull;
+    for (float tubeType : {0.5f, 0.0f, 1.0f})
+    {
+        // The last record of each block is its power-tube type.
+        for (auto* s : {left, right})
+            for (int k = 0; k < AmpSimulator::numAmplifierModels; ++k)
+                s->setParameter (AmpSimulator::blockStart[k + 1] - 1, tubeType);
+        std::vector<double> l (x.size()), r (x.size());
+        for (std::size_t at = 0; at < x.size(); at += 256)
+            chain.processStereo (x.data() + at, x.data() + at, l.data() + at, r.data() + at, 256);
+        h = hashOf (l, hashOf (r, h));
+    }
+    return h;
+}
+} // namespace
+
+// Bit-exact against the renders made before the models' tables were shared across instances.
+TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
+{
+    const struct
+    {
+        int model;
+        bool pedals;
+        std::uint64_t hash;
+    } cases[] = {{0, false, 0x90b8731b283fb703ull}, {1, false, 0x3854ee0987840bdeull},
+                 {2, false, 0x3c2f49d40cc23eceull}, {3, false, 0xfcb1e9f660ff7153ull},
+                 {4, false, 0xf2a24815361f12e6ull}, {5, true, 0xf51fcede3fef7fbcull}};
+    for (const auto& c : cases)
+    {
+        const auto h = renderChain (c.model, c.pedals);
+        EXPECT_EQ (h, c.hash) << c.model << " 0x" << std::hex << h;
+    }
+}
+
+// Instances share their device curves read-only: a second one adds no spline, and what one plays
+// (another model, another level, resets) never reaches the other's output.
+TEST (AmpSimulator, InstancesSharingTablesStayIndependent)
+{
+    const auto x = phrase (192000.0, 40 * 256);
+    auto reference = std::make_unique<AmpSimulator> (192000.0f);
+    const auto expected = run (*reference, x);
+
+    const int splines = VantorLib::countSharedCubicSplines();
+    AmpSimulator a (192000.0f);
+    AmpSimulator b (192000.0f);
+    EXPECT_EQ (VantorLib::countSharedCubicSplines(), splines);
+    reference.reset();
+    EXPECT_EQ (VantorLib::countSharedCubicSplines(), splines);
+
+    b.setParameter (AmpSimulator::AmpModel, 0.9f);
+    b.setParameter (AmpSimulator::ODStatus, 1.0f);
+    std::vector<double> loud (256), y (x.size());
+    for (std::size_t at = 0, k = 0; at < x.size(); at += 256, ++k)
+    {
+        for (std::size_t i = 0; i < 256; ++i)
+            loud[i] = 4.0 * x[at + i];
+        b.processMono (loud.data(), loud.data(), 256);
+        if (k % 7 == 3)
+            b.reset();
+        a.processMono (x.data() + at, y.data() + at, 256);
+    }
+    EXPECT_EQ (y, expected);
+}
