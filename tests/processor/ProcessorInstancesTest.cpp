@@ -47,7 +47,8 @@ std::uint64_t hashOf (const juce::AudioBuffer<float>& b, std::uint64_t h)
 // later instance plays the same.
 TEST (ProcessorInstanceRenders, InstancesSharingTablesRenderAsBefore)
 {
-    constexpr std::uint64_t expected = 0xf06aadc5ebfe89b3ull;
+    // Recorded again when the equaliser's stage changes became crossfades from cleared sections.
+    constexpr std::uint64_t expected = 0xcd307a53c412a82full;
     const auto phrase = Vantor::TestPhrase::guitar (48000.0);
     const int length = 256 * 375; // two seconds
     juce::MidiBuffer midi;

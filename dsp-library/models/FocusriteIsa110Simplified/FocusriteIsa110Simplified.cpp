@@ -37,8 +37,10 @@ float qOf (float v) noexcept
     return qRange.minimum + (qRange.maximum - qRange.minimum) * v;
 }
 
-constexpr int wrapperGroupMode = 1, wrapperSortMode = 0, wrapperResetMode = 0, wrapperFadeMode = 1;
-constexpr double wrapperFadeThreshold = 1000.0;
+// Every stage change crossfades to a cleared section set: handing the playing state to a set
+// factorised differently made transients of 1e5 on a knob jump.
+constexpr int wrapperGroupMode = 1, wrapperSortMode = 0, wrapperResetMode = 2, wrapperFadeMode = 1;
+constexpr double wrapperFadeThreshold = 0.0;
 constexpr int curvedFadeMode = 2;
 
 VicanekFilter<double> makePeak (float rate, float frequency)

@@ -585,3 +585,27 @@ TEST (FocusriteIsa110Simplified, ParametersChangeFromAnotherThreadWhileRendering
     for (size_t i = 0; i < a.size(); ++i)
         ASSERT_NEAR (a[i], b[i], 1e-9) << i;
 }
+
+// Stage knobs jumping between blocks (a program change, automation): each change crossfades from the
+// playing sections to a cleared new set, so the output stays near the level of fixed settings.
+// Handing the old sections' state to a differently factorised set reached 1e5 on the low shelf.
+TEST (FocusriteIsa110Simplified, StageKnobJumpsBetweenBlocksStayNearTheFixedSettingsLevel)
+{
+    double largest = 0.0;
+    for (unsigned seed = 1; seed <= 20; ++seed)
+    {
+        FocusriteIsa110Simplified eq (48000.0f);
+        auto in = noise (256, 3);
+        std::vector<double> out (256);
+        unsigned s = seed;
+        for (int b = 0; b < 200; ++b)
+        {
+            s = s * 1664525u + 1013904223u;
+            eq.setParameter (1 + (int)(s % 6u), (float)((s >> 9) % 1000u) / 999.0f);
+            eq.renderMono (in.data(), out.data(), 256);
+            for (double y : out)
+                largest = std::fmax (largest, std::fabs (y));
+        }
+    }
+    EXPECT_LT (largest, 10.0);
+}
