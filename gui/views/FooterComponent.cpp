@@ -52,6 +52,16 @@ void refreshLevels (CRVSonmoraAFAudioProcessor& processor, juce::Slider& inputKn
     meters[3]->setLevel (meterLevel (processor.outputMeterR.envelope, false));
 }
 
+MidiLearnAlertWindow& learnWindowOf (std::unique_ptr<MidiLearnAlertWindow>& holder)
+{
+    if (holder == nullptr)
+    {
+        holder = std::make_unique<MidiLearnAlertWindow>();
+        holder->setAlwaysOnTop (true);
+    }
+    return *holder;
+}
+
 void refreshPopups (CRVSonmoraAFAudioProcessor& processor, juce::Component& footer, juce::Button& gearButton,
                     juce::Button& tunerButton, juce::Button& midiButton, InputLevelListenerComponent& inputLevel,
                     TunerComponent& tuner, MidiSettingsComponent& midiSettings, std::unique_ptr<MidiLearnAlertWindow>& learnWindowHolder,
@@ -74,14 +84,9 @@ void refreshPopups (CRVSonmoraAFAudioProcessor& processor, juce::Component& foot
 
     juce::ignoreUnused (footer);
     const bool learning = processor.isMidiLearning();
-    if (learning && learnWindowHolder == nullptr)
-    {
-        learnWindowHolder = std::make_unique<MidiLearnAlertWindow>();
-        learnWindowHolder->setAlwaysOnTop (true);
-    }
-    if (learnWindowHolder == nullptr)
+    if (!learning && learnWindowHolder == nullptr)
         return;
-    auto& learnWindow = *learnWindowHolder;
+    auto& learnWindow = learnWindowOf (learnWindowHolder);
     if (learning && !learnWindow.isCurrentlyModal (false) && !learnWindow.isVisible())
     {
         // The window stands by itself on the desktop, over the editor.
@@ -204,12 +209,7 @@ FooterComponent::~FooterComponent()
 
 MidiLearnAlertWindow& FooterComponent::learnWindow()
 {
-    if (midiLearnWindow == nullptr)
-    {
-        midiLearnWindow = std::make_unique<MidiLearnAlertWindow>();
-        midiLearnWindow->setAlwaysOnTop (true);
-    }
-    return *midiLearnWindow;
+    return FooterRefresh::learnWindowOf (midiLearnWindow);
 }
 
 CRVSonmoraAFAudioProcessorEditor* FooterComponent::getEditor() const

@@ -106,6 +106,8 @@ void refreshPopups (CRVSonmoraAFAudioProcessor& processor, juce::Component& foot
                     juce::Button& tunerButton, juce::Button& midiButton, InputLevelListenerComponent& inputLevel,
                     TunerComponent& tuner, MidiSettingsComponent& midiSettings, std::unique_ptr<MidiLearnAlertWindow>& learnWindowHolder,
                     std::function<void (int)> onLearnWindowClosed);
+// The footer's learn window, made at its first use.
+MidiLearnAlertWindow& learnWindowOf (std::unique_ptr<MidiLearnAlertWindow>& holder);
 void closeLearnWindow (CRVSonmoraAFAudioProcessor& processor, MidiLearnAlertWindow& learnWindow,
                        MidiSettingsComponent* midiSettings, int result);
 void makeMeter (VectorVerticalMeter& meter);

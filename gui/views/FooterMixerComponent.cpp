@@ -217,12 +217,7 @@ FooterMixerComponent::~FooterMixerComponent()
 
 MidiLearnAlertWindow& FooterMixerComponent::learnWindow()
 {
-    if (midiLearnWindow == nullptr)
-    {
-        midiLearnWindow = std::make_unique<MidiLearnAlertWindow>();
-        midiLearnWindow->setAlwaysOnTop (true);
-    }
-    return *midiLearnWindow;
+    return FooterRefresh::learnWindowOf (midiLearnWindow);
 }
 
 CRVSonmoraAFAudioProcessorEditor* FooterMixerComponent::getEditor() const
