@@ -36,7 +36,10 @@ juce::MemoryBlock textOf (const char* text)
 // An archive of this test's own in the resources folder, removed again at the end.
 struct ScratchArchive
 {
-    explicit ScratchArchive (const juce::String& stem) : name (stem + juce::String (getpid())) {}
+    explicit ScratchArchive (const juce::String& stem) : name (stem + juce::String (getpid()))
+    {
+        file().getParentDirectory().createDirectory();
+    }
     ~ScratchArchive() { file().deleteFile(); }
     juce::File file() const { return PluginResourceLoader::getResourcesFolder().getChildFile (name + ".rsc"); }
     juce::String name;
