@@ -4,6 +4,7 @@
 #include "gui/RigloftLookAndFeel.h"
 #include "gui/views/ViewParameters.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorParameters.h"
 
 #include "framework/TapTempoDetector.h"
 
@@ -12,19 +13,20 @@
 
 namespace
 {
+// The processor's indices, under this panel's short names.
 enum Parameter
 {
-    status = 5,
-    delayTime = 6,
-    delayTempo = 7,
-    bpmSync = 8,
-    feedback = 9,
-    mix = 10,
-    hpf = 11,
-    lpf = 12,
-    modRate = 13,
-    modDepth = 14,
-    position = 15
+    status = ProcessorParameters::delayStatus,
+    delayTime = ProcessorParameters::delayTime,
+    delayTempo = ProcessorParameters::delayTempo,
+    bpmSync = ProcessorParameters::delayBpmSync,
+    feedback = ProcessorParameters::delayFeedback,
+    mix = ProcessorParameters::delayMix,
+    hpf = ProcessorParameters::delayHpf,
+    lpf = ProcessorParameters::delayLpf,
+    modRate = ProcessorParameters::delayModRate,
+    modDepth = ProcessorParameters::delayModDepth,
+    position = ProcessorParameters::delayPosition
 };
 
 // The delay module's own index of "Delay Time".

@@ -3,19 +3,21 @@
 #include "gui/PluginResourceLoader.h"
 #include "gui/views/ViewParameters.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorParameters.h"
 
 namespace
 {
+// The processor's indices, under this panel's short names.
 enum Parameter
 {
-    odStatus = 25,
-    drive = 31,
-    tone = 32,
-    level = 33,
-    mode = 34,
-    clipping = 35,
-    moreGain = 36,
-    bass = 37
+    odStatus = ProcessorParameters::odStatus,
+    drive = ProcessorParameters::od1Drive,
+    tone = ProcessorParameters::od1Tone,
+    level = ProcessorParameters::od1Level,
+    mode = ProcessorParameters::od1Mode,
+    clipping = ProcessorParameters::od1Clipping,
+    moreGain = ProcessorParameters::od1MoreGain,
+    bass = ProcessorParameters::od1Bass
 };
 
 juce::Image image (const char* name)

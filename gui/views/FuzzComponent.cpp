@@ -4,20 +4,22 @@
 #include "gui/RigloftLookAndFeel.h"
 #include "gui/views/ViewParameters.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorParameters.h"
 
 namespace
 {
+// The processor's indices, under this panel's short names.
 enum Parameter
 {
-    status = 277,
-    impedance = 279,
-    sustain = 280,
-    clip = 281,
-    crunch = 282,
-    voice = 283,
-    filter = 284,
-    scoop = 285,
-    loudness = 286
+    status = ProcessorParameters::fuzzStatus,
+    impedance = ProcessorParameters::fuzzImpedence,
+    sustain = ProcessorParameters::fuzzSustain,
+    clip = ProcessorParameters::fuzzClip,
+    crunch = ProcessorParameters::fuzzCrunch,
+    voice = ProcessorParameters::fuzzVoice,
+    filter = ProcessorParameters::fuzzFilter,
+    scoop = ProcessorParameters::fuzzScoop,
+    loudness = ProcessorParameters::fuzzLoudness
 };
 
 juce::Image image (const char* name)

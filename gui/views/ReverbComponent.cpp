@@ -3,20 +3,22 @@
 #include "gui/PluginResourceLoader.h"
 #include "gui/views/ViewParameters.h"
 #include "processor/PluginProcessor.h"
+#include "processor/ProcessorParameters.h"
 
 namespace
 {
+// The processor's indices, under this panel's short names.
 enum Parameter
 {
-    status = 16,
-    wetLevel = 17,
-    preDelay = 18,
-    reverbTime = 19,
-    hpf = 20,
-    lpf = 21,
-    modRate = 22,
-    modDepth = 23,
-    position = 24
+    status = ProcessorParameters::reverbStatus,
+    wetLevel = ProcessorParameters::reverbWetLevel,
+    preDelay = ProcessorParameters::reverbPreDelay,
+    reverbTime = ProcessorParameters::reverbTime,
+    hpf = ProcessorParameters::reverbHpf,
+    lpf = ProcessorParameters::reverbLpf,
+    modRate = ProcessorParameters::reverbModRate,
+    modDepth = ProcessorParameters::reverbModDepth,
+    position = ProcessorParameters::reverbPosition
 };
 
 juce::Image image (const char* name)

@@ -567,7 +567,8 @@ juce::Image background()
     bevel (g, bar, 10, 1.5f);
     panelScrews (g, bar, 5.0f);
 
-    const Rectangle<float> footer (8, 742, 1584, 152);
+    // The footer's plate starts below the pages' lowest row (the cabinet view's impulse-response row).
+    const Rectangle<float> footer (8, 760, 1584, 134);
     softShadow (g, footer, 12, 14, 0.4f);
     brushedMetal (g, footer, 12, juce::Colour (0xff2a2d31), 202);
     bevel (g, footer, 12, 1.5f);
@@ -590,18 +591,18 @@ juce::Image backgroundShadow()
                               false);
     g.setGradientFill (top);
     g.fillRect (0, 96, 1600, 60);
-    juce::ColourGradient bottom (juce::Colours::transparentBlack, 0, 690, juce::Colours::black.withAlpha (0.5f), 0, 742,
+    juce::ColourGradient bottom (juce::Colours::transparentBlack, 0, 708, juce::Colours::black.withAlpha (0.5f), 0, 760,
                                  false);
     g.setGradientFill (bottom);
-    g.fillRect (0, 690, 1600, 52);
+    g.fillRect (0, 708, 1600, 52);
     juce::ColourGradient left (juce::Colours::black.withAlpha (0.35f), 0, 0, juce::Colours::transparentBlack, 90, 0,
                                false);
     g.setGradientFill (left);
-    g.fillRect (0, 96, 90, 646);
+    g.fillRect (0, 96, 90, 664);
     juce::ColourGradient right (juce::Colours::transparentBlack, 1510, 0, juce::Colours::black.withAlpha (0.35f), 1600,
                                 0, false);
     g.setGradientFill (right);
-    g.fillRect (1510, 96, 90, 646);
+    g.fillRect (1510, 96, 90, 664);
     return image;
 }
 
@@ -659,7 +660,7 @@ juce::Image cabinet (bool left)
         Graphics g (image);
         // Under the cabinet view's microphone positioners, centred at (582, 506) and (1018, 506).
         const float cx = left ? 582.0f : 1018.0f;
-        // Above the footer, which starts at 742.
+        // Above the footer, which starts at 760.
         const Rectangle<float> box (cx - 210, 238, 420, 486);
         softShadow (g, box, 18, 24, 0.55f);
         // Tolex: a fine diamond weave in two close tones.
