@@ -7,6 +7,8 @@
 #include "processor/PluginProcessor.h"
 
 using namespace FooterSupport;
+using FooterRefresh::commons;
+using FooterRefresh::targetOf;
 
 namespace
 {
@@ -14,6 +16,10 @@ const char* const captionTexts[] = {"INPUT", "GATE",    "TUNER", "STOMP BOXES", 
                                     "CABINET", "EQ", "MIDI", "OUTPUT"};
 const int captionX[] = {160, 320, 480, 640, 800, 960, 1120, 1280, 1440};
 
+} // namespace
+
+namespace FooterRefresh
+{
 juce::Image commons (const char* name)
 {
     return PluginResourceLoader::getCommonsImage (name);
@@ -25,10 +31,30 @@ MidiLearnTarget targetOf (int id)
     target.id = id;
     return target;
 }
-} // namespace
 
-namespace FooterRefresh
+CRVSonmoraAFAudioProcessorEditor* editorOf (const juce::Component& footer)
 {
+    return dynamic_cast<CRVSonmoraAFAudioProcessorEditor*> (footer.getParentComponent());
+}
+
+int currentPageOf (const juce::Component& footer)
+{
+    auto* editor = editorOf (footer);
+    return editor != nullptr ? editor->getCurrentPage() : -1;
+}
+
+void showPageOf (const juce::Component& footer, int page)
+{
+    if (auto* editor = editorOf (footer))
+        editor->showView (page);
+}
+
+void dismissLearnWindow (std::unique_ptr<MidiLearnAlertWindow>& holder)
+{
+    if (holder != nullptr && holder->isCurrentlyModal (false))
+        holder->exitModalState (1);
+}
+
 void makeMeter (VectorVerticalMeter& meter)
 {
     meter.setEnabled (false);
@@ -203,8 +229,7 @@ FooterComponent::FooterComponent (CRVSonmoraAFAudioProcessor& p, const juce::Str
 
 FooterComponent::~FooterComponent()
 {
-    if (midiLearnWindow != nullptr && midiLearnWindow->isCurrentlyModal (false))
-        midiLearnWindow->exitModalState (1);
+    FooterRefresh::dismissLearnWindow (midiLearnWindow);
 }
 
 MidiLearnAlertWindow& FooterComponent::learnWindow()
@@ -214,19 +239,17 @@ MidiLearnAlertWindow& FooterComponent::learnWindow()
 
 CRVSonmoraAFAudioProcessorEditor* FooterComponent::getEditor() const
 {
-    return dynamic_cast<CRVSonmoraAFAudioProcessorEditor*> (getParentComponent());
+    return FooterRefresh::editorOf (*this);
 }
 
 int FooterComponent::currentPage() const
 {
-    auto* editor = getEditor();
-    return editor != nullptr ? editor->getCurrentPage() : -1;
+    return FooterRefresh::currentPageOf (*this);
 }
 
 void FooterComponent::showPage (int page)
 {
-    if (auto* editor = getEditor())
-        editor->showView (page);
+    FooterRefresh::showPageOf (*this, page);
 }
 
 void FooterComponent::syncCabinetToAmpModel()

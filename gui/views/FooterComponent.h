@@ -112,4 +112,13 @@ void closeLearnWindow (CRVSonmoraAFAudioProcessor& processor, MidiLearnAlertWind
                        MidiSettingsComponent* midiSettings, int result);
 void makeMeter (VectorVerticalMeter& meter);
 void flipVisibility (juce::Component& popup);
+// Ends the learn window's modal state (result 1) when a footer goes while it is shown.
+void dismissLearnWindow (std::unique_ptr<MidiLearnAlertWindow>& holder);
+// A footer's image from "Commons", and a learn target with only its id.
+juce::Image commons (const char* name);
+MidiLearnTarget targetOf (int id);
+// The editor a footer sits in, its shown page (-1 outside an editor), and a page change through it.
+CRVSonmoraAFAudioProcessorEditor* editorOf (const juce::Component& footer);
+int currentPageOf (const juce::Component& footer);
+void showPageOf (const juce::Component& footer, int page);
 } // namespace FooterRefresh

@@ -9,24 +9,14 @@
 #include "simulation/cabinet/CabinetHandler.h"
 
 using namespace FooterSupport;
+using FooterRefresh::commons;
+using FooterRefresh::targetOf;
 
 namespace
 {
 const char* const captionTexts[] = {"INPUT", "GATE", "TUNER",  "STOMP BOXES", "AMPLIFIER SELECT", "CABINET SELECT",
                                     "BLEND", "EQ",   "MIDI", "OUTPUT"};
 const int captionX[] = {152, 296, 440, 584, 728, 872, 1016, 1160, 1304, 1448};
-
-juce::Image commons (const char* name)
-{
-    return PluginResourceLoader::getCommonsImage (name);
-}
-
-MidiLearnTarget targetOf (int id)
-{
-    MidiLearnTarget target;
-    target.id = id;
-    return target;
-}
 
 juce::Colour meterFill()
 {
@@ -211,8 +201,7 @@ FooterMixerComponent::FooterMixerComponent (CRVSonmoraAFAudioProcessor& p, const
 
 FooterMixerComponent::~FooterMixerComponent()
 {
-    if (midiLearnWindow != nullptr && midiLearnWindow->isCurrentlyModal (false))
-        midiLearnWindow->exitModalState (1);
+    FooterRefresh::dismissLearnWindow (midiLearnWindow);
 }
 
 MidiLearnAlertWindow& FooterMixerComponent::learnWindow()
@@ -222,19 +211,17 @@ MidiLearnAlertWindow& FooterMixerComponent::learnWindow()
 
 CRVSonmoraAFAudioProcessorEditor* FooterMixerComponent::getEditor() const
 {
-    return dynamic_cast<CRVSonmoraAFAudioProcessorEditor*> (getParentComponent());
+    return FooterRefresh::editorOf (*this);
 }
 
 int FooterMixerComponent::currentPage() const
 {
-    auto* editor = getEditor();
-    return editor != nullptr ? editor->getCurrentPage() : -1;
+    return FooterRefresh::currentPageOf (*this);
 }
 
 void FooterMixerComponent::showPage (int page)
 {
-    if (auto* editor = getEditor())
-        editor->showView (page);
+    FooterRefresh::showPageOf (*this, page);
 }
 
 void FooterMixerComponent::syncCabinetsToAmpModel (int chain)

@@ -3,6 +3,7 @@
 #include "framework/ParameterTextToValueMapper.h"
 #include "framework/juce_ext/AudioApplication.h"
 #include "gui/meters/KnobListeningValueLabel.h"
+#include "processor/ProcessorParameters.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -13,26 +14,26 @@ namespace FooterSupport
 // Parameter indices the footers read and write.
 enum Parameter
 {
-    gateThreshold = 3,
-    stompsStatus = 4,
-    ampAStatus = 27,
-    ampAModel = 28,
-    ampBStatus = 29,
-    ampBModel = 30,
-    cabAStatus = 212,
-    cabAModel = 213,
-    cabBStatus = 214,
-    cabBModel = 215,
-    mixerMode = 216,
-    chainALevel = 217,
-    chainBLevel = 218,
-    chainASolo = 219,
-    chainBSolo = 220,
-    mixerBlend = 221,
-    eqStatus = 222,
-    outputLevel = 236,
-    cabA2Model = 255,
-    cabB2Model = 265
+    gateThreshold = ProcessorParameters::noiseGateThreshold,
+    stompsStatus = ProcessorParameters::stompsStatus,
+    ampAStatus = ProcessorParameters::ampAStatus,
+    ampAModel = ProcessorParameters::ampAModel,
+    ampBStatus = ProcessorParameters::ampBStatus,
+    ampBModel = ProcessorParameters::ampBModel,
+    cabAStatus = ProcessorParameters::cabAStatus,
+    cabAModel = ProcessorParameters::cabAModel,
+    cabBStatus = ProcessorParameters::cabBStatus,
+    cabBModel = ProcessorParameters::cabBModel,
+    mixerMode = ProcessorParameters::mixerMode,
+    chainALevel = ProcessorParameters::mixerChainALevel,
+    chainBLevel = ProcessorParameters::mixerChainBLevel,
+    chainASolo = ProcessorParameters::mixerChainASolo,
+    chainBSolo = ProcessorParameters::mixerChainBSolo,
+    mixerBlend = ProcessorParameters::mixerLevel,
+    eqStatus = ProcessorParameters::eqStatus,
+    outputLevel = ProcessorParameters::outputLevel,
+    cabA2Model = ProcessorParameters::cabA2Model,
+    cabB2Model = ProcessorParameters::cabB2Model
 };
 
 // A detector level shown on a meter: clamped to 0..1, then 9x / (8x + 1). Input detectors are

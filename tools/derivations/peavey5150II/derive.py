@@ -48,7 +48,7 @@ def tonestack():
            .R("TTOP", "TWIPER", Rt1).R("TWIPER", "TBOT", Rt2).R("TBOT", "MTOP", Rb).R("MTOP", "MWIPER", Rm1)
            .R("MWIPER", "0", Rm2).R("MTOP", "0", 47000.01).R("TWIPER", "0", 1000000.01).R("TWIPER", "VWIPER", Rv1)
            .R("VWIPER", "0", Rv2).C("VWIPER", "OUT", 22e-9).R("OUT", "0", 39012573.232306).C("OUT", "0", 2.4e-12))
-    num, den = nodal.transfer_function(net, "in", "OUT")
+    num, den = nodal.transfer_function(net, "in", "OUT", polynomial=True)
     k0 = sp.Rational("263501.04600016")
     num = [sp.expand(k0 * c) for c in nodal.pad(num, 6)]
     den = [sp.expand(k0 * c) for c in nodal.pad(den, 6)]
