@@ -232,24 +232,9 @@ FooterComponent::~FooterComponent()
     FooterRefresh::dismissLearnWindow (midiLearnWindow);
 }
 
-MidiLearnAlertWindow& FooterComponent::learnWindow()
+MidiLearnAlertWindow& FooterComponent::getMidiLearnWindow()
 {
     return FooterRefresh::learnWindowOf (midiLearnWindow);
-}
-
-CRVSonmoraAFAudioProcessorEditor* FooterComponent::getEditor() const
-{
-    return FooterRefresh::editorOf (*this);
-}
-
-int FooterComponent::currentPage() const
-{
-    return FooterRefresh::currentPageOf (*this);
-}
-
-void FooterComponent::showPage (int page)
-{
-    FooterRefresh::showPageOf (*this, page);
 }
 
 void FooterComponent::syncCabinetToAmpModel()
@@ -262,7 +247,7 @@ void FooterComponent::syncCabinetToAmpModel()
 
 void FooterComponent::buttonClicked (juce::Button* button)
 {
-    const int page = currentPage();
+    const int page = FooterRefresh::currentPageOf (*this);
     if (button == &stompButton || button == &cabButton || button == &eqButton)
     {
         const int target = button == &stompButton ? 0 : button == &cabButton ? 2 : 5;
@@ -271,7 +256,7 @@ void FooterComponent::buttonClicked (juce::Button* button)
             toggleParameter (processor, status);
         else
         {
-            showPage (target);
+            FooterRefresh::showPageOf (*this, target);
             repaint();
         }
     }
@@ -281,7 +266,7 @@ void FooterComponent::buttonClicked (juce::Button* button)
             toggleParameter (processor, ampAStatus);
         else
         {
-            showPage (1);
+            FooterRefresh::showPageOf (*this, 1);
             if (metadataIsTrue (processor, "AmpCabinetALocked"))
                 syncCabinetToAmpModel();
             repaint();
@@ -315,7 +300,7 @@ void FooterComponent::refreshControls()
     for (const auto& [component, status] : modules)
         component->setAlpha (parameterValue (processor, status) >= 0.5f ? 1.0f : 0.4f);
 
-    const int page = currentPage();
+    const int page = FooterRefresh::currentPageOf (*this);
     stompButton.setToggleState (page == 0, juce::dontSendNotification);
     ampButton.setToggleState (page == 1, juce::dontSendNotification);
     cabButton.setToggleState (page == 2, juce::dontSendNotification);
@@ -335,7 +320,7 @@ void FooterComponent::refreshControls()
 
 void FooterComponent::onMidiLearnWindowClosed (int result)
 {
-    FooterRefresh::closeLearnWindow (processor, learnWindow(), &midiSettingsPopup, result);
+    FooterRefresh::closeLearnWindow (processor, FooterRefresh::learnWindowOf (midiLearnWindow), &midiSettingsPopup, result);
 }
 
 void FooterComponent::layoutControls()

@@ -56,12 +56,9 @@ public:
     InputLevelListenerComponent& getInputLevelPopup() noexcept { return inputLevelPopup; }
     TunerComponent& getTunerPopup() noexcept { return tunerPopup; }
     MidiSettingsComponent& getMidiSettingsPopup() noexcept { return midiSettingsPopup; }
-    MidiLearnAlertWindow& getMidiLearnWindow() { return learnWindow(); }
+    MidiLearnAlertWindow& getMidiLearnWindow();
 
 private:
-    CRVSonmoraAFAudioProcessorEditor* getEditor() const;
-    int currentPage() const;
-    void showPage (int page);
 
     CRVSonmoraAFAudioProcessor& processor;
     juce::Label captions[9];
@@ -91,7 +88,6 @@ private:
     // Made at the first learn: an alert window needs a display, and hosts build editors without one
     // (an LV2 bundle's description is written by building the editor once).
     std::unique_ptr<MidiLearnAlertWindow> midiLearnWindow;
-    MidiLearnAlertWindow& learnWindow();
 };
 
 // The parts of a footer's refresh that both footers share.

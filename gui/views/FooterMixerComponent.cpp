@@ -204,26 +204,6 @@ FooterMixerComponent::~FooterMixerComponent()
     FooterRefresh::dismissLearnWindow (midiLearnWindow);
 }
 
-MidiLearnAlertWindow& FooterMixerComponent::learnWindow()
-{
-    return FooterRefresh::learnWindowOf (midiLearnWindow);
-}
-
-CRVSonmoraAFAudioProcessorEditor* FooterMixerComponent::getEditor() const
-{
-    return FooterRefresh::editorOf (*this);
-}
-
-int FooterMixerComponent::currentPage() const
-{
-    return FooterRefresh::currentPageOf (*this);
-}
-
-void FooterMixerComponent::showPage (int page)
-{
-    FooterRefresh::showPageOf (*this, page);
-}
-
 void FooterMixerComponent::syncCabinetsToAmpModel (int chain)
 {
     const Chain& c = chains[chain != 0 ? 1 : 0];
@@ -251,7 +231,7 @@ void FooterMixerComponent::stepAmplifier (int chain, int delta)
         processor.setProgramMetadataWithUndo (Vantor::String (c.firstEntry), name);
         processor.setProgramMetadataWithUndo (Vantor::String (c.secondEntry), name);
     }
-    showPage (c.ampPage);
+    FooterRefresh::showPageOf (*this, c.ampPage);
     if (metadataIsTrue (processor, c.lock))
         syncCabinetsToAmpModel (chain);
     repaint();
@@ -284,7 +264,7 @@ void FooterMixerComponent::stepCabinet (int chain, bool next)
                 processor.setProgramMetadataWithUndo (Vantor::String (entry),
                                                       Vantor::Variant (cabinetName (n - 1 <= 0 ? count : n - 1)));
         }
-        showPage (c.cabPage);
+        FooterRefresh::showPageOf (*this, c.cabPage);
         repaint();
         return;
     }
@@ -300,7 +280,7 @@ void FooterMixerComponent::stepCabinet (int chain, bool next)
 
 void FooterMixerComponent::buttonClicked (juce::Button* button)
 {
-    const int page = currentPage();
+    const int page = FooterRefresh::currentPageOf (*this);
     const std::tuple<juce::Button*, int, int> modules[] = {{&stompButton, 0, stompsStatus},
                                                            {&cabAButton, 2, cabAStatus},
                                                            {&cabBButton, 4, cabBStatus},
@@ -312,7 +292,7 @@ void FooterMixerComponent::buttonClicked (juce::Button* button)
                 toggleParameter (processor, status);
             else
             {
-                showPage (target);
+                FooterRefresh::showPageOf (*this, target);
                 repaint();
             }
             return;
@@ -327,7 +307,7 @@ void FooterMixerComponent::buttonClicked (juce::Button* button)
                 toggleParameter (processor, c.ampStatus);
             else
             {
-                showPage (c.ampPage);
+                FooterRefresh::showPageOf (*this, c.ampPage);
                 if (metadataIsTrue (processor, c.lock))
                     syncCabinetsToAmpModel (chain);
                 repaint();
@@ -370,7 +350,7 @@ void FooterMixerComponent::refreshControls()
     for (const auto& [component, status] : modules)
         component->setAlpha (parameterValue (processor, status) >= 0.5f ? 1.0f : 0.4f);
 
-    const int page = currentPage();
+    const int page = FooterRefresh::currentPageOf (*this);
     stompButton.setToggleState (page == 0, juce::dontSendNotification);
     ampAButton.setToggleState (page == 1, juce::dontSendNotification);
     ampBButton.setToggleState (page == 3, juce::dontSendNotification);
@@ -403,7 +383,7 @@ void FooterMixerComponent::refreshControls()
 
 void FooterMixerComponent::onMidiLearnWindowClosed (int result)
 {
-    FooterRefresh::closeLearnWindow (processor, learnWindow(), &midiSettingsPopup, result);
+    FooterRefresh::closeLearnWindow (processor, FooterRefresh::learnWindowOf (midiLearnWindow), &midiSettingsPopup, result);
 }
 
 void FooterMixerComponent::layoutControls()

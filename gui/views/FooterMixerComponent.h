@@ -52,9 +52,6 @@ public:
     MidiSettingsComponent& getMidiSettingsPopup() noexcept { return midiSettingsPopup; }
 
 private:
-    CRVSonmoraAFAudioProcessorEditor* getEditor() const;
-    int currentPage() const;
-    void showPage (int page);
     void stepAmplifier (int chain, int delta);
     void stepCabinet (int chain, bool next);
 
@@ -104,5 +101,4 @@ private:
     // Made at the first learn: an alert window needs a display, and hosts build editors without one
     // (an LV2 bundle's description is written by building the editor once).
     std::unique_ptr<MidiLearnAlertWindow> midiLearnWindow;
-    MidiLearnAlertWindow& learnWindow();
 };
