@@ -127,9 +127,7 @@ TEST (DiezelVH4Filters, BrightSwitchAndBandPass)
         EXPECT_NEAR (magnitude (bp, hz[i]), mag[i], 0.006 * mag[i]) << hz[i];
 }
 
-// The stacks' and the power amplifier's listed magnitudes, one knob moved from 0.5 at a time.
-// The networks come from a fitted arrangement of the given parts: they stay within the tolerance
-// below of the listed figures (see tools/derivations/diezel).
+// The listed magnitudes, one knob moved from 0.5 at a time.
 struct StackRow
 {
     int knob;
@@ -156,7 +154,39 @@ double worstLogError (Filter& f, const std::vector<StackRow>& rows, int numKnobs
     return worst;
 }
 
-TEST (DiezelVH4Filters, ToneStackNearsItsListedResponses)
+// Both channels at all knobs 0.5: every reference coefficient, up to one common factor.
+TEST (DiezelVH4Filters, ToneStackReferenceCoefficients)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<ParametricIIRFilter<double, 6, 4, TDFII>> filter;
+        double den[7], num[7];
+    } cases[] = {
+        {"channel 2", std::make_unique<DiezelVH4TonestackChannel2> (rout, rate),
+         {3.029568951e+11, 4.538145891e+12, 4.438424141e+11, 2795100199, 2780672.664, 329.6954252, 0.00283248733},
+         {0, 0, 16789975.25, 78919496.98, 31075.87078, 5.898459815, 8.732387475e-07}},
+        {"channel 3", std::make_unique<DiezelVH4TonestackChannel3> (rout, rate),
+         {3.074054338e+11, 4.604814137e+12, 4.508276573e+11, 2875722991, 2927862.723, 380.2205129, 0.003292133505},
+         {0, 0, 17218817.14, 80935967.04, 35367.81737, 7.076159025, 1.047633422e-06}},
+    };
+    for (const auto& c : cases)
+    {
+        const auto& f = *c.filter;
+        const double scale = c.den[0] / f.analogDenominator[0];
+        for (int k = 0; k <= 6; ++k)
+        {
+            // The highest powers carry the fitted grid load: 4e-5 from the references.
+            EXPECT_NEAR (f.analogDenominator[k] * scale, c.den[k], (k < 3 ? 1e-6 : 1e-4) * c.den[k]) << c.name << " " << k;
+            if (k < 2)
+                EXPECT_EQ (f.analogNumerator[k], 0.0) << c.name;
+            else
+                EXPECT_NEAR (f.analogNumerator[k] * scale, c.num[k], (k < 5 ? 1e-6 : 1e-5) * c.num[k]) << c.name << " " << k;
+        }
+    }
+}
+
+TEST (DiezelVH4Filters, ToneStackListedMagnitudes)
 {
     const std::vector<StackRow> rows = {
         {-1, 0.5f, {0.0285, 0.02773, 0.01571, 0.01269, 0.01762, 0.0166}},
@@ -166,22 +196,42 @@ TEST (DiezelVH4Filters, ToneStackNearsItsListedResponses)
         {1, 1.0f, {0.02953, 0.02897, 0.01884, 0.01767, 0.02224, 0.02061}},
         {2, 0.0f, {0.03109, 0.0306, 0.0186, 0.0102, 0.00846, 0.007202}},
         {2, 1.0f, {0.02636, 0.02537, 0.01361, 0.01745, 0.02841, 0.02756}},
-        {3, 0.0f, {0.0009263, 0.0009013, 0.0005107, 0.0004132, 0.0005811, 0.0006221}},
-        {3, 1.0f, {0.1842, 0.1792, 0.1012, 0.08022, 0.09896, 0.05653}},
     };
     DiezelVH4TonestackChannel2 f (rout, rate);
-    EXPECT_LT (worstLogError (f, rows, 4), 0.07); // about 0.6 dB
-    EXPECT_EQ (f.analogNumerator[0], 0.0);
-    EXPECT_EQ (f.analogNumerator[1], 0.0);
-    // Channel 3's larger pots make it louder at 1 kHz (0.01398 against 0.01269).
+    EXPECT_LT (worstLogError (f, rows, 4), 6e-4); // the listed digits
+    // The volume at its ends: exact at low frequencies; the grid load fitted at 0.5 leaves the top
+    // octaves a little off (most at volume 1, where the wiper's source resistance is highest).
+    EXPECT_LT (worstLogError (f, {{3, 0.0f, {0.0009263, 0.0009013, 0.0005107, 0.0004132, 0.0005811, 0.0006221}}}, 4),
+               5e-3);
+    EXPECT_LT (worstLogError (f, {{3, 1.0f, {0.1842, 0.1792, 0.1012, 0.08022, 0.09896, 0.05653}}}, 4), 0.085);
+    setKnob (f, 3, 1.0f);
+    EXPECT_NEAR (magnitude (f, 100.0), 0.1792, 1e-4);
+    EXPECT_NEAR (magnitude (f, 1000.0), 0.08022, 0.006 * 0.08022);
+    setKnob (f, 3, 0.5f);
+
+    // Channel 3 where it differs from channel 2 by more than 5 %.
     DiezelVH4TonestackChannel3 g (rout, rate);
-    EXPECT_GT (magnitude (g, 1000.0), magnitude (f, 1000.0));
-    const std::vector<StackRow> channel3 = {
-        {-1, 0.5f, {0.0285, 0.02773, 0.01571, 0.01398, 0.0185, 0.0166}},
-        {2, 0.0f, {0.03109, 0.0306, 0.0186, 0.01092, 0.009302, 0.007969}},
-        {3, 1.0f, {0.1842, 0.1792, 0.1012, 0.08827, 0.09896, 0.05653}},
-    };
-    EXPECT_LT (worstLogError (g, channel3, 4), 0.12); // the unbracketed figures hold within 5 %
+    EXPECT_GT (magnitude (g, 1000.0), 1.09 * magnitude (f, 1000.0)); // 0.01398 against 0.01269
+    struct Point
+    {
+        int knob;
+        float value;
+        double hz, mag;
+    } channel3[] = {{-1, 0.5f, 1000, 0.01398}, {-1, 0.5f, 3000, 0.0185}, {0, 0.0f, 50, 0.01022},
+                    {0, 0.0f, 100, 0.01226},  {0, 0.0f, 300, 0.01337},   {0, 0.0f, 1000, 0.01571},
+                    {0, 1.0f, 1000, 0.01371}, {0, 1.0f, 3000, 0.01847},  {1, 0.0f, 1000, 0.007035},
+                    {1, 1.0f, 1000, 0.01927}, {1, 1.0f, 3000, 0.02343},  {2, 0.0f, 1000, 0.01092},
+                    {2, 0.0f, 3000, 0.009302}, {2, 0.0f, 10000, 0.007969}, {3, 0.0f, 1000, 0.000455},
+                    {3, 0.0f, 3000, 0.0006102}, {3, 1.0f, 1000, 0.08827}};
+    for (const auto& p : channel3)
+    {
+        for (int k = 0; k < 4; ++k)
+            setKnob (g, k, 0.5f);
+        if (p.knob >= 0)
+            setKnob (g, p.knob, p.value);
+        const double tolerance = p.knob == 3 && p.value == 1.0f ? 0.006 : 6e-4;
+        EXPECT_NEAR (magnitude (g, p.hz), p.mag, tolerance * p.mag) << p.knob << " " << p.value << " " << p.hz;
+    }
 }
 
 TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
