@@ -267,8 +267,9 @@ inline Iteration<T, M> iterateShort (const double* grid, const double* plate, co
     it.step[1] = (n1 + s * m1) * r;
     it.step[2] = (n2 + s * m2) * r;
     it.step[3] = fL * k.invALL - k.q * it.step[1];
-    it.failed = (den == zero) | lnot (finite (den)) | lnot (finite (it.step[0])) | lnot (finite (it.step[1])) |
-                lnot (finite (it.step[2]));
+    // A zero or non-finite den gives non-finite steps, which the caller's checks of the next iterate
+    // find, as they find any other; only an infinite den could hide (as zero steps).
+    it.failed = lnot (finite (den));
     return it;
 }
 
@@ -307,24 +308,27 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const Constants& con
         const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk,
                                                             s.gl, s.gGP, s.gK, s.gC, k);
         Lanes next[4];
-        Mask stopped{};
         for (int k = 0; k < 4; ++k)
-        {
             next[k] = v[k] - it.step[k];
-            stopped |= lnot (finite (next[k]));
-        }
-        const Mask failed = it.failed | stopped;
+        // Each check as a tree rather than a chain, so that the loop's exit is known sooner: x - x is
+        // zero for a finite x and NaN otherwise, so the sum of the four is finite exactly when every
+        // next value is; a lane's largest step is within the tolerance exactly when all are (a lane
+        // with a NaN step has failed and is left out by moved).
+        const Lanes spread = ((next[0] - next[0]) + (next[1] - next[1])) + ((next[2] - next[2]) + (next[3] - next[3]));
+        const Mask failed = it.failed | lnot (finite (spread));
         broken |= active & failed;
         const Mask moved = active & lnot (failed);
-        Mask converged = moved;
+        Lanes size[4];
+        for (int k = 0; k < 4; ++k)
+            size[k] = magnitude (it.step[k]);
+        const Lanes size01 = select (size[0] > size[1], size[0], size[1]);
+        const Lanes size23 = select (size[2] > size[3], size[2], size[3]);
+        const Mask converged = moved & (select (size01 > size23, size01, size23) <= tolerance);
         // A lane that failed keeps nothing of this solve (its state stays untouched and the scalar path
         // redoes it), so every active lane may take the step before its checks are known: the checks
         // leave the chain from one iteration to the next.
         for (int k = 0; k < 4; ++k)
-        {
             v[k] = select (active, next[k], v[k]);
-            converged &= magnitude (it.step[k]) <= tolerance;
-        }
         active = moved & lnot (converged);
     }
 
