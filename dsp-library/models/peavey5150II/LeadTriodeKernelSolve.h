@@ -83,6 +83,7 @@ struct Iteration
 {
     T step[4];
     M failed;
+    T dpx, dpy; // the short chain's steps of v[0] - v[2] and v[1] - v[2]
 };
 
 template<typename T, typename M>
@@ -204,24 +205,23 @@ inline LaneConstants<Lanes> laneOf (const Constants& c) noexcept
 // multiplied through by w^2 dA):
 //   step = (Y dA w^2 + sqrt(d) (Y b.Z - Z (b.Y + Fc dA))) / (dA^2 w^2 + sqrt(d) dA b.Z).
 // The same equations and Jacobian, so the same solution to rounding; the stopping rule is unchanged.
-// p01 = p[0] - p[1] and p13 = p[1] - p[3].
+// px = v[0] - v[2] and py = v[1] - v[2], carried by the caller from one iterate to the next (each
+// iteration returns their steps); p01 = p[0] - p[1] and p13 = p[1] - p[3].
 template<typename T, typename M>
-inline Iteration<T, M> iterateShort (const double* grid, const double* plate, const T (&v)[4], T p01, T p2, T p13,
-                                     const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK, T gC,
-                                     const LaneConstants<T>& k) noexcept
+inline Iteration<T, M> iterateShort (const double* grid, const double* plate, const T (&v)[4], T px, T py, T p01,
+                                     T p2, T p13, const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP,
+                                     T gK, T gC, const LaneConstants<T>& k) noexcept
 {
     const T zero = broadcast<T> (0.0);
     const T a2 = broadcast<T> (grid[0]), a1 = broadcast<T> (grid[1]), i0 = broadcast<T> (grid[2]);
     const T knee = broadcast<T> (grid[3]), slope = broadcast<T> (grid[4]), kneeCurrent = broadcast<T> (grid[5]);
-    const T u = v[0] - v[2];
+    const T u = px;
     const M below = u <= zero, above = u >= knee;
     const T ig = select (below, i0, select (above, (u - knee) * slope + kneeCurrent, a2 * u * u + a1 * u + i0));
     const T igG = select (below, zero, select (above, slope, broadcast<T> (2.0) * a2 * u + a1));
 
     const T mu = broadcast<T> (plate[0]), k1 = broadcast<T> (plate[1]), vKnee = broadcast<T> (plate[2]);
     const T k0 = broadcast<T> (plate[3]), c0 = broadcast<T> (plate[4]), k2 = broadcast<T> (plate[5]);
-    const T px = u;
-    const T py = v[1] - v[2];
     const T d = k2 * px * px + (mu * px + (c0 + py));
     const T sqrtD = root (d);
     const T a = k0 + k1 * px;
@@ -267,6 +267,9 @@ inline Iteration<T, M> iterateShort (const double* grid, const double* plate, co
     it.step[1] = (n1 + s * m1) * r;
     it.step[2] = (n2 + s * m2) * r;
     it.step[3] = fL * k.invALL - k.q * it.step[1];
+    // The differences the next iterate's plate law starts from, each a product after r.
+    it.dpx = ((n0 - n2) + s * (m0 - m2)) * r;
+    it.dpy = ((n1 - n2) + s * (m1 - m2)) * r;
     // A zero or non-finite den gives non-finite steps, which the caller's checks of the next iterate
     // find, as they find any other; only an infinite den could hide (as zero steps).
     it.failed = lnot (finite (den));
@@ -275,13 +278,13 @@ inline Iteration<T, M> iterateShort (const double* grid, const double* plate, co
 
 // One iteration in the chosen arithmetic: DynamicTriodeStage's operations (bit-identical) or the short chain.
 template<bool shortChain, typename T, typename M>
-inline Iteration<T, M> iterateIn (const double* grid, const double* plate, const T (&v)[4], const T (&p)[4],
-                                  const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK, T gC,
-                                  const LaneConstants<T>& k) noexcept
+inline Iteration<T, M> iterateIn (const double* grid, const double* plate, const T (&v)[4], T px, T py,
+                                  const T (&p)[4], const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP,
+                                  T gK, T gC, const LaneConstants<T>& k) noexcept
 {
     if constexpr (shortChain)
-        return iterateShort<T, M> (grid, plate, v, p[0] - p[1], p[2], p[1] - p[3], hist, x, supply, gs, gp, gk, gl,
-                                   gGP, gK, gC, k);
+        return iterateShort<T, M> (grid, plate, v, px, py, p[0] - p[1], p[2], p[1] - p[3], hist, x, supply, gs, gp,
+                                   gk, gl, gGP, gK, gC, k);
     else
         return iterate<T, M> (grid, plate, v, p, hist, x, supply, gs, gp, gk, gl, gGP, gK, gC, k.aLL, k.couplingTerm);
 }
@@ -303,10 +306,11 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const Constants& con
     const LaneConstants<Lanes> k = laneOf (constants);
     Mask broken{};
     const Lanes tolerance = broadcast<Lanes> (1e-6);
+    Lanes px = v[0] - v[2], py = v[1] - v[2];
     for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
     {
-        const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk,
-                                                            s.gl, s.gGP, s.gK, s.gC, k);
+        const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, px, py, p, s.hist, in, s.supply, s.gs,
+                                                            s.gp, s.gk, s.gl, s.gGP, s.gK, s.gC, k);
         Lanes next[4];
         for (int k = 0; k < 4; ++k)
             next[k] = v[k] - it.step[k];
@@ -329,6 +333,11 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const Constants& con
         // leave the chain from one iteration to the next.
         for (int k = 0; k < 4; ++k)
             v[k] = select (active, next[k], v[k]);
+        if constexpr (shortChain)
+        {
+            px = select (active, px - it.dpx, px);
+            py = select (active, py - it.dpy, py);
+        }
         active = moved & lnot (converged);
     }
 
