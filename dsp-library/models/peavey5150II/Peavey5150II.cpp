@@ -392,8 +392,7 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
         LeadSectionsBlock::run (*interstage12, outA, inB, countA);
         if (countB > 0)
         {
-            interstage23->processBlock (outB, outB, countB);
-            LeadTableStageBlock::run (*stage3, outB, outB, countB);
+            LeadTableStageBlock::runAfter (*interstage23, *stage3, outB, outB, countB);
             interstage34->processBlock (outB, inC, countB);
         }
         if (countC > 0)
@@ -403,14 +402,12 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
 
 void Peavey5150II::renderTail (double* tail, double* out, std::int32_t n) noexcept
 {
-    interstage45->processBlock (tail, tail, n);
-    LeadTableStageBlock::run (*stage5, tail, tail, n);
-    interstage56->processBlock (tail, tail, n);
-    LeadTableStageBlock::run (*stage6, tail, tail, n);
+    // Each network with the stage it feeds in one pass.
+    LeadTableStageBlock::runAfter (*interstage45, *stage5, tail, tail, n);
+    LeadTableStageBlock::runAfter (*interstage56, *stage6, tail, tail, n);
     LeadSectionsBlock::run (*tonestack, tail, tail, n);
     LeadTableStageBlock::run (*phaseInverter, tail, tail, n);
-    fxLoop->processBlock (tail, tail, n);
-    LeadTableStageBlock::run (*stage7, tail, tail, n);
+    LeadTableStageBlock::runAfter (*fxLoop, *stage7, tail, tail, n);
     LeadSectionsBlock::run (*powerAmpFilter, tail, tail, n);
     LeadPowerStageBlock::run (*powerStage, tail, out, n, outputGain);
 }
