@@ -1,7 +1,7 @@
 #pragma once
 
-// The lane kernel of LeadTriodeLanes: DynamicTriodeStage's Newton iteration written once over a scalar
-// and a four-lane type. Everything here has internal linkage and uses compiler builtins only, so a
+// The lane kernel of LeadTriodeLanes: DynamicTriodeStage's Newton iteration, in the stage's own
+// operations and in a short-chain form, written once over a scalar and a four-lane type. Everything here has internal linkage and uses compiler builtins only, so a
 // translation unit may compile it for another instruction set (AVX) without sharing a symbol with the
 // baseline build. Included by LeadTriodeLanes.cpp and LeadTriodeKernelAvx.cpp only.
 #include "dsp-library/models/peavey5150II/LeadTriodeKernel.h"

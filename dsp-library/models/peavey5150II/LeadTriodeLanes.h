@@ -7,8 +7,10 @@
 namespace VantorLib
 {
 // The lead channel's three solved triode stages as lanes of one Newton solve: the same node equations,
-// laws, prediction, stopping rule and breakdown handling as DynamicTriodeStage, operation for operation,
-// so every lane's output is bit-identical to that stage's. The model runs the lanes one sample apart
+// laws, prediction, stopping rule and breakdown handling as DynamicTriodeStage. In the stage's own
+// arithmetic (the default) every operation is the stage's, so every lane's output is bit-identical to
+// that stage's; the short-chain arithmetic reaches the same solution to rounding sooner (Arithmetic,
+// below). The model runs the lanes one sample apart
 // (stage 1 at sample n, stage 2 at n - 1, stage 4 at n - 2), which makes them independent; each lane
 // converges on its own and the solve runs until the last one has. A lane whose step breaks down is
 // redone alone by the scalar path, which carries the stage's hold-and-recover rule.
