@@ -4,31 +4,47 @@
 
 namespace VantorLib::LeadTdfiiBlock
 {
-// TDFII::step over a block with the memory and coefficients in locals: the same operations in the same
-// order (bit-identical to processSample), but the recursion stays in registers instead of passing
-// through the state array (which the output could alias) at every sample.
+// TDFII::step with the memory and coefficients in locals: the same operations in the same order
+// (bit-identical to processSample), but the recursion stays in registers instead of passing through
+// the state array (which the output could alias) at every sample. store writes the memory back.
 template<int N>
-inline void run (IIRFilter<double, N, TDFII, 0>& f, const double* in, double* out, int count) noexcept
+struct Steps
 {
-    double a[N + 1], b[N + 1], s[N];
-    for (int j = 0; j <= N; ++j)
+    explicit Steps (IIRFilter<double, N, TDFII, 0>& f) noexcept : state (f.realisation.state.get())
     {
-        a[j] = f.digitalDenominator[j];
-        b[j] = f.digitalNumerator[j];
+        for (int j = 0; j <= N; ++j)
+        {
+            a[j] = f.digitalDenominator[j];
+            b[j] = f.digitalNumerator[j];
+        }
+        for (int j = 0; j < N; ++j)
+            s[j] = state[j];
     }
-    double* state = f.realisation.state.get();
-    for (int j = 0; j < N; ++j)
-        s[j] = state[j];
-    for (int i = 0; i < count; ++i)
+    double step (double x) noexcept
     {
-        const double x = in[i];
         const double y = b[0] * x + s[0];
         for (int j = 0; j < N - 1; ++j)
             s[j] = (b[j + 1] * x + s[j + 1]) - a[j + 1] * y;
         s[N - 1] = b[N] * x - a[N] * y;
-        out[i] = y;
+        return y;
     }
-    for (int j = 0; j < N; ++j)
-        state[j] = s[j];
+    void store() const noexcept
+    {
+        for (int j = 0; j < N; ++j)
+            state[j] = s[j];
+    }
+
+    double a[N + 1], b[N + 1], s[N];
+    double* state;
+};
+
+// The filter over a block.
+template<int N>
+inline void run (IIRFilter<double, N, TDFII, 0>& f, const double* in, double* out, int count) noexcept
+{
+    Steps<N> filter (f);
+    for (int i = 0; i < count; ++i)
+        out[i] = filter.step (in[i]);
+    filter.store();
 }
 } // namespace VantorLib::LeadTdfiiBlock

@@ -7,8 +7,10 @@
 namespace VantorLib
 {
 // The lead channel's three solved triode stages as lanes of one Newton solve: the same node equations,
-// laws, prediction, stopping rule and breakdown handling as DynamicTriodeStage, operation for operation,
-// so every lane's output is bit-identical to that stage's. The model runs the lanes one sample apart
+// laws, prediction, stopping rule and breakdown handling as DynamicTriodeStage. In the stage's own
+// arithmetic (the default) every operation is the stage's, so every lane's output is bit-identical to
+// that stage's; the short-chain arithmetic reaches the same solution to rounding sooner (Arithmetic,
+// below). The model runs the lanes one sample apart
 // (stage 1 at sample n, stage 2 at n - 1, stage 4 at n - 2), which makes them independent; each lane
 // converges on its own and the solve runs until the last one has. A lane whose step breaks down is
 // redone alone by the scalar path, which carries the stage's hold-and-recover rule.
@@ -58,10 +60,24 @@ public:
     // The widest build up to wanted that the processor has (construction takes the widest); returns it.
     Build useBuild (Build wanted) noexcept;
 
+    // How each iteration is evaluated: asStage, DynamicTriodeStage's operations in its order (every
+    // lane bit-identical to that stage; the default), or shortChain, the same equations and Jacobian
+    // reassociated so that one iterate follows the last sooner (the same solution to rounding, about
+    // 1e-12 relative; the stopping rule is the same). Set before processing, not during a run.
+    enum class Arithmetic
+    {
+        asStage,
+        shortChain
+    };
+    void useArithmetic (Arithmetic a) noexcept { arithmetic = a; }
+    Arithmetic getArithmetic() const noexcept { return arithmetic; }
+
 private:
     void construct (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount], double rate,
                 bool outputScaling);
     void resetLane (int lane) noexcept;
+    template<bool shortChain>
+    double solveLane (int lane, double x) noexcept;
 
     LeadTriodeKernel::State state{};
     double rest[laneCount][4]{};
@@ -71,5 +87,6 @@ private:
     double plate[6];
     double sampleRate = 0.0;
     Build build = Build::baseline;
+    Arithmetic arithmetic = Arithmetic::asStage;
 };
 } // namespace VantorLib

@@ -1,6 +1,7 @@
 #include "dsp-library/models/peavey5150II/Peavey5150II.h"
 #include "dsp-library/models/common/HighGainPowerStage.h"
 
+#include "dsp-library/models/peavey5150II/LeadPowerStageBlock.h"
 #include "dsp-library/models/peavey5150II/LeadSectionsBlock.h"
 #include "dsp-library/models/peavey5150II/LeadTableStageBlock.h"
 
@@ -146,6 +147,7 @@ void Peavey5150II::buildStages()
 
     const double* solved[LeadTriodeLanes::laneCount] = {circuitA, circuitB, circuitC};
     solvedStages = std::make_unique<LeadTriodeLanes> (dynamicTriodeModels, solved, rate);
+    solvedStages->useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
 
     const double circuit5[9] = {380, stage4Reference->getOutputResistance(), 220000, 2200, 2e6, 1e12, 0, 1e-6, 0};
     stage5 = std::make_unique<UnbypassedCathodeTriodeStage> (&staticTriodeModels, circuit5, 0, rate);
@@ -390,8 +392,7 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
         LeadSectionsBlock::run (*interstage12, outA, inB, countA);
         if (countB > 0)
         {
-            interstage23->processBlock (outB, outB, countB);
-            LeadTableStageBlock::run (*stage3, outB, outB, countB);
+            LeadTableStageBlock::runAfter (*interstage23, *stage3, outB, outB, countB);
             interstage34->processBlock (outB, inC, countB);
         }
         if (countC > 0)
@@ -401,18 +402,14 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
 
 void Peavey5150II::renderTail (double* tail, double* out, std::int32_t n) noexcept
 {
-    interstage45->processBlock (tail, tail, n);
-    LeadTableStageBlock::run (*stage5, tail, tail, n);
-    interstage56->processBlock (tail, tail, n);
-    LeadTableStageBlock::run (*stage6, tail, tail, n);
+    // Each network with the stage it feeds in one pass.
+    LeadTableStageBlock::runAfter (*interstage45, *stage5, tail, tail, n);
+    LeadTableStageBlock::runAfter (*interstage56, *stage6, tail, tail, n);
     LeadSectionsBlock::run (*tonestack, tail, tail, n);
     LeadTableStageBlock::run (*phaseInverter, tail, tail, n);
-    fxLoop->processBlock (tail, tail, n);
-    LeadTableStageBlock::run (*stage7, tail, tail, n);
+    LeadTableStageBlock::runAfter (*fxLoop, *stage7, tail, tail, n);
     LeadSectionsBlock::run (*powerAmpFilter, tail, tail, n);
-    powerStage->processBlock (tail, out, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        out[i] *= outputGain;
+    LeadPowerStageBlock::run (*powerStage, tail, out, n, outputGain);
 }
 
 void Peavey5150II::renderMonoSerial (const double* in, double* out, std::int32_t n) noexcept
