@@ -73,6 +73,213 @@ bool usableRate (float rate) noexcept
     return std::isfinite (rate) && rate > 0.0f;
 }
 
+// The wrappers' sections run several to a pass, one sample through each in turn, with coefficients
+// and histories in locals: the same operations in the same order as the wrapper's own block pass
+// (bit for bit), but the sections' recursions overlap instead of queueing one run behind another.
+using Section = TBaseFilter<double>;
+
+template<int Order>
+struct LocalSection;
+
+template<>
+struct LocalSection<0>
+{
+    explicit LocalSection (Section* s) noexcept : gain (s->digitalNumerator[0]) {}
+    double tick (double x) noexcept { return x * gain; }
+    void store (Section*) const noexcept {}
+    double gain;
+};
+
+template<>
+struct LocalSection<1>
+{
+    explicit LocalSection (Section* s) noexcept
+        : b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), a1 (s->digitalDenominator[1]),
+          x1 (s->inputHistory[1]), x2 (s->inputHistory[2]), y1 (s->outputHistory[1]), y2 (s->outputHistory[2])
+    {
+    }
+    double tick (double x) noexcept
+    {
+        const double y = (b0 * x + b1 * x1) - a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+    void store (Section* s) const noexcept
+    {
+        s->inputHistory[1] = x1;
+        s->inputHistory[2] = x2;
+        s->outputHistory[1] = y1;
+        s->outputHistory[2] = y2;
+    }
+    double b0, b1, a1, x1, x2, y1, y2;
+};
+
+template<>
+struct LocalSection<2>
+{
+    explicit LocalSection (Section* s) noexcept
+        : b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), b2 (s->digitalNumerator[2]),
+          a1 (s->digitalDenominator[1]), a2 (s->digitalDenominator[2]), x1 (s->inputHistory[1]),
+          x2 (s->inputHistory[2]), y1 (s->outputHistory[1]), y2 (s->outputHistory[2])
+    {
+    }
+    double tick (double x) noexcept
+    {
+        const double y = (((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1) - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+    void store (Section* s) const noexcept
+    {
+        s->inputHistory[1] = x1;
+        s->inputHistory[2] = x2;
+        s->outputHistory[1] = y1;
+        s->outputHistory[2] = y2;
+    }
+    double b0, b1, b2, a1, a2, x1, x2, y1, y2;
+};
+
+using SectionPass = void (*) (Section* const*, const double*, double*, std::int32_t) noexcept;
+
+template<int A>
+void runSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    LocalSection<A> a (s[0]);
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = a.tick (in[i]);
+    a.store (s[0]);
+}
+
+template<int A, int B>
+void runSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    LocalSection<A> a (s[0]);
+    LocalSection<B> b (s[1]);
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = b.tick (a.tick (in[i]));
+    a.store (s[0]);
+    b.store (s[1]);
+}
+
+template<int A, int B, int C>
+void runSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    LocalSection<A> a (s[0]);
+    LocalSection<B> b (s[1]);
+    LocalSection<C> c (s[2]);
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = c.tick (b.tick (a.tick (in[i])));
+    a.store (s[0]);
+    b.store (s[1]);
+    c.store (s[2]);
+}
+
+// The wrapper's block pass treats every order but 0 and 2 as 1.
+constexpr int passIndex (int order) noexcept
+{
+    return order == 0 ? 0 : (order == 2 ? 2 : 1);
+}
+
+template<int A, int B>
+constexpr SectionPass thirdOf (int c) noexcept
+{
+    return c == 0 ? &runSections<A, B, 0> : (c == 1 ? &runSections<A, B, 1> : &runSections<A, B, 2>);
+}
+
+template<int A>
+constexpr SectionPass secondOf (int b, int c) noexcept
+{
+    if (c < 0)
+        return b == 0 ? &runSections<A, 0> : (b == 1 ? &runSections<A, 1> : &runSections<A, 2>);
+    return b == 0 ? thirdOf<A, 0> (c) : (b == 1 ? thirdOf<A, 1> (c) : thirdOf<A, 2> (c));
+}
+
+// Orders of up to three sections (-1: no such section).
+SectionPass sectionPass (int a, int b, int c) noexcept
+{
+    if (b < 0)
+        return a == 0 ? &runSections<0> : (a == 1 ? &runSections<1> : &runSections<2>);
+    return a == 0 ? secondOf<0> (b, c) : (a == 1 ? secondOf<1> (b, c) : secondOf<2> (b, c));
+}
+
+// The sections of one or more wrappers in a row, each wrapper's sections in its own order; empty
+// when a wrapper is crossfading (the caller then runs the wrappers' own block passes).
+struct SectionChain
+{
+    static constexpr int capacity = 16;
+    Section* sections[capacity];
+    int count = 0;
+    bool usable = true;
+
+    template<typename Wrapper>
+    void add (Wrapper& w, const double* anyBuffer) noexcept
+    {
+        // A zero-length pass takes a pending set, as the wrapper's own block pass would first.
+        w.processBlock (anyBuffer, const_cast<double*> (anyBuffer), 0);
+        const int sets = std::max (1, w.getCurrentSectionCount());
+        if (w.isFading() || count + sets > capacity)
+        {
+            usable = false;
+            return;
+        }
+        for (int i = 0; i < sets; ++i)
+            sections[count++] = const_cast<Section*> (w.getCurrentSection (i));
+    }
+
+    void run (const double* in, double* out, std::int32_t n) const noexcept
+    {
+        for (int first = 0; first < count; first += 3)
+        {
+            const int left = count - first;
+            const int a = passIndex (sections[first]->order);
+            const int b = left > 1 ? passIndex (sections[first + 1]->order) : -1;
+            const int c = left > 2 ? passIndex (sections[first + 2]->order) : -1;
+            sectionPass (a, b, c) (sections + first, in, out, n);
+            in = out;
+        }
+    }
+};
+
+// A fixed filter's transposed direct form II with its state in locals over a run: TDFII::step's
+// operations in its order, written back at the end.
+template<int N>
+struct LocalTdfii
+{
+    template<typename Filter>
+    explicit LocalTdfii (Filter& f) noexcept
+    {
+        static_assert (Filter::order == N);
+        for (int j = 0; j <= N; ++j)
+        {
+            a[j] = f.digitalDenominator[j];
+            b[j] = f.digitalNumerator[j];
+        }
+        for (int j = 0; j < N; ++j)
+            s[j] = f.realisation.state[j];
+    }
+    double tick (double x) noexcept
+    {
+        const double y = b[0] * x + s[0];
+        for (int j = 0; j < N - 1; ++j)
+            s[j] = (b[j + 1] * x + s[j + 1]) - a[j + 1] * y;
+        s[N - 1] = b[N] * x - a[N] * y;
+        return y;
+    }
+    template<typename Filter>
+    void store (Filter& f) const noexcept
+    {
+        for (int j = 0; j < N; ++j)
+            f.realisation.state[j] = s[j];
+    }
+    double a[N + 1], b[N + 1], s[N];
+};
+
 template<typename W, typename F>
 std::unique_ptr<W> wrapped (double source, float rate)
 {
@@ -371,13 +578,32 @@ void MesaTripleCrown::renderMonoSerial (const double* input, double* output, std
 template<bool red>
 void MesaTripleCrown::renderTail (double* tail, double* out, std::int32_t n, double level) noexcept
 {
-    interstage23->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = triode3->processSample (tail[i]);
-    interstage34->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = inputStage->processSample (tail[i]);
+    {
+        LocalTdfii<3> i23 (*interstage23);
+        for (std::int32_t i = 0; i < n; ++i)
+            tail[i] = triode3->processSample (i23.tick (tail[i]));
+        i23.store (*interstage23);
+    }
+    {
+        LocalTdfii<4> i34 (*interstage34);
+        for (std::int32_t i = 0; i < n; ++i)
+            tail[i] = inputStage->processSample (i34.tick (tail[i]));
+        i34.store (*interstage34);
+    }
+    SectionChain chain;
     if constexpr (red)
+    {
+        chain.add (*tonestackRed, tail);
+        chain.add (*powerAmpRed, tail);
+    }
+    else
+    {
+        chain.add (*tonestackOrange, tail);
+        chain.add (*powerAmpOrange, tail);
+    }
+    if (chain.usable)
+        chain.run (tail, tail, n);
+    else if constexpr (red)
     {
         tonestackRed->processBlock (tail, tail, n);
         powerAmpRed->processBlock (tail, tail, n);
@@ -415,7 +641,14 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
         double* const outputs[3] = {outA, outB, idleLane};
         const int counts[3] = {countA, countB, 0};
         solvedStages->processRun (inputs, counts, outputs);
+        SectionChain chain;
         if constexpr (red)
+            chain.add (*interstage12Red, outA);
+        else
+            chain.add (*interstage12Orange, outA);
+        if (chain.usable)
+            chain.run (outA, inB, countA);
+        else if constexpr (red)
             interstage12Red->processBlock (outA, inB, countA);
         else
             interstage12Orange->processBlock (outA, inB, countA);
