@@ -580,14 +580,10 @@ void MesaTripleCrown::renderTail (double* tail, double* out, std::int32_t n, dou
 {
     {
         LocalTdfii<3> i23 (*interstage23);
-        for (std::int32_t i = 0; i < n; ++i)
-            tail[i] = triode3->processSample (i23.tick (tail[i]));
-        i23.store (*interstage23);
-    }
-    {
         LocalTdfii<4> i34 (*interstage34);
         for (std::int32_t i = 0; i < n; ++i)
-            tail[i] = inputStage->processSample (i34.tick (tail[i]));
+            tail[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (tail[i]))));
+        i23.store (*interstage23);
         i34.store (*interstage34);
     }
     SectionChain chain;
