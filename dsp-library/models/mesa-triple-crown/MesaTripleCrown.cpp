@@ -280,6 +280,16 @@ struct LocalTdfii
     double a[N + 1], b[N + 1], s[N];
 };
 
+// The red channel's element or the orange one's.
+template<bool red, typename R, typename O>
+auto& channelOf (const std::unique_ptr<R>& redElement, const std::unique_ptr<O>& orangeElement) noexcept
+{
+    if constexpr (red)
+        return *redElement;
+    else
+        return *orangeElement;
+}
+
 template<typename W, typename F>
 std::unique_ptr<W> wrapped (double source, float rate)
 {
@@ -575,81 +585,80 @@ void MesaTripleCrown::renderMonoSerial (const double* input, double* output, std
         output[i] *= outputGain;
 }
 
+// The tone stack and power-amplifier filter over a run in place.
 template<bool red>
-void MesaTripleCrown::renderTail (double* tail, double* out, std::int32_t n, double level) noexcept
+void MesaTripleCrown::renderFilters (double* x, std::int32_t n) noexcept
 {
-    {
-        LocalTdfii<3> i23 (*interstage23);
-        LocalTdfii<4> i34 (*interstage34);
-        for (std::int32_t i = 0; i < n; ++i)
-            tail[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (tail[i]))));
-        i23.store (*interstage23);
-        i34.store (*interstage34);
-    }
+    auto& tonestack = channelOf<red> (tonestackRed, tonestackOrange);
+    auto& powerAmp = channelOf<red> (powerAmpRed, powerAmpOrange);
     SectionChain chain;
-    if constexpr (red)
-    {
-        chain.add (*tonestackRed, tail);
-        chain.add (*powerAmpRed, tail);
-    }
-    else
-    {
-        chain.add (*tonestackOrange, tail);
-        chain.add (*powerAmpOrange, tail);
-    }
+    chain.add (tonestack, x);
+    chain.add (powerAmp, x);
     if (chain.usable)
-        chain.run (tail, tail, n);
-    else if constexpr (red)
-    {
-        tonestackRed->processBlock (tail, tail, n);
-        powerAmpRed->processBlock (tail, tail, n);
-    }
+        chain.run (x, x, n);
     else
     {
-        tonestackOrange->processBlock (tail, tail, n);
-        powerAmpOrange->processBlock (tail, tail, n);
+        tonestack.processBlock (x, x, n);
+        powerAmp.processBlock (x, x, n);
     }
-    for (std::int32_t i = 0; i < n; ++i)
-        out[i] = powerStage->processSample (tail[i] * level * masterScale);
 }
 
-// Triode 1 solves run k while triode 2 solves run k - 1, as two lanes of one Newton solve; every
-// other element runs over a whole run in turn and still sees its own samples in order, so the result
-// is the serial chain's. out[] is written only below every index of in[] still to be read.
+// Four runs in flight: triode 1 on run k and triode 2 on run k - 1 as two lanes of one Newton solve;
+// then, in one pass, interstage 2-3 to the input stage on run k - 1 beside the power stage on run
+// k - 2 (two independent chains that fill each other's waits); then the filters between them on
+// run k - 1. Every element still sees its own samples in order, so the result is the serial
+// chain's. out[] is written only below every index of in[] still to be read.
 template<bool red>
 void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n) noexcept
 {
     constexpr std::int32_t d = laneOffset;
-    const double level = masterLevel.load (std::memory_order_relaxed);
+    const double scale = masterLevel.load (std::memory_order_relaxed);
     double* inA = laneInput[0];
     double* inB = laneInput[1];
     double* outA = laneOutput[0];
     double* outB = laneOutput[1];
+    double* filtered = tailBuffer;
     auto countFrom = [n] (std::int32_t first)
     { return first < 0 || first >= n ? 0 : std::min (n - first, laneOffset); };
 
-    for (std::int32_t first = 0; first < n + d; first += d)
+    for (std::int32_t first = 0; first < n + 2 * d; first += d)
     {
-        const std::int32_t countA = countFrom (first), countB = countFrom (first - d);
+        const std::int32_t countA = countFrom (first), countB = countFrom (first - d),
+                           countC = countFrom (first - 2 * d);
         for (std::int32_t i = 0; i < countA; ++i)
             inA[i] = in[first + i];
         const double* const inputs[3] = {inA, inB, idleLane};
         double* const outputs[3] = {outA, outB, idleLane};
         const int counts[3] = {countA, countB, 0};
         solvedStages->processRun (inputs, counts, outputs);
+
+        auto& interstage12 = channelOf<red> (interstage12Red, interstage12Orange);
         SectionChain chain;
-        if constexpr (red)
-            chain.add (*interstage12Red, outA);
-        else
-            chain.add (*interstage12Orange, outA);
+        chain.add (interstage12, outA);
         if (chain.usable)
             chain.run (outA, inB, countA);
-        else if constexpr (red)
-            interstage12Red->processBlock (outA, inB, countA);
         else
-            interstage12Orange->processBlock (outA, inB, countA);
-        if (countB > 0)
-            renderTail<red> (outB, out + first - d, countB, level);
+            interstage12.processBlock (outA, inB, countA);
+
+        double* const done = out + first - 2 * d;
+        LocalTdfii<3> i23 (*interstage23);
+        LocalTdfii<4> i34 (*interstage34);
+        const std::int32_t both = std::min (countB, countC);
+        for (std::int32_t i = 0; i < both; ++i)
+        {
+            outB[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (outB[i]))));
+            done[i] = powerStage->processSample (filtered[i] * scale * masterScale);
+        }
+        for (std::int32_t i = both; i < countB; ++i)
+            outB[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (outB[i]))));
+        for (std::int32_t i = both; i < countC; ++i)
+            done[i] = powerStage->processSample (filtered[i] * scale * masterScale);
+        i23.store (*interstage23);
+        i34.store (*interstage34);
+
+        for (std::int32_t i = 0; i < countB; ++i)
+            filtered[i] = outB[i];
+        renderFilters<red> (filtered, countB);
     }
 }
 

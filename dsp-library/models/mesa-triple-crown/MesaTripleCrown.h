@@ -132,7 +132,7 @@ private:
     template<bool red>
     void renderRuns (const double* in, double* out, std::int32_t n) noexcept;
     template<bool red>
-    void renderTail (double* tail, double* out, std::int32_t n, double level) noexcept;
+    void renderFilters (double* x, std::int32_t n) noexcept;
 
     int channel = 0;
     double appliedRate = 48000.0;
@@ -159,6 +159,7 @@ private:
     double laneInput[2][laneOffset];
     double laneOutput[2][laneOffset];
     double idleLane[laneOffset];
+    double tailBuffer[laneOffset];
 
     // Requests from setParameter, taken by the render at its next block.
     std::atomic<int> requestedChannel{0};
