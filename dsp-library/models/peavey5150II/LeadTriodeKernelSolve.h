@@ -152,12 +152,135 @@ inline Iteration<T, M> iterate (const double* grid, const double* plate, const T
     return it;
 }
 
+// What a sample's solve keeps fixed, formed once per call: aLL = -gC - gl and couplingTerm = gC * gC / aLL
+// (both forms), and for the short chain the constant parts of the Jacobian's diagonal, q = gC / aLL
+// and 1 / aLL.
+struct Constants
+{
+    Lanes aLL, couplingTerm, m00Base, m11Base, m22Base, q, invALL;
+};
+
+inline Constants constantsOf (const State& s) noexcept
+{
+    Constants c;
+    c.aLL = -s.gC - s.gl;
+    c.couplingTerm = s.gC * s.gC / c.aLL;
+    c.m00Base = -s.gs - s.gGP;
+    c.m11Base = -s.gp - s.gC - s.gGP - c.couplingTerm;
+    c.m22Base = s.gk + s.gK;
+    c.q = s.gC / c.aLL;
+    c.invALL = broadcast<Lanes> (1.0) / c.aLL;
+    return c;
+}
+
+template<typename T>
+struct LaneConstants
+{
+    T aLL, couplingTerm, m00Base, m11Base, m22Base, q, invALL;
+};
+
+inline LaneConstants<double> laneOf (const Constants& c, int lane) noexcept
+{
+    return {c.aLL[lane], c.couplingTerm[lane], c.m00Base[lane], c.m11Base[lane], c.m22Base[lane], c.q[lane],
+            c.invALL[lane]};
+}
+
+inline LaneConstants<Lanes> laneOf (const Constants& c) noexcept
+{
+    return {c.aLL, c.couplingTerm, c.m00Base, c.m11Base, c.m22Base, c.q, c.invALL};
+}
+
+// The same iteration reassociated for a shorter chain from one iterate to the next: the plate
+// current and its derivatives are each one product with sqrt(d) (their other factors form while the
+// root is taken), d sums its terms as a tree, the constant parts of the Jacobian's diagonal and the
+// divisions by aLL are formed once per sample, and the late current ip enters each residual last.
+// The same equations and Jacobian, so the same solution to rounding; the stopping rule is unchanged.
+// p01 = p[0] - p[1] and p13 = p[1] - p[3].
+template<typename T, typename M>
+inline Iteration<T, M> iterateShort (const double* grid, const double* plate, const T (&v)[4], T p01, T p2, T p13,
+                                     const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK, T gC,
+                                     const LaneConstants<T>& k) noexcept
+{
+    const T zero = broadcast<T> (0.0);
+    const T a2 = broadcast<T> (grid[0]), a1 = broadcast<T> (grid[1]), i0 = broadcast<T> (grid[2]);
+    const T knee = broadcast<T> (grid[3]), slope = broadcast<T> (grid[4]), kneeCurrent = broadcast<T> (grid[5]);
+    const T u = v[0] - v[2];
+    const M below = u <= zero, above = u >= knee;
+    const T ig = select (below, i0, select (above, (u - knee) * slope + kneeCurrent, a2 * u * u + a1 * u + i0));
+    const T igG = select (below, zero, select (above, slope, broadcast<T> (2.0) * a2 * u + a1));
+
+    const T mu = broadcast<T> (plate[0]), k1 = broadcast<T> (plate[1]), vKnee = broadcast<T> (plate[2]);
+    const T k0 = broadcast<T> (plate[3]), c0 = broadcast<T> (plate[4]), k2 = broadcast<T> (plate[5]);
+    const T px = u;
+    const T py = v[1] - v[2];
+    const T d = k2 * px * px + (mu * px + (c0 + py));
+    const T a = k0 + k1 * px;
+    const T g = broadcast<T> (1.0) / (py + vKnee);
+    const T pg = py * g;
+    const T sqrtD = root (d);
+    // current = pg a d sqrt(d); its grid and plate derivatives, likewise over sqrt(d).
+    const T currentFactor = pg * a * d;
+    const T gridFactor = pg * (k1 * d + broadcast<T> (1.5) * a * (broadcast<T> (2.0) * k2 * px + mu));
+    const T plateFactor = a * (g * d - pg * g * d + broadcast<T> (1.5) * pg);
+    const M conducts = (d > zero) & lnot (currentFactor < zero);
+    const T ip = select (conducts, currentFactor * sqrtD, zero);
+    const T ipG = select (conducts, gridFactor * sqrtD, zero);
+    const T ipP = select (conducts, plateFactor * sqrtD, zero);
+    const T minusIpK = select (conducts, (gridFactor + plateFactor) * sqrtD, zero);
+
+    const T iGP = gGP * ((v[0] - v[1]) - p01) - hist[0];
+    const T iK = gK * (v[2] - p2) - hist[1];
+    const T iC = gC * ((v[1] - v[3]) - p13) - hist[2];
+    const T fL = iC - v[3] * gl;
+    const T f0 = (x - v[0]) * gs - ig - iGP;
+    const T f1 = ((((supply - v[1]) * gp - iC) + iGP) - k.q * fL) - ip;
+    const T f2 = ((v[2] * gk + iK) - ig) - ip;
+
+    const T m00 = k.m00Base - igG, m01 = gGP, m02 = igG;
+    const T m10 = gGP - ipG, m11 = k.m11Base - ipP, m12 = minusIpK;
+    const T m20 = -(ipG + igG), m21 = -ipP, m22 = (k.m22Base + igG) + minusIpK;
+
+    const T c00 = m11 * m22 - m12 * m21;
+    const T c01 = m12 * m20 - m10 * m22;
+    const T c02 = m10 * m21 - m11 * m20;
+    const T det = m00 * c00 + m01 * c01 + m02 * c02;
+    const T c10 = m02 * m21 - m01 * m22;
+    const T c11 = m00 * m22 - m02 * m20;
+    const T c12 = m01 * m20 - m00 * m21;
+    const T c20 = m01 * m12 - m02 * m11;
+    const T c21 = m02 * m10 - m00 * m12;
+    const T c22 = m00 * m11 - m01 * m10;
+    const T r = broadcast<T> (1.0) / det;
+    Iteration<T, M> it;
+    it.step[0] = (c00 * f0 + c10 * f1 + c20 * f2) * r;
+    it.step[1] = (c01 * f0 + c11 * f1 + c21 * f2) * r;
+    it.step[2] = (c02 * f0 + c12 * f1 + c22 * f2) * r;
+    it.step[3] = fL * k.invALL - k.q * it.step[1];
+    it.failed = (det == zero) | lnot (finite (det)) | lnot (finite (it.step[0])) | lnot (finite (it.step[1])) |
+                lnot (finite (it.step[2]));
+    return it;
+}
+
+// One iteration in the chosen arithmetic: DynamicTriodeStage's operations (bit-identical) or the short chain.
+template<bool shortChain, typename T, typename M>
+inline Iteration<T, M> iterateIn (const double* grid, const double* plate, const T (&v)[4], const T (&p)[4],
+                                  const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK, T gC,
+                                  const LaneConstants<T>& k) noexcept
+{
+    if constexpr (shortChain)
+        return iterateShort<T, M> (grid, plate, v, p[0] - p[1], p[2], p[1] - p[3], hist, x, supply, gs, gp, gk, gl,
+                                   gGP, gK, gC, k);
+    else
+        return iterate<T, M> (grid, plate, v, p, hist, x, supply, gs, gp, gk, gl, gGP, gK, gC, k.aLL, k.couplingTerm);
+}
+
 // One sample of every active lane: the prediction 2 s[n-1] - s[n-2], the solve until each lane
 // converged, broke down or used its 100 iterations, then the histories of every lane that did not
 // break down, whose output goes to y. Returns the lanes that broke down (their state untouched).
 // Inlined into run, so that the state stays in registers from one sample to the next.
-__attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
-                  double* y) noexcept
+template<bool shortChain>
+__attribute__ ((always_inline)) inline Mask step (State& s, const Constants& constants, const double* grid,
+                                                  const double* plate, const double* x, Mask active, double* y) noexcept
 {
     Lanes v[4];
     for (int k = 0; k < 4; ++k)
@@ -165,14 +288,13 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, 
     const Lanes p[4] = {s.previous[0], s.previous[1], s.previous[2], s.previous[3]};
     const Lanes in = {x[0], x[1], x[2], x[0]};
     const Mask solving = active;
-    const Lanes aLL = -s.gC - s.gl;
-    const Lanes couplingTerm = s.gC * s.gC / aLL;
+    const LaneConstants<Lanes> k = laneOf (constants);
     Mask broken{};
     const Lanes tolerance = broadcast<Lanes> (1e-6);
     for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
     {
-        const auto it = iterate<Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk, s.gl, s.gGP,
-                                              s.gK, s.gC, aLL, couplingTerm);
+        const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk,
+                                                            s.gl, s.gGP, s.gK, s.gC, k);
         Lanes next[4];
         Mask stopped{};
         for (int k = 0; k < 4; ++k)
@@ -235,18 +357,20 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, 
 // Steps j = from .. end - 1 of a run: lane i takes part while j < count[i], reading in[i][j] and
 // writing out[i][j]. Stops after the first step at which a lane broke down and returns that step, its
 // lanes in broken (the other lanes of that step are done); returns end otherwise.
+template<bool shortChain>
 inline int run (State& s, const double* grid, const double* plate, const double* const in[3], const int count[3],
                 double* const out[3], int from, int end, Mask& broken) noexcept
 {
     // A local copy: the output stores cannot alias it, so it may stay in registers.
     State local = s;
+    const Constants constants = constantsOf (local);
     for (int j = from; j < end; ++j)
     {
         const bool a = j < count[0], b = j < count[1], c = j < count[2];
         const Mask active = {a ? -1LL : 0LL, b ? -1LL : 0LL, c ? -1LL : 0LL, 0LL};
         const double x[3] = {a ? in[0][j] : 0.0, b ? in[1][j] : 0.0, c ? in[2][j] : 0.0};
         double y[3] = {0.0, 0.0, 0.0};
-        broken = step (local, grid, plate, x, active, y);
+        broken = step<shortChain> (local, constants, grid, plate, x, active, y);
         if (a)
             out[0][j] = y[0];
         if (b)
