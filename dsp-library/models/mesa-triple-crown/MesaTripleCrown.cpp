@@ -218,16 +218,17 @@ struct SectionChain
     bool usable = true;
 
     template<typename Wrapper>
-    void add (Wrapper& w, const double* anyBuffer) noexcept
+    void add (Wrapper& w, double* anyBuffer) noexcept
     {
         // A zero-length pass takes a pending set, as the wrapper's own block pass would first.
-        w.processBlock (anyBuffer, const_cast<double*> (anyBuffer), 0);
+        w.processBlock (anyBuffer, anyBuffer, 0);
         const int sets = std::max (1, w.getCurrentSectionCount());
         if (w.isFading() || count + sets > capacity)
         {
             usable = false;
             return;
         }
+        // The wrapper hands its sections out read-only; their histories are the audio thread's.
         for (int i = 0; i < sets; ++i)
             sections[count++] = const_cast<Section*> (w.getCurrentSection (i));
     }
@@ -361,6 +362,7 @@ void MesaTripleCrown::buildTubeStages()
 
     const double* solved[LeadTriodeLanes::laneCount] = {triode1Circuit, triode2Circuit, triode2Circuit};
     solvedStages = std::make_unique<LeadTriodeLanes> (tubeSetC, solved, rate, false);
+    solvedStages->useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
 
     double power[22];
     std::copy (powerStageHalfCircuit, powerStageHalfCircuit + 11, power);
@@ -607,7 +609,7 @@ void MesaTripleCrown::renderFilters (double* x, std::int32_t n) noexcept
 // then, in one pass, interstage 2-3 to the input stage on run k - 1 beside the power stage on run
 // k - 2 (two independent chains that fill each other's waits); then the filters between them on
 // run k - 1. Every element still sees its own samples in order, so the result is the serial
-// chain's. out[] is written only below every index of in[] still to be read.
+// chain's to the lanes' rounding. out[] is written only below every index of in[] still to be read.
 template<bool red>
 void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n) noexcept
 {
