@@ -587,21 +587,21 @@ void MesaTripleCrown::renderMonoSerial (const double* input, double* output, std
         output[i] *= outputGain;
 }
 
-// The tone stack and power-amplifier filter over a run in place.
+// The tone stack and power-amplifier filter over a run.
 template<bool red>
-void MesaTripleCrown::renderFilters (double* x, std::int32_t n) noexcept
+void MesaTripleCrown::renderFilters (const double* in, double* out, std::int32_t n) noexcept
 {
     auto& tonestack = channelOf<red> (tonestackRed, tonestackOrange);
     auto& powerAmp = channelOf<red> (powerAmpRed, powerAmpOrange);
     SectionChain chain;
-    chain.add (tonestack, x);
-    chain.add (powerAmp, x);
+    chain.add (tonestack, out);
+    chain.add (powerAmp, out);
     if (chain.usable)
-        chain.run (x, x, n);
+        chain.run (in, out, n);
     else
     {
-        tonestack.processBlock (x, x, n);
-        powerAmp.processBlock (x, x, n);
+        tonestack.processBlock (in, out, n);
+        powerAmp.processBlock (out, out, n);
     }
 }
 
@@ -615,7 +615,6 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
 {
     constexpr std::int32_t d = laneOffset;
     const double scale = masterLevel.load (std::memory_order_relaxed);
-    double* inA = laneInput[0];
     double* inB = laneInput[1];
     double* outA = laneOutput[0];
     double* outB = laneOutput[1];
@@ -627,9 +626,8 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
     {
         const std::int32_t countA = countFrom (first), countB = countFrom (first - d),
                            countC = countFrom (first - 2 * d);
-        for (std::int32_t i = 0; i < countA; ++i)
-            inA[i] = in[first + i];
-        const double* const inputs[3] = {inA, inB, idleLane};
+        // Lane 0 reads the block itself: out[] is written only below first.
+        const double* const inputs[3] = {in + std::min (first, n), inB, idleLane};
         double* const outputs[3] = {outA, outB, idleLane};
         const int counts[3] = {countA, countB, 0};
         solvedStages->processRun (inputs, counts, outputs);
@@ -658,9 +656,7 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
         i23.store (*interstage23);
         i34.store (*interstage34);
 
-        for (std::int32_t i = 0; i < countB; ++i)
-            filtered[i] = outB[i];
-        renderFilters<red> (filtered, countB);
+        renderFilters<red> (outB, filtered, countB);
     }
 }
 

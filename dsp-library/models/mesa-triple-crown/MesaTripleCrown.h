@@ -133,7 +133,7 @@ private:
     template<bool red>
     void renderRuns (const double* in, double* out, std::int32_t n) noexcept;
     template<bool red>
-    void renderFilters (double* x, std::int32_t n) noexcept;
+    void renderFilters (const double* in, double* out, std::int32_t n) noexcept;
 
     int channel = 0;
     double appliedRate = 48000.0;
