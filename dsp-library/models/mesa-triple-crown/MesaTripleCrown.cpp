@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace VantorLib
 {
@@ -208,6 +209,34 @@ SectionPass sectionPass (int a, int b, int c) noexcept
     return a == 0 ? secondOf<0> (b, c) : (a == 1 ? secondOf<1> (b, c) : secondOf<2> (b, c));
 }
 
+template<int... I>
+void runFirstOrderSequence (Section* const* s, const double* in, double* out, std::int32_t n,
+                            std::integer_sequence<int, I...>) noexcept
+{
+    LocalSection<1> section[] = {LocalSection<1> (s[I])...};
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        double x = in[i];
+        ((x = section[I].tick (x)), ...);
+        out[i] = x;
+    }
+    (section[I].store (s[I]), ...);
+}
+
+template<int K>
+void runFirstOrderSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    runFirstOrderSequence (s, in, out, n, std::make_integer_sequence<int, K>());
+}
+
+constexpr int maxFirstOrderPass = 6;
+
+// K first-order sections in one pass, K 4 to 6.
+SectionPass firstOrderPass (int k) noexcept
+{
+    return k == 4 ? &runFirstOrderSections<4> : (k == 5 ? &runFirstOrderSections<5> : &runFirstOrderSections<6>);
+}
+
 // The sections of one or more wrappers in a row, each wrapper's sections in its own order; empty
 // when a wrapper is crossfading (the caller then runs the wrappers' own block passes).
 struct SectionChain
@@ -235,14 +264,27 @@ struct SectionChain
 
     void run (const double* in, double* out, std::int32_t n) const noexcept
     {
-        for (int first = 0; first < count; first += 3)
+        for (int first = 0; first < count;)
         {
+            // Four to six first-order sections in a row (the usual factorisations) go in one pass.
+            int firstOrder = 0;
+            while (firstOrder < maxFirstOrderPass && first + firstOrder < count &&
+                   passIndex (sections[first + firstOrder]->order) == 1)
+                ++firstOrder;
+            if (firstOrder >= 4)
+            {
+                firstOrderPass (firstOrder) (sections + first, in, out, n);
+                in = out;
+                first += firstOrder;
+                continue;
+            }
             const int left = count - first;
             const int a = passIndex (sections[first]->order);
             const int b = left > 1 ? passIndex (sections[first + 1]->order) : -1;
             const int c = left > 2 ? passIndex (sections[first + 2]->order) : -1;
             sectionPass (a, b, c) (sections + first, in, out, n);
             in = out;
+            first += 3;
         }
     }
 };
