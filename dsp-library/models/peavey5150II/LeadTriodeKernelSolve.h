@@ -40,7 +40,12 @@ inline Lanes magnitude (Lanes x) noexcept
 inline double root (double x) noexcept { return __builtin_sqrt (x); }
 inline Lanes root (Lanes x) noexcept
 {
-#ifdef __AVX__
+#if defined(__AVX512VL__)
+    // Kept apart from the blend that follows it: fused, the root would wait for the blend's mask.
+    Lanes r = (Lanes) __builtin_ia32_sqrtpd256 ((__v4df) x);
+    __asm__ ("" : "+v"(r));
+    return r;
+#elif defined(__AVX__)
     return (Lanes) __builtin_ia32_sqrtpd256 ((__v4df) x);
 #else
     typedef double Half __attribute__ ((vector_size (16)));
@@ -78,6 +83,7 @@ struct Iteration
 {
     T step[4];
     M failed;
+    T dpx, dpy; // the short chain's steps of v[0] - v[2] and v[1] - v[2]
 };
 
 template<typename T, typename M>
@@ -190,86 +196,95 @@ inline LaneConstants<Lanes> laneOf (const Constants& c) noexcept
     return {c.aLL, c.couplingTerm, c.m00Base, c.m11Base, c.m22Base, c.q, c.invALL};
 }
 
-// The same iteration reassociated for a shorter chain from one iterate to the next: the plate
-// current and its derivatives are each one product with sqrt(d) (their other factors form while the
-// root is taken), d sums its terms as a tree, the constant parts of the Jacobian's diagonal and the
-// divisions by aLL are formed once per sample, and the late current ip enters each residual last.
+// The same Newton step by a shorter chain from one iterate to the next. The plate current and its
+// derivatives are g^2 sqrt(d) times polynomials (g = 1 / w, w = py + vKnee), and they enter the plate
+// and cathode rows alike, so the Jacobian is J = A + sqrt(d) g^2 e b^T with A the Jacobian without the
+// plate current, e = (0, 1, 1) and b = (-FG, -FP, FG + FP). The solve of A (adjugate Y = adj(A) f0,
+// Z = adj(A) e, determinant dA) and everything but sqrt(d) form while the root is taken; the
+// rank-one update then costs two products, a sum and one division (Sherman-Morrison, its fractions
+// multiplied through by w^2 dA):
+//   step = (Y dA w^2 + sqrt(d) (Y b.Z - Z (b.Y + Fc dA))) / (dA^2 w^2 + sqrt(d) dA b.Z).
 // The same equations and Jacobian, so the same solution to rounding; the stopping rule is unchanged.
-// p01 = p[0] - p[1] and p13 = p[1] - p[3].
+// px = v[0] - v[2] and py = v[1] - v[2], carried by the caller from one iterate to the next (each
+// iteration returns their steps); p01 = p[0] - p[1] and p13 = p[1] - p[3].
 template<typename T, typename M>
-inline Iteration<T, M> iterateShort (const double* grid, const double* plate, const T (&v)[4], T p01, T p2, T p13,
-                                     const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK, T gC,
-                                     const LaneConstants<T>& k) noexcept
+inline Iteration<T, M> iterateShort (const double* grid, const double* plate, const T (&v)[4], T px, T py, T p01,
+                                     T p2, T p13, const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP,
+                                     T gK, T gC, const LaneConstants<T>& k) noexcept
 {
     const T zero = broadcast<T> (0.0);
     const T a2 = broadcast<T> (grid[0]), a1 = broadcast<T> (grid[1]), i0 = broadcast<T> (grid[2]);
     const T knee = broadcast<T> (grid[3]), slope = broadcast<T> (grid[4]), kneeCurrent = broadcast<T> (grid[5]);
-    const T u = v[0] - v[2];
+    const T u = px;
     const M below = u <= zero, above = u >= knee;
     const T ig = select (below, i0, select (above, (u - knee) * slope + kneeCurrent, a2 * u * u + a1 * u + i0));
     const T igG = select (below, zero, select (above, slope, broadcast<T> (2.0) * a2 * u + a1));
 
     const T mu = broadcast<T> (plate[0]), k1 = broadcast<T> (plate[1]), vKnee = broadcast<T> (plate[2]);
     const T k0 = broadcast<T> (plate[3]), c0 = broadcast<T> (plate[4]), k2 = broadcast<T> (plate[5]);
-    const T px = u;
-    const T py = v[1] - v[2];
     const T d = k2 * px * px + (mu * px + (c0 + py));
-    const T a = k0 + k1 * px;
-    const T g = broadcast<T> (1.0) / (py + vKnee);
-    const T pg = py * g;
     const T sqrtD = root (d);
-    // current = pg a d sqrt(d); its grid and plate derivatives, likewise over sqrt(d).
-    const T currentFactor = pg * a * d;
-    const T gridFactor = pg * (k1 * d + broadcast<T> (1.5) * a * (broadcast<T> (2.0) * k2 * px + mu));
-    const T plateFactor = a * (g * d - pg * g * d + broadcast<T> (1.5) * pg);
-    const M conducts = (d > zero) & lnot (currentFactor < zero);
-    const T ip = select (conducts, currentFactor * sqrtD, zero);
-    const T ipG = select (conducts, gridFactor * sqrtD, zero);
-    const T ipP = select (conducts, plateFactor * sqrtD, zero);
-    const T minusIpK = select (conducts, (gridFactor + plateFactor) * sqrtD, zero);
+    const T a = k0 + k1 * px;
+    const T w = py + vKnee;
+    const T pw = py * w;
+    // current, d current / d grid and d current / d plate, each over g^2 sqrt(d).
+    const T fc = pw * (a * d);
+    const T fg = pw * (k1 * d + broadcast<T> (1.5) * a * (broadcast<T> (2.0) * k2 * px + mu));
+    const T fp = a * (vKnee * d + broadcast<T> (1.5) * pw);
+    const M conducts = (d > zero) & lnot (fc < zero);
 
     const T iGP = gGP * ((v[0] - v[1]) - p01) - hist[0];
     const T iK = gK * (v[2] - p2) - hist[1];
     const T iC = gC * ((v[1] - v[3]) - p13) - hist[2];
     const T fL = iC - v[3] * gl;
     const T f0 = (x - v[0]) * gs - ig - iGP;
-    const T f1 = ((((supply - v[1]) * gp - iC) + iGP) - k.q * fL) - ip;
-    const T f2 = ((v[2] * gk + iK) - ig) - ip;
+    const T f1 = (((supply - v[1]) * gp - iC) + iGP) - k.q * fL;
+    const T f2 = (v[2] * gk + iK) - ig;
 
-    const T m00 = k.m00Base - igG, m01 = gGP, m02 = igG;
-    const T m10 = gGP - ipG, m11 = k.m11Base - ipP, m12 = minusIpK;
-    const T m20 = -(ipG + igG), m21 = -ipP, m22 = (k.m22Base + igG) + minusIpK;
+    // A: a00 gGP igG / gGP a11 0 / -igG 0 a22; its cofactors.
+    const T a00 = k.m00Base - igG, a11 = k.m11Base, a22 = k.m22Base + igG;
+    const T c00 = a11 * a22, c01 = -(gGP * a22), c02 = a11 * igG;
+    const T c10 = -(gGP * a22), c11 = a00 * a22 + igG * igG, c12 = -(gGP * igG);
+    const T c20 = -(igG * a11), c21 = igG * gGP, c22 = a00 * a11 - gGP * gGP;
+    const T dA = a00 * c00 + gGP * c01 + igG * c02;
+    const T y0 = c00 * f0 + c10 * f1 + c20 * f2;
+    const T y1 = c01 * f0 + c11 * f1 + c21 * f2;
+    const T y2 = c02 * f0 + c12 * f1 + c22 * f2;
+    const T z0 = c10 + c20, z1 = c11 + c21, z2 = c12 + c22;
+    const T bz = fg * (z2 - z0) + fp * (z2 - z1);
+    const T wb = (fg * (y2 - y0) + fp * (y2 - y1)) + fc * dA;
+    const T dw2 = dA * (w * w);
+    const T p0 = dA * dw2, p1 = dA * bz;
+    // Each step's numerator is n + sqrt(d) m.
+    const T n0 = y0 * dw2, n1 = y1 * dw2, n2 = y2 * dw2;
+    const T m0 = y0 * bz - z0 * wb, m1 = y1 * bz - z1 * wb, m2 = y2 * bz - z2 * wb;
 
-    const T c00 = m11 * m22 - m12 * m21;
-    const T c01 = m12 * m20 - m10 * m22;
-    const T c02 = m10 * m21 - m11 * m20;
-    const T det = m00 * c00 + m01 * c01 + m02 * c02;
-    const T c10 = m02 * m21 - m01 * m22;
-    const T c11 = m00 * m22 - m02 * m20;
-    const T c12 = m01 * m20 - m00 * m21;
-    const T c20 = m01 * m12 - m02 * m11;
-    const T c21 = m02 * m10 - m00 * m12;
-    const T c22 = m00 * m11 - m01 * m10;
-    const T r = broadcast<T> (1.0) / det;
+    const T s = select (conducts, sqrtD, zero);
+    const T den = p0 + s * p1;
+    const T r = broadcast<T> (1.0) / den;
     Iteration<T, M> it;
-    it.step[0] = (c00 * f0 + c10 * f1 + c20 * f2) * r;
-    it.step[1] = (c01 * f0 + c11 * f1 + c21 * f2) * r;
-    it.step[2] = (c02 * f0 + c12 * f1 + c22 * f2) * r;
+    it.step[0] = (n0 + s * m0) * r;
+    it.step[1] = (n1 + s * m1) * r;
+    it.step[2] = (n2 + s * m2) * r;
     it.step[3] = fL * k.invALL - k.q * it.step[1];
-    it.failed = (det == zero) | lnot (finite (det)) | lnot (finite (it.step[0])) | lnot (finite (it.step[1])) |
-                lnot (finite (it.step[2]));
+    // The differences the next iterate's plate law starts from, each a product after r.
+    it.dpx = ((n0 - n2) + s * (m0 - m2)) * r;
+    it.dpy = ((n1 - n2) + s * (m1 - m2)) * r;
+    // A zero or non-finite den gives non-finite steps, which the caller's checks of the next iterate
+    // find, as they find any other; only an infinite den could hide (as zero steps).
+    it.failed = lnot (finite (den));
     return it;
 }
 
 // One iteration in the chosen arithmetic: DynamicTriodeStage's operations (bit-identical) or the short chain.
 template<bool shortChain, typename T, typename M>
-inline Iteration<T, M> iterateIn (const double* grid, const double* plate, const T (&v)[4], const T (&p)[4],
-                                  const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP, T gK, T gC,
-                                  const LaneConstants<T>& k) noexcept
+inline Iteration<T, M> iterateIn (const double* grid, const double* plate, const T (&v)[4], T px, T py,
+                                  const T (&p)[4], const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP,
+                                  T gK, T gC, const LaneConstants<T>& k) noexcept
 {
     if constexpr (shortChain)
-        return iterateShort<T, M> (grid, plate, v, p[0] - p[1], p[2], p[1] - p[3], hist, x, supply, gs, gp, gk, gl,
-                                   gGP, gK, gC, k);
+        return iterateShort<T, M> (grid, plate, v, px, py, p[0] - p[1], p[2], p[1] - p[3], hist, x, supply, gs, gp,
+                                   gk, gl, gGP, gK, gC, k);
     else
         return iterate<T, M> (grid, plate, v, p, hist, x, supply, gs, gp, gk, gl, gGP, gK, gC, k.aLL, k.couplingTerm);
 }
@@ -291,28 +306,37 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const Constants& con
     const LaneConstants<Lanes> k = laneOf (constants);
     Mask broken{};
     const Lanes tolerance = broadcast<Lanes> (1e-6);
+    Lanes px = v[0] - v[2], py = v[1] - v[2];
     for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
     {
-        const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk,
-                                                            s.gl, s.gGP, s.gK, s.gC, k);
+        const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, px, py, p, s.hist, in, s.supply, s.gs,
+                                                            s.gp, s.gk, s.gl, s.gGP, s.gK, s.gC, k);
         Lanes next[4];
-        Mask stopped{};
         for (int k = 0; k < 4; ++k)
-        {
             next[k] = v[k] - it.step[k];
-            stopped |= lnot (finite (next[k]));
-        }
-        const Mask failed = it.failed | stopped;
+        // Each check as a tree rather than a chain, so that the loop's exit is known sooner: x - x is
+        // zero for a finite x and NaN otherwise, so the sum of the four is finite exactly when every
+        // next value is; a lane's largest step is within the tolerance exactly when all are (a lane
+        // with a NaN step has failed and is left out by moved).
+        const Lanes spread = ((next[0] - next[0]) + (next[1] - next[1])) + ((next[2] - next[2]) + (next[3] - next[3]));
+        const Mask failed = it.failed | lnot (finite (spread));
         broken |= active & failed;
         const Mask moved = active & lnot (failed);
-        Mask converged = moved;
+        Lanes size[4];
+        for (int k = 0; k < 4; ++k)
+            size[k] = magnitude (it.step[k]);
+        const Lanes size01 = select (size[0] > size[1], size[0], size[1]);
+        const Lanes size23 = select (size[2] > size[3], size[2], size[3]);
+        const Mask converged = moved & (select (size01 > size23, size01, size23) <= tolerance);
         // A lane that failed keeps nothing of this solve (its state stays untouched and the scalar path
         // redoes it), so every active lane may take the step before its checks are known: the checks
         // leave the chain from one iteration to the next.
         for (int k = 0; k < 4; ++k)
-        {
             v[k] = select (active, next[k], v[k]);
-            converged &= magnitude (it.step[k]) <= tolerance;
+        if constexpr (shortChain)
+        {
+            px = select (active, px - it.dpx, px);
+            py = select (active, py - it.dpy, py);
         }
         active = moved & lnot (converged);
     }

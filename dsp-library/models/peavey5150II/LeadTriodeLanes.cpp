@@ -170,9 +170,10 @@ double LeadTriodeLanes::solveLane (int lane, double x) noexcept
     const double hist[3] = {state.hist[0][lane], state.hist[1][lane], state.hist[2][lane]};
     const LaneConstants<double> k = laneOf (constantsOf (state), lane);
     bool brokeDown = false;
+    double px = v[0] - v[2], py = v[1] - v[2];
     for (int iteration = 0; iteration < 100; ++iteration)
     {
-        const auto it = iterateIn<shortChain, double, bool> (grid, plate, v, pv, hist, x, state.supply[lane],
+        const auto it = iterateIn<shortChain, double, bool> (grid, plate, v, px, py, pv, hist, x, state.supply[lane],
                                                              state.gs[lane], state.gp[lane], state.gk[lane],
                                                              state.gl[lane], state.gGP[lane], state.gK[lane],
                                                              state.gC[lane], k);
@@ -199,6 +200,8 @@ double LeadTriodeLanes::solveLane (int lane, double x) noexcept
             v[k] = next[k];
             converged = converged && magnitude (it.step[k]) <= 1e-6;
         }
+        px -= it.dpx;
+        py -= it.dpy;
         if (converged)
             break;
     }

@@ -1,6 +1,7 @@
 #include "dsp-library/models/peavey5150II/Peavey5150II.h"
 #include "dsp-library/models/common/HighGainPowerStage.h"
 
+#include "dsp-library/models/peavey5150II/LeadPowerStageBlock.h"
 #include "dsp-library/models/peavey5150II/LeadSectionsBlock.h"
 #include "dsp-library/models/peavey5150II/LeadTableStageBlock.h"
 
@@ -411,9 +412,7 @@ void Peavey5150II::renderTail (double* tail, double* out, std::int32_t n) noexce
     fxLoop->processBlock (tail, tail, n);
     LeadTableStageBlock::run (*stage7, tail, tail, n);
     LeadSectionsBlock::run (*powerAmpFilter, tail, tail, n);
-    powerStage->processBlock (tail, out, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        out[i] *= outputGain;
+    LeadPowerStageBlock::run (*powerStage, tail, out, n, outputGain);
 }
 
 void Peavey5150II::renderMonoSerial (const double* in, double* out, std::int32_t n) noexcept
