@@ -237,8 +237,8 @@ SectionPass firstOrderPass (int k) noexcept
     return k == 4 ? &runFirstOrderSections<4> : (k == 5 ? &runFirstOrderSections<5> : &runFirstOrderSections<6>);
 }
 
-// The sections of one or more wrappers in a row, each wrapper's sections in its own order; empty
-// when a wrapper is crossfading (the caller then runs the wrappers' own block passes).
+// The sections of one or more wrappers in a row, each wrapper's sections in its own order; not
+// usable while a wrapper crossfades (the caller then runs the wrappers' own block passes).
 struct SectionChain
 {
     static constexpr int capacity = 16;
@@ -657,7 +657,7 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
 {
     constexpr std::int32_t d = laneOffset;
     const double scale = masterLevel.load (std::memory_order_relaxed);
-    double* inB = laneInput[1];
+    double* inB = laneInput;
     double* outA = laneOutput[0];
     double* outB = laneOutput[1];
     double* filtered = tailBuffer;
@@ -682,7 +682,7 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
         else
             interstage12.processBlock (outA, inB, countA);
 
-        double* const done = out + first - 2 * d;
+        double* const done = out + std::max (first - 2 * d, 0);
         LocalTdfii<3> i23 (*interstage23);
         LocalTdfii<4> i34 (*interstage34);
         const std::int32_t both = std::min (countB, countC);

@@ -157,10 +157,10 @@ private:
     // Triodes 1 and 2 as lanes 0 and 1 of one solve (lane 2 idle): what renderMono runs.
     std::unique_ptr<LeadTriodeLanes> solvedStages;
 
-    double laneInput[2][laneOffset];
+    double laneInput[laneOffset]; // triode 2's (triode 1 reads the block)
     double laneOutput[2][laneOffset];
     double idleLane[laneOffset];
-    double tailBuffer[laneOffset];
+    double tailBuffer[laneOffset]; // the filters' output, the power stage's input a run later
 
     // Requests from setParameter, taken by the render at its next block.
     std::atomic<int> requestedChannel{0};
