@@ -10,9 +10,10 @@ namespace VantorLib::LeadPowerStageBlock
 // coupling high-pass memory in locals: the same operations in the same order (bit-identical), but the
 // high-pass recursion no longer passes through the stage's memory at every sample. The stage hands
 // the high-pass out read-only; the model owns the stage and writes the memory back once. A type
-// without both curves goes to the stage's own processBlock.
-inline void run (ParametricPushPullPentodeCoupledStages& power, const double* in, double* out, int count,
-                 double gain) noexcept
+// without both curves goes to the stage's own processBlock. Flattened, so that the curves' lookups
+// stay inline wherever the block is inlined.
+__attribute__ ((flatten)) inline void run (ParametricPushPullPentodeCoupledStages& power, const double* in, double* out,
+                                           int count, double gain) noexcept
 {
     const int t = power.getPentodeTypeIndex();
     PushPullPentodeCoupledStages* v = power.getVariant (t);

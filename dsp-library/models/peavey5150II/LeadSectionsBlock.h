@@ -3,9 +3,9 @@
 namespace VantorLib::LeadSectionsBlock
 {
 // A knob-dependent network's cascade of sections (FilterFactorizerWrapper, when it is neither fading
-// nor has a change to take) over a block, all sections in one pass per sample with their memory in
-// locals. The sections' own recursions, operation for operation (bit-identical to the wrapper's block
-// path), but their chains overlap from one sample to the next instead of running one section after
+// nor has a change to take) over a block, two sections per pass with their memory in locals. The
+// sections' own recursions, operation for operation (bit-identical to the wrapper's block path), but
+// the chains of a pair overlap from one sample to the next instead of running one section after
 // another. Anything else goes to the wrapper's own processBlock. The wrapper hands its sections out
 // read-only; the model owns it and writes their memory back once per block.
 namespace Detail
@@ -77,7 +77,7 @@ template<typename Wrapper>
 inline void run (Wrapper& wrapper, const double* in, double* out, int count) noexcept
 {
     using Section = typename Wrapper::Section;
-    constexpr int most = 5;
+    constexpr int most = 8;
     const int sections = wrapper.getCurrentSectionCount();
     if (count < 1 || sections < 1 || sections > most || wrapper.isFading() || wrapper.isChangePending())
     {
@@ -94,23 +94,15 @@ inline void run (Wrapper& wrapper, const double* in, double* out, int count) noe
             return;
         }
     }
-    switch (sections)
+    // Two sections per pass: their chains overlap, and a pass stays short enough for the next
+    // samples to start while a sample still runs through it (a longer cascade per pass is slower).
+    int k = 0;
+    for (; k + 2 <= sections; k += 2)
     {
-    case 1:
-        Detail::run<1> (set, in, out, count);
-        break;
-    case 2:
-        Detail::run<2> (set, in, out, count);
-        break;
-    case 3:
-        Detail::run<3> (set, in, out, count);
-        break;
-    case 4:
-        Detail::run<4> (set, in, out, count);
-        break;
-    default:
-        Detail::run<5> (set, in, out, count);
-        break;
+        Detail::run<2> (set + k, in, out, count);
+        in = out;
     }
+    if (k < sections)
+        Detail::run<1> (set + k, in, out, count);
 }
 } // namespace VantorLib::LeadSectionsBlock

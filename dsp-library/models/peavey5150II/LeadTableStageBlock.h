@@ -10,8 +10,9 @@ namespace VantorLib::LeadTableStageBlock
 // over a block with the high-pass memory in locals: the same operations in the same order, so
 // bit-identical, but the recursion no longer passes through the stage's memory at every sample. The
 // stage hands its high-pass out read-only; the model owns the stage and writes the memory back once.
+// Flattened, so that the curve's lookup stays inline wherever the block is inlined.
 template<typename Stage>
-inline void run (Stage& stage, const double* in, double* out, int count) noexcept
+__attribute__ ((flatten)) inline void run (Stage& stage, const double* in, double* out, int count) noexcept
 {
     const auto& curve = stage.getTransferCurve();
     auto& highPass = const_cast<CouplingHighPass&> (stage.getCouplingHighPass());

@@ -173,10 +173,9 @@ double LeadTriodeLanes::solveLane (int lane, double x) noexcept
     double px = v[0] - v[2], py = v[1] - v[2];
     for (int iteration = 0; iteration < 100; ++iteration)
     {
-        const auto it = iterateIn<shortChain, double, bool> (grid, plate, v, px, py, pv, hist, x, state.supply[lane],
-                                                             state.gs[lane], state.gp[lane], state.gk[lane],
-                                                             state.gl[lane], state.gGP[lane], state.gK[lane],
-                                                             state.gC[lane], k);
+        const auto it = iterateIn<shortChain, double, bool> (
+            grid, plate, v, px, py, pv, hist, x, state.supply[lane], state.gs[lane], state.gp[lane], state.gk[lane],
+            state.gl[lane], state.gGP[lane], state.gK[lane], state.gC[lane], k);
         if (it.failed)
         {
             brokeDown = true;
