@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace VantorLib
 {
@@ -71,6 +72,265 @@ const PowerStageTables& powerStageTables()
 bool usableRate (float rate) noexcept
 {
     return std::isfinite (rate) && rate > 0.0f;
+}
+
+// The wrappers' sections run several to a pass, one sample through each in turn, with coefficients
+// and histories in locals: the same operations in the same order as the wrapper's own block pass
+// (bit for bit), but the sections' recursions overlap instead of queueing one run behind another.
+using Section = TBaseFilter<double>;
+
+template<int Order>
+struct LocalSection;
+
+template<>
+struct LocalSection<0>
+{
+    explicit LocalSection (Section* s) noexcept : gain (s->digitalNumerator[0]) {}
+    double tick (double x) noexcept { return x * gain; }
+    void store (Section*) const noexcept {}
+    double gain;
+};
+
+template<>
+struct LocalSection<1>
+{
+    explicit LocalSection (Section* s) noexcept
+        : b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), a1 (s->digitalDenominator[1]),
+          x1 (s->inputHistory[1]), x2 (s->inputHistory[2]), y1 (s->outputHistory[1]), y2 (s->outputHistory[2])
+    {
+    }
+    double tick (double x) noexcept
+    {
+        const double y = (b0 * x + b1 * x1) - a1 * y1;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+    void store (Section* s) const noexcept
+    {
+        s->inputHistory[1] = x1;
+        s->inputHistory[2] = x2;
+        s->outputHistory[1] = y1;
+        s->outputHistory[2] = y2;
+    }
+    double b0, b1, a1, x1, x2, y1, y2;
+};
+
+template<>
+struct LocalSection<2>
+{
+    explicit LocalSection (Section* s) noexcept
+        : b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), b2 (s->digitalNumerator[2]),
+          a1 (s->digitalDenominator[1]), a2 (s->digitalDenominator[2]), x1 (s->inputHistory[1]),
+          x2 (s->inputHistory[2]), y1 (s->outputHistory[1]), y2 (s->outputHistory[2])
+    {
+    }
+    double tick (double x) noexcept
+    {
+        const double y = (((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1) - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+    void store (Section* s) const noexcept
+    {
+        s->inputHistory[1] = x1;
+        s->inputHistory[2] = x2;
+        s->outputHistory[1] = y1;
+        s->outputHistory[2] = y2;
+    }
+    double b0, b1, b2, a1, a2, x1, x2, y1, y2;
+};
+
+using SectionPass = void (*) (Section* const*, const double*, double*, std::int32_t) noexcept;
+
+template<int A>
+void runSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    LocalSection<A> a (s[0]);
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = a.tick (in[i]);
+    a.store (s[0]);
+}
+
+template<int A, int B>
+void runSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    LocalSection<A> a (s[0]);
+    LocalSection<B> b (s[1]);
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = b.tick (a.tick (in[i]));
+    a.store (s[0]);
+    b.store (s[1]);
+}
+
+template<int A, int B, int C>
+void runSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    LocalSection<A> a (s[0]);
+    LocalSection<B> b (s[1]);
+    LocalSection<C> c (s[2]);
+    for (std::int32_t i = 0; i < n; ++i)
+        out[i] = c.tick (b.tick (a.tick (in[i])));
+    a.store (s[0]);
+    b.store (s[1]);
+    c.store (s[2]);
+}
+
+// The wrapper's block pass treats every order but 0 and 2 as 1.
+constexpr int passIndex (int order) noexcept
+{
+    return order == 0 ? 0 : (order == 2 ? 2 : 1);
+}
+
+template<int A, int B>
+constexpr SectionPass thirdOf (int c) noexcept
+{
+    return c == 0 ? &runSections<A, B, 0> : (c == 1 ? &runSections<A, B, 1> : &runSections<A, B, 2>);
+}
+
+template<int A>
+constexpr SectionPass secondOf (int b, int c) noexcept
+{
+    if (c < 0)
+        return b == 0 ? &runSections<A, 0> : (b == 1 ? &runSections<A, 1> : &runSections<A, 2>);
+    return b == 0 ? thirdOf<A, 0> (c) : (b == 1 ? thirdOf<A, 1> (c) : thirdOf<A, 2> (c));
+}
+
+// Orders of up to three sections (-1: no such section).
+SectionPass sectionPass (int a, int b, int c) noexcept
+{
+    if (b < 0)
+        return a == 0 ? &runSections<0> : (a == 1 ? &runSections<1> : &runSections<2>);
+    return a == 0 ? secondOf<0> (b, c) : (a == 1 ? secondOf<1> (b, c) : secondOf<2> (b, c));
+}
+
+template<int... I>
+void runFirstOrderSequence (Section* const* s, const double* in, double* out, std::int32_t n,
+                            std::integer_sequence<int, I...>) noexcept
+{
+    LocalSection<1> section[] = {LocalSection<1> (s[I])...};
+    for (std::int32_t i = 0; i < n; ++i)
+    {
+        double x = in[i];
+        ((x = section[I].tick (x)), ...);
+        out[i] = x;
+    }
+    (section[I].store (s[I]), ...);
+}
+
+template<int K>
+void runFirstOrderSections (Section* const* s, const double* in, double* out, std::int32_t n) noexcept
+{
+    runFirstOrderSequence (s, in, out, n, std::make_integer_sequence<int, K>());
+}
+
+constexpr int maxFirstOrderPass = 6;
+
+// K first-order sections in one pass, K 4 to 6.
+SectionPass firstOrderPass (int k) noexcept
+{
+    return k == 4 ? &runFirstOrderSections<4> : (k == 5 ? &runFirstOrderSections<5> : &runFirstOrderSections<6>);
+}
+
+// The sections of one or more wrappers in a row, each wrapper's sections in its own order; not
+// usable while a wrapper crossfades (the caller then runs the wrappers' own block passes).
+struct SectionChain
+{
+    static constexpr int capacity = 16;
+    Section* sections[capacity];
+    int count = 0;
+    bool usable = true;
+
+    template<typename Wrapper>
+    void add (Wrapper& w, double* anyBuffer) noexcept
+    {
+        // A zero-length pass takes a pending set, as the wrapper's own block pass would first.
+        w.processBlock (anyBuffer, anyBuffer, 0);
+        const int sets = std::max (1, w.getCurrentSectionCount());
+        if (w.isFading() || count + sets > capacity)
+        {
+            usable = false;
+            return;
+        }
+        // The wrapper hands its sections out read-only; their histories are the audio thread's.
+        for (int i = 0; i < sets; ++i)
+            sections[count++] = const_cast<Section*> (w.getCurrentSection (i));
+    }
+
+    void run (const double* in, double* out, std::int32_t n) const noexcept
+    {
+        for (int first = 0; first < count;)
+        {
+            // Four to six first-order sections in a row (the usual factorisations) go in one pass.
+            int firstOrder = 0;
+            while (firstOrder < maxFirstOrderPass && first + firstOrder < count &&
+                   passIndex (sections[first + firstOrder]->order) == 1)
+                ++firstOrder;
+            if (firstOrder >= 4)
+            {
+                firstOrderPass (firstOrder) (sections + first, in, out, n);
+                in = out;
+                first += firstOrder;
+                continue;
+            }
+            const int left = count - first;
+            const int a = passIndex (sections[first]->order);
+            const int b = left > 1 ? passIndex (sections[first + 1]->order) : -1;
+            const int c = left > 2 ? passIndex (sections[first + 2]->order) : -1;
+            sectionPass (a, b, c) (sections + first, in, out, n);
+            in = out;
+            first += 3;
+        }
+    }
+};
+
+// A fixed filter's transposed direct form II with its state in locals over a run: TDFII::step's
+// operations in its order, written back at the end.
+template<int N>
+struct LocalTdfii
+{
+    template<typename Filter>
+    explicit LocalTdfii (Filter& f) noexcept
+    {
+        static_assert (Filter::order == N);
+        for (int j = 0; j <= N; ++j)
+        {
+            a[j] = f.digitalDenominator[j];
+            b[j] = f.digitalNumerator[j];
+        }
+        for (int j = 0; j < N; ++j)
+            s[j] = f.realisation.state[j];
+    }
+    double tick (double x) noexcept
+    {
+        const double y = b[0] * x + s[0];
+        for (int j = 0; j < N - 1; ++j)
+            s[j] = (b[j + 1] * x + s[j + 1]) - a[j + 1] * y;
+        s[N - 1] = b[N] * x - a[N] * y;
+        return y;
+    }
+    template<typename Filter>
+    void store (Filter& f) const noexcept
+    {
+        for (int j = 0; j < N; ++j)
+            f.realisation.state[j] = s[j];
+    }
+    double a[N + 1], b[N + 1], s[N];
+};
+
+// The red channel's element or the orange one's.
+template<bool red, typename R, typename O>
+auto& channelOf (const std::unique_ptr<R>& redElement, const std::unique_ptr<O>& orangeElement) noexcept
+{
+    if constexpr (red)
+        return *redElement;
+    else
+        return *orangeElement;
 }
 
 template<typename W, typename F>
@@ -144,6 +404,7 @@ void MesaTripleCrown::buildTubeStages()
 
     const double* solved[LeadTriodeLanes::laneCount] = {triode1Circuit, triode2Circuit, triode2Circuit};
     solvedStages = std::make_unique<LeadTriodeLanes> (tubeSetC, solved, rate, false);
+    solvedStages->useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
 
     double power[22];
     std::copy (powerStageHalfCircuit, powerStageHalfCircuit + 11, power);
@@ -368,59 +629,76 @@ void MesaTripleCrown::renderMonoSerial (const double* input, double* output, std
         output[i] *= outputGain;
 }
 
+// The tone stack and power-amplifier filter over a run.
 template<bool red>
-void MesaTripleCrown::renderTail (double* tail, double* out, std::int32_t n, double level) noexcept
+void MesaTripleCrown::renderFilters (const double* in, double* out, std::int32_t n) noexcept
 {
-    interstage23->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = triode3->processSample (tail[i]);
-    interstage34->processBlock (tail, tail, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        tail[i] = inputStage->processSample (tail[i]);
-    if constexpr (red)
-    {
-        tonestackRed->processBlock (tail, tail, n);
-        powerAmpRed->processBlock (tail, tail, n);
-    }
+    auto& tonestack = channelOf<red> (tonestackRed, tonestackOrange);
+    auto& powerAmp = channelOf<red> (powerAmpRed, powerAmpOrange);
+    SectionChain chain;
+    chain.add (tonestack, out);
+    chain.add (powerAmp, out);
+    if (chain.usable)
+        chain.run (in, out, n);
     else
     {
-        tonestackOrange->processBlock (tail, tail, n);
-        powerAmpOrange->processBlock (tail, tail, n);
+        tonestack.processBlock (in, out, n);
+        powerAmp.processBlock (out, out, n);
     }
-    for (std::int32_t i = 0; i < n; ++i)
-        out[i] = powerStage->processSample (tail[i] * level * masterScale);
 }
 
-// Triode 1 solves run k while triode 2 solves run k - 1, as two lanes of one Newton solve; every
-// other element runs over a whole run in turn and still sees its own samples in order, so the result
-// is the serial chain's. out[] is written only below every index of in[] still to be read.
+// Four runs in flight: triode 1 on run k and triode 2 on run k - 1 as two lanes of one Newton solve;
+// then, in one pass, interstage 2-3 to the input stage on run k - 1 beside the power stage on run
+// k - 2 (two independent chains that fill each other's waits); then the filters between them on
+// run k - 1. Every element still sees its own samples in order, so the result is the serial
+// chain's to the lanes' rounding. out[] is written only below every index of in[] still to be read.
 template<bool red>
 void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n) noexcept
 {
     constexpr std::int32_t d = laneOffset;
-    const double level = masterLevel.load (std::memory_order_relaxed);
-    double* inA = laneInput[0];
-    double* inB = laneInput[1];
+    const double scale = masterLevel.load (std::memory_order_relaxed);
+    double* inB = laneInput;
     double* outA = laneOutput[0];
     double* outB = laneOutput[1];
+    double* filtered = tailBuffer;
     auto countFrom = [n] (std::int32_t first)
     { return first < 0 || first >= n ? 0 : std::min (n - first, laneOffset); };
 
-    for (std::int32_t first = 0; first < n + d; first += d)
+    for (std::int32_t first = 0; first < n + 2 * d; first += d)
     {
-        const std::int32_t countA = countFrom (first), countB = countFrom (first - d);
-        for (std::int32_t i = 0; i < countA; ++i)
-            inA[i] = in[first + i];
-        const double* const inputs[3] = {inA, inB, idleLane};
+        const std::int32_t countA = countFrom (first), countB = countFrom (first - d),
+                           countC = countFrom (first - 2 * d);
+        // Lane 0 reads the block itself: out[] is written only below first.
+        const double* const inputs[3] = {in + std::min (first, n), inB, idleLane};
         double* const outputs[3] = {outA, outB, idleLane};
         const int counts[3] = {countA, countB, 0};
         solvedStages->processRun (inputs, counts, outputs);
-        if constexpr (red)
-            interstage12Red->processBlock (outA, inB, countA);
+
+        auto& interstage12 = channelOf<red> (interstage12Red, interstage12Orange);
+        SectionChain chain;
+        chain.add (interstage12, outA);
+        if (chain.usable)
+            chain.run (outA, inB, countA);
         else
-            interstage12Orange->processBlock (outA, inB, countA);
-        if (countB > 0)
-            renderTail<red> (outB, out + first - d, countB, level);
+            interstage12.processBlock (outA, inB, countA);
+
+        double* const done = out + std::max (first - 2 * d, 0);
+        LocalTdfii<3> i23 (*interstage23);
+        LocalTdfii<4> i34 (*interstage34);
+        const std::int32_t both = std::min (countB, countC);
+        for (std::int32_t i = 0; i < both; ++i)
+        {
+            outB[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (outB[i]))));
+            done[i] = powerStage->processSample (filtered[i] * scale * masterScale);
+        }
+        for (std::int32_t i = both; i < countB; ++i)
+            outB[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (outB[i]))));
+        for (std::int32_t i = both; i < countC; ++i)
+            done[i] = powerStage->processSample (filtered[i] * scale * masterScale);
+        i23.store (*interstage23);
+        i34.store (*interstage34);
+
+        renderFilters<red> (outB, filtered, countB);
     }
 }
 

@@ -32,9 +32,10 @@ namespace VantorLib
 // its next block. setSampleRate and reset belong to the rendering thread (or any thread while
 // nothing renders); a rate that is not finite and positive is ignored (construction then uses 48 kHz).
 //
-// renderMono solves triodes 1 and 2 as two lanes of one Newton solve, a run apart, and the rest of
-// the chain element by element over runs; its output is bit for bit renderMonoSerial's, the chains
-// processOrangeSample / processRedSample one sample at a time.
+// renderMono solves triodes 1 and 2 as two lanes of one Newton solve, a run apart, in the lanes'
+// short-chain arithmetic (the same equations and stopping rule, reassociated), and the rest of the
+// chain over runs, several elements to a pass; its output follows renderMonoSerial's, the chains
+// processOrangeSample / processRedSample one sample at a time, to rounding (a few 1e-8 of the peak).
 class MesaTripleCrown : public AudioProcessorLite<double>
 {
 public:
@@ -84,7 +85,7 @@ public:
     void reset() override;
     void renderMono (const double* input, double* output, std::int32_t numSamples) override;
     // The same with triodes 1 and 2 as DynamicTriodeStage objects, one sample at a time through the
-    // chains below: the reference renderMono equals bit for bit (tests, benchmark). Not to be mixed
+    // chains below: the reference renderMono follows to rounding (tests, benchmark). Not to be mixed
     // with renderMono on one instance.
     void renderMonoSerial (const double* input, double* output, std::int32_t numSamples) noexcept;
 
@@ -132,7 +133,7 @@ private:
     template<bool red>
     void renderRuns (const double* in, double* out, std::int32_t n) noexcept;
     template<bool red>
-    void renderTail (double* tail, double* out, std::int32_t n, double level) noexcept;
+    void renderFilters (const double* in, double* out, std::int32_t n) noexcept;
 
     int channel = 0;
     double appliedRate = 48000.0;
@@ -156,9 +157,10 @@ private:
     // Triodes 1 and 2 as lanes 0 and 1 of one solve (lane 2 idle): what renderMono runs.
     std::unique_ptr<LeadTriodeLanes> solvedStages;
 
-    double laneInput[2][laneOffset];
+    double laneInput[laneOffset]; // triode 2's (triode 1 reads the block)
     double laneOutput[2][laneOffset];
     double idleLane[laneOffset];
+    double tailBuffer[laneOffset]; // the filters' output, the power stage's input a run later
 
     // Requests from setParameter, taken by the render at its next block.
     std::atomic<int> requestedChannel{0};

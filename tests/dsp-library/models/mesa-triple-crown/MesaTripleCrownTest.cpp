@@ -376,9 +376,11 @@ TEST (MesaTripleCrownFront, OwnsAndDrivesTheModel)
         EXPECT_TRUE (std::isfinite (y));
 }
 
-// renderMono runs the two solved triodes as lanes and the rest over runs; it must equal the per-sample
-// chains bit for bit, across knob changes and channel switches (the shared stages keep their state).
-TEST (MesaTripleCrownRender, EqualsThePerSampleChains)
+// renderMono runs the two solved triodes as lanes (the short-chain arithmetic: the stages' solutions to
+// rounding) and the rest over runs; it must follow the per-sample chains to rounding, across knob
+// changes and channel switches (the shared stages keep their state). The lanes' rounding stays within a
+// few nanovolts; a sample out of place in the pipeline is off by orders of magnitude more.
+TEST (MesaTripleCrownRender, FollowsThePerSampleChainsToRounding)
 {
     MesaTripleCrown block (rate), serial (rate);
     std::vector<double> in (6000);
@@ -406,6 +408,6 @@ TEST (MesaTripleCrownRender, EqualsThePerSampleChains)
         block.processMono (in.data() + begin, out.data() + begin, end - begin);
         serial.renderMonoSerial (in.data() + begin, outSerial.data() + begin, end - begin);
         for (int i = begin; i < end; ++i)
-            ASSERT_EQ (outSerial[(size_t)i], out[(size_t)i]) << "at " << i;
+            ASSERT_NEAR (outSerial[(size_t)i], out[(size_t)i], 1e-7) << "at " << i;
     }
 }
