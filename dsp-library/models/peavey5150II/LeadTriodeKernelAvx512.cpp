@@ -10,15 +10,18 @@ namespace VantorLib
 {
 // Vectors cross between the builds only through memory: their register conventions differ.
 void stepLeadTriodeLanesAvx512 (LeadTriodeKernel::State& state, const double* grid, const double* plate,
-                                const double* x, LeadTriodeKernel::Mask& lanes, double* y) noexcept
+                                const double* x, LeadTriodeKernel::Mask& lanes, double* y, bool shortChain) noexcept
 {
-    lanes = LeadTriodeKernel::step (state, grid, plate, x, lanes, y);
+    const auto constants = LeadTriodeKernel::constantsOf (state);
+    lanes = shortChain ? LeadTriodeKernel::step<true> (state, constants, grid, plate, x, lanes, y)
+                       : LeadTriodeKernel::step<false> (state, constants, grid, plate, x, lanes, y);
 }
 
 int runLeadTriodeLanesAvx512 (LeadTriodeKernel::State& state, const double* grid, const double* plate,
                               const double* const in[3], const int count[3], double* const out[3], int from, int end,
-                              LeadTriodeKernel::Mask& broken) noexcept
+                              LeadTriodeKernel::Mask& broken, bool shortChain) noexcept
 {
-    return LeadTriodeKernel::run (state, grid, plate, in, count, out, from, end, broken);
+    return shortChain ? LeadTriodeKernel::run<true> (state, grid, plate, in, count, out, from, end, broken)
+                      : LeadTriodeKernel::run<false> (state, grid, plate, in, count, out, from, end, broken);
 }
 } // namespace VantorLib

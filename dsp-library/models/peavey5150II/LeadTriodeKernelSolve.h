@@ -40,7 +40,12 @@ inline Lanes magnitude (Lanes x) noexcept
 inline double root (double x) noexcept { return __builtin_sqrt (x); }
 inline Lanes root (Lanes x) noexcept
 {
-#ifdef __AVX__
+#if defined(__AVX512VL__)
+    // Kept apart from the blend that follows it: fused, the root would wait for the blend's mask.
+    Lanes r = (Lanes) __builtin_ia32_sqrtpd256 ((__v4df) x);
+    __asm__ ("" : "+v"(r));
+    return r;
+#elif defined(__AVX__)
     return (Lanes) __builtin_ia32_sqrtpd256 ((__v4df) x);
 #else
     typedef double Half __attribute__ ((vector_size (16)));
@@ -78,6 +83,7 @@ struct Iteration
 {
     T step[4];
     M failed;
+    T dpx, dpy; // the short chain's steps of v[0] - v[2] and v[1] - v[2]
 };
 
 template<typename T, typename M>
@@ -152,12 +158,144 @@ inline Iteration<T, M> iterate (const double* grid, const double* plate, const T
     return it;
 }
 
+// What a sample's solve keeps fixed, formed once per call: aLL = -gC - gl and couplingTerm = gC * gC / aLL
+// (both forms), and for the short chain the constant parts of the Jacobian's diagonal, q = gC / aLL
+// and 1 / aLL.
+struct Constants
+{
+    Lanes aLL, couplingTerm, m00Base, m11Base, m22Base, q, invALL;
+};
+
+inline Constants constantsOf (const State& s) noexcept
+{
+    Constants c;
+    c.aLL = -s.gC - s.gl;
+    c.couplingTerm = s.gC * s.gC / c.aLL;
+    c.m00Base = -s.gs - s.gGP;
+    c.m11Base = -s.gp - s.gC - s.gGP - c.couplingTerm;
+    c.m22Base = s.gk + s.gK;
+    c.q = s.gC / c.aLL;
+    c.invALL = broadcast<Lanes> (1.0) / c.aLL;
+    return c;
+}
+
+template<typename T>
+struct LaneConstants
+{
+    T aLL, couplingTerm, m00Base, m11Base, m22Base, q, invALL;
+};
+
+inline LaneConstants<double> laneOf (const Constants& c, int lane) noexcept
+{
+    return {c.aLL[lane], c.couplingTerm[lane], c.m00Base[lane], c.m11Base[lane], c.m22Base[lane], c.q[lane],
+            c.invALL[lane]};
+}
+
+inline LaneConstants<Lanes> laneOf (const Constants& c) noexcept
+{
+    return {c.aLL, c.couplingTerm, c.m00Base, c.m11Base, c.m22Base, c.q, c.invALL};
+}
+
+// The same Newton step by a shorter chain from one iterate to the next. The plate current and its
+// derivatives are g^2 sqrt(d) times polynomials (g = 1 / w, w = py + vKnee), and they enter the plate
+// and cathode rows alike, so the Jacobian is J = A + sqrt(d) g^2 e b^T with A the Jacobian without the
+// plate current, e = (0, 1, 1) and b = (-FG, -FP, FG + FP). The solve of A (adjugate Y = adj(A) f0,
+// Z = adj(A) e, determinant dA) and everything but sqrt(d) form while the root is taken; the
+// rank-one update then costs two products, a sum and one division (Sherman-Morrison, its fractions
+// multiplied through by w^2 dA):
+//   step = (Y dA w^2 + sqrt(d) (Y b.Z - Z (b.Y + Fc dA))) / (dA^2 w^2 + sqrt(d) dA b.Z).
+// The same equations and Jacobian, so the same solution to rounding; the stopping rule is unchanged.
+// px = v[0] - v[2] and py = v[1] - v[2], carried by the caller from one iterate to the next (each
+// iteration returns their steps); p01 = p[0] - p[1] and p13 = p[1] - p[3].
+template<typename T, typename M>
+inline Iteration<T, M> iterateShort (const double* grid, const double* plate, const T (&v)[4], T px, T py, T p01,
+                                     T p2, T p13, const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP,
+                                     T gK, T gC, const LaneConstants<T>& k) noexcept
+{
+    const T zero = broadcast<T> (0.0);
+    const T a2 = broadcast<T> (grid[0]), a1 = broadcast<T> (grid[1]), i0 = broadcast<T> (grid[2]);
+    const T knee = broadcast<T> (grid[3]), slope = broadcast<T> (grid[4]), kneeCurrent = broadcast<T> (grid[5]);
+    const T u = px;
+    const M below = u <= zero, above = u >= knee;
+    const T ig = select (below, i0, select (above, (u - knee) * slope + kneeCurrent, a2 * u * u + a1 * u + i0));
+    const T igG = select (below, zero, select (above, slope, broadcast<T> (2.0) * a2 * u + a1));
+
+    const T mu = broadcast<T> (plate[0]), k1 = broadcast<T> (plate[1]), vKnee = broadcast<T> (plate[2]);
+    const T k0 = broadcast<T> (plate[3]), c0 = broadcast<T> (plate[4]), k2 = broadcast<T> (plate[5]);
+    const T d = k2 * px * px + (mu * px + (c0 + py));
+    const T sqrtD = root (d);
+    const T a = k0 + k1 * px;
+    const T w = py + vKnee;
+    const T pw = py * w;
+    // current, d current / d grid and d current / d plate, each over g^2 sqrt(d).
+    const T fc = pw * (a * d);
+    const T fg = pw * (k1 * d + broadcast<T> (1.5) * a * (broadcast<T> (2.0) * k2 * px + mu));
+    const T fp = a * (vKnee * d + broadcast<T> (1.5) * pw);
+    const M conducts = (d > zero) & lnot (fc < zero);
+
+    const T iGP = gGP * ((v[0] - v[1]) - p01) - hist[0];
+    const T iK = gK * (v[2] - p2) - hist[1];
+    const T iC = gC * ((v[1] - v[3]) - p13) - hist[2];
+    const T fL = iC - v[3] * gl;
+    const T f0 = (x - v[0]) * gs - ig - iGP;
+    const T f1 = (((supply - v[1]) * gp - iC) + iGP) - k.q * fL;
+    const T f2 = (v[2] * gk + iK) - ig;
+
+    // A: a00 gGP igG / gGP a11 0 / -igG 0 a22; its cofactors.
+    const T a00 = k.m00Base - igG, a11 = k.m11Base, a22 = k.m22Base + igG;
+    const T c00 = a11 * a22, c01 = -(gGP * a22), c02 = a11 * igG;
+    const T c10 = -(gGP * a22), c11 = a00 * a22 + igG * igG, c12 = -(gGP * igG);
+    const T c20 = -(igG * a11), c21 = igG * gGP, c22 = a00 * a11 - gGP * gGP;
+    const T dA = a00 * c00 + gGP * c01 + igG * c02;
+    const T y0 = c00 * f0 + c10 * f1 + c20 * f2;
+    const T y1 = c01 * f0 + c11 * f1 + c21 * f2;
+    const T y2 = c02 * f0 + c12 * f1 + c22 * f2;
+    const T z0 = c10 + c20, z1 = c11 + c21, z2 = c12 + c22;
+    const T bz = fg * (z2 - z0) + fp * (z2 - z1);
+    const T wb = (fg * (y2 - y0) + fp * (y2 - y1)) + fc * dA;
+    const T dw2 = dA * (w * w);
+    const T p0 = dA * dw2, p1 = dA * bz;
+    // Each step's numerator is n + sqrt(d) m.
+    const T n0 = y0 * dw2, n1 = y1 * dw2, n2 = y2 * dw2;
+    const T m0 = y0 * bz - z0 * wb, m1 = y1 * bz - z1 * wb, m2 = y2 * bz - z2 * wb;
+
+    const T s = select (conducts, sqrtD, zero);
+    const T den = p0 + s * p1;
+    const T r = broadcast<T> (1.0) / den;
+    Iteration<T, M> it;
+    it.step[0] = (n0 + s * m0) * r;
+    it.step[1] = (n1 + s * m1) * r;
+    it.step[2] = (n2 + s * m2) * r;
+    it.step[3] = fL * k.invALL - k.q * it.step[1];
+    // The differences the next iterate's plate law starts from, each a product after r.
+    it.dpx = ((n0 - n2) + s * (m0 - m2)) * r;
+    it.dpy = ((n1 - n2) + s * (m1 - m2)) * r;
+    // A zero or non-finite den gives non-finite steps, which the caller's checks of the next iterate
+    // find, as they find any other; only an infinite den could hide (as zero steps).
+    it.failed = lnot (finite (den));
+    return it;
+}
+
+// One iteration in the chosen arithmetic: DynamicTriodeStage's operations (bit-identical) or the short chain.
+template<bool shortChain, typename T, typename M>
+inline Iteration<T, M> iterateIn (const double* grid, const double* plate, const T (&v)[4], T px, T py,
+                                  const T (&p)[4], const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP,
+                                  T gK, T gC, const LaneConstants<T>& k) noexcept
+{
+    if constexpr (shortChain)
+        return iterateShort<T, M> (grid, plate, v, px, py, p[0] - p[1], p[2], p[1] - p[3], hist, x, supply, gs, gp,
+                                   gk, gl, gGP, gK, gC, k);
+    else
+        return iterate<T, M> (grid, plate, v, p, hist, x, supply, gs, gp, gk, gl, gGP, gK, gC, k.aLL, k.couplingTerm);
+}
+
 // One sample of every active lane: the prediction 2 s[n-1] - s[n-2], the solve until each lane
 // converged, broke down or used its 100 iterations, then the histories of every lane that did not
 // break down, whose output goes to y. Returns the lanes that broke down (their state untouched).
 // Inlined into run, so that the state stays in registers from one sample to the next.
-__attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, const double* plate, const double* x, Mask active,
-                  double* y) noexcept
+template<bool shortChain>
+__attribute__ ((always_inline)) inline Mask step (State& s, const Constants& constants, const double* grid,
+                                                  const double* plate, const double* x, Mask active, double* y) noexcept
 {
     Lanes v[4];
     for (int k = 0; k < 4; ++k)
@@ -165,32 +303,40 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, 
     const Lanes p[4] = {s.previous[0], s.previous[1], s.previous[2], s.previous[3]};
     const Lanes in = {x[0], x[1], x[2], x[0]};
     const Mask solving = active;
-    const Lanes aLL = -s.gC - s.gl;
-    const Lanes couplingTerm = s.gC * s.gC / aLL;
+    const LaneConstants<Lanes> k = laneOf (constants);
     Mask broken{};
     const Lanes tolerance = broadcast<Lanes> (1e-6);
+    Lanes px = v[0] - v[2], py = v[1] - v[2];
     for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
     {
-        const auto it = iterate<Lanes, Mask> (grid, plate, v, p, s.hist, in, s.supply, s.gs, s.gp, s.gk, s.gl, s.gGP,
-                                              s.gK, s.gC, aLL, couplingTerm);
+        const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, px, py, p, s.hist, in, s.supply, s.gs,
+                                                            s.gp, s.gk, s.gl, s.gGP, s.gK, s.gC, k);
         Lanes next[4];
-        Mask stopped{};
         for (int k = 0; k < 4; ++k)
-        {
             next[k] = v[k] - it.step[k];
-            stopped |= lnot (finite (next[k]));
-        }
-        const Mask failed = it.failed | stopped;
+        // Each check as a tree rather than a chain, so that the loop's exit is known sooner: x - x is
+        // zero for a finite x and NaN otherwise, so the sum of the four is finite exactly when every
+        // next value is; a lane's largest step is within the tolerance exactly when all are (a lane
+        // with a NaN step has failed and is left out by moved).
+        const Lanes spread = ((next[0] - next[0]) + (next[1] - next[1])) + ((next[2] - next[2]) + (next[3] - next[3]));
+        const Mask failed = it.failed | lnot (finite (spread));
         broken |= active & failed;
         const Mask moved = active & lnot (failed);
-        Mask converged = moved;
+        Lanes size[4];
+        for (int k = 0; k < 4; ++k)
+            size[k] = magnitude (it.step[k]);
+        const Lanes size01 = select (size[0] > size[1], size[0], size[1]);
+        const Lanes size23 = select (size[2] > size[3], size[2], size[3]);
+        const Mask converged = moved & (select (size01 > size23, size01, size23) <= tolerance);
         // A lane that failed keeps nothing of this solve (its state stays untouched and the scalar path
         // redoes it), so every active lane may take the step before its checks are known: the checks
         // leave the chain from one iteration to the next.
         for (int k = 0; k < 4; ++k)
-        {
             v[k] = select (active, next[k], v[k]);
-            converged &= magnitude (it.step[k]) <= tolerance;
+        if constexpr (shortChain)
+        {
+            px = select (active, px - it.dpx, px);
+            py = select (active, py - it.dpy, py);
         }
         active = moved & lnot (converged);
     }
@@ -235,18 +381,20 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const double* grid, 
 // Steps j = from .. end - 1 of a run: lane i takes part while j < count[i], reading in[i][j] and
 // writing out[i][j]. Stops after the first step at which a lane broke down and returns that step, its
 // lanes in broken (the other lanes of that step are done); returns end otherwise.
+template<bool shortChain>
 inline int run (State& s, const double* grid, const double* plate, const double* const in[3], const int count[3],
                 double* const out[3], int from, int end, Mask& broken) noexcept
 {
     // A local copy: the output stores cannot alias it, so it may stay in registers.
     State local = s;
+    const Constants constants = constantsOf (local);
     for (int j = from; j < end; ++j)
     {
         const bool a = j < count[0], b = j < count[1], c = j < count[2];
         const Mask active = {a ? -1LL : 0LL, b ? -1LL : 0LL, c ? -1LL : 0LL, 0LL};
         const double x[3] = {a ? in[0][j] : 0.0, b ? in[1][j] : 0.0, c ? in[2][j] : 0.0};
         double y[3] = {0.0, 0.0, 0.0};
-        broken = step (local, grid, plate, x, active, y);
+        broken = step<shortChain> (local, constants, grid, plate, x, active, y);
         if (a)
             out[0][j] = y[0];
         if (b)

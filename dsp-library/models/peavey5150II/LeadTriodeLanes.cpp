@@ -31,19 +31,19 @@ const LeadTriodeLanes::Build widestBuild = []
 
 // Vectors cross between the two builds only through memory: their register conventions differ.
 void stepLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate, const double* x,
-                             LeadTriodeKernel::Mask& lanes, double* y) noexcept;
+                             LeadTriodeKernel::Mask& lanes, double* y, bool shortChain) noexcept;
 
 int runLeadTriodeLanesAvx (LeadTriodeKernel::State& state, const double* grid, const double* plate,
                            const double* const in[3], const int count[3], double* const out[3], int from, int end,
-                           LeadTriodeKernel::Mask& broken) noexcept;
+                           LeadTriodeKernel::Mask& broken, bool shortChain) noexcept;
 
 // The same for AVX-512 (LeadTriodeKernelAvx512.cpp).
 void stepLeadTriodeLanesAvx512 (LeadTriodeKernel::State& state, const double* grid, const double* plate,
-                                const double* x, LeadTriodeKernel::Mask& lanes, double* y) noexcept;
+                                const double* x, LeadTriodeKernel::Mask& lanes, double* y, bool shortChain) noexcept;
 
 int runLeadTriodeLanesAvx512 (LeadTriodeKernel::State& state, const double* grid, const double* plate,
                               const double* const in[3], const int count[3], double* const out[3], int from, int end,
-                              LeadTriodeKernel::Mask& broken) noexcept;
+                              LeadTriodeKernel::Mask& broken, bool shortChain) noexcept;
 
 LeadTriodeLanes::LeadTriodeLanes (const TriodeTubeModel& tube, const double* const circuits[laneCount], double rate,
                                   bool outputScaling)
@@ -156,20 +156,27 @@ LeadTriodeLanes::NodeVoltages LeadTriodeLanes::getState (int lane) const noexcep
 
 double LeadTriodeLanes::processLane (int lane, double x) noexcept
 {
+    return arithmetic == Arithmetic::shortChain ? solveLane<true> (lane, x) : solveLane<false> (lane, x);
+}
+
+template<bool shortChain>
+double LeadTriodeLanes::solveLane (int lane, double x) noexcept
+{
     const double pv[4] = {state.previous[0][lane], state.previous[1][lane], state.previous[2][lane],
                           state.previous[3][lane]};
     double v[4];
     for (int k = 0; k < 4; ++k)
         v[k] = 2.0 * pv[k] - state.beforePrevious[k][lane];
     const double hist[3] = {state.hist[0][lane], state.hist[1][lane], state.hist[2][lane]};
-    const double aLL = -state.gC[lane] - state.gl[lane];
-    const double couplingTerm = state.gC[lane] * state.gC[lane] / aLL;
+    const LaneConstants<double> k = laneOf (constantsOf (state), lane);
     bool brokeDown = false;
+    double px = v[0] - v[2], py = v[1] - v[2];
     for (int iteration = 0; iteration < 100; ++iteration)
     {
-        const auto it = iterate<double, bool> (grid, plate, v, pv, hist, x, state.supply[lane], state.gs[lane],
-                                               state.gp[lane], state.gk[lane], state.gl[lane], state.gGP[lane],
-                                               state.gK[lane], state.gC[lane], aLL, couplingTerm);
+        const auto it = iterateIn<shortChain, double, bool> (grid, plate, v, px, py, pv, hist, x, state.supply[lane],
+                                                             state.gs[lane], state.gp[lane], state.gk[lane],
+                                                             state.gl[lane], state.gGP[lane], state.gK[lane],
+                                                             state.gC[lane], k);
         if (it.failed)
         {
             brokeDown = true;
@@ -193,6 +200,8 @@ double LeadTriodeLanes::processLane (int lane, double x) noexcept
             v[k] = next[k];
             converged = converged && magnitude (it.step[k]) <= 1e-6;
         }
+        px -= it.dpx;
+        py -= it.dpy;
         if (converged)
             break;
     }
@@ -225,12 +234,15 @@ void LeadTriodeLanes::process (unsigned laneMask, const double* x, double* y) no
     // In: the lanes to run; out: those that broke down.
     Mask broken = {(laneMask & 1u) != 0 ? -1LL : 0LL, (laneMask & 2u) != 0 ? -1LL : 0LL,
                    (laneMask & 4u) != 0 ? -1LL : 0LL, 0LL};
+    const bool shortChain = arithmetic == Arithmetic::shortChain;
     if (build == Build::avx512)
-        stepLeadTriodeLanesAvx512 (state, grid, plate, x, broken, y);
+        stepLeadTriodeLanesAvx512 (state, grid, plate, x, broken, y, shortChain);
     else if (build == Build::avx)
-        stepLeadTriodeLanesAvx (state, grid, plate, x, broken, y);
+        stepLeadTriodeLanesAvx (state, grid, plate, x, broken, y, shortChain);
+    else if (shortChain)
+        broken = step<true> (state, constantsOf (state), grid, plate, x, broken, y);
     else
-        broken = step (state, grid, plate, x, broken, y);
+        broken = step<false> (state, constantsOf (state), grid, plate, x, broken, y);
     for (int i = 0; i < laneCount; ++i)
         if (broken[i] != 0)
             y[i] = processLane (i, x[i]);
@@ -240,15 +252,18 @@ void LeadTriodeLanes::processRun (const double* const in[laneCount], const int c
 {
     const int end =
         count[0] > count[1] ? (count[0] > count[2] ? count[0] : count[2]) : (count[1] > count[2] ? count[1] : count[2]);
+    const bool shortChain = arithmetic == Arithmetic::shortChain;
     for (int j = 0; j < end; ++j)
     {
         Mask broken;
         if (build == Build::avx512)
-            j = runLeadTriodeLanesAvx512 (state, grid, plate, in, count, out, j, end, broken);
+            j = runLeadTriodeLanesAvx512 (state, grid, plate, in, count, out, j, end, broken, shortChain);
         else if (build == Build::avx)
-            j = runLeadTriodeLanesAvx (state, grid, plate, in, count, out, j, end, broken);
+            j = runLeadTriodeLanesAvx (state, grid, plate, in, count, out, j, end, broken, shortChain);
+        else if (shortChain)
+            j = run<true> (state, grid, plate, in, count, out, j, end, broken);
         else
-            j = run (state, grid, plate, in, count, out, j, end, broken);
+            j = run<false> (state, grid, plate, in, count, out, j, end, broken);
         if (j >= end)
             break;
         for (int i = 0; i < laneCount; ++i)

@@ -58,10 +58,24 @@ public:
     // The widest build up to wanted that the processor has (construction takes the widest); returns it.
     Build useBuild (Build wanted) noexcept;
 
+    // How each iteration is evaluated: asStage, DynamicTriodeStage's operations in its order (every
+    // lane bit-identical to that stage; the default), or shortChain, the same equations and Jacobian
+    // reassociated so that one iterate follows the last sooner (the same solution to rounding, about
+    // 1e-12 relative; the stopping rule is the same). Set before processing, not during a run.
+    enum class Arithmetic
+    {
+        asStage,
+        shortChain
+    };
+    void useArithmetic (Arithmetic a) noexcept { arithmetic = a; }
+    Arithmetic getArithmetic() const noexcept { return arithmetic; }
+
 private:
     void construct (const TriodeTubeModel* const tubes[laneCount], const double* const circuits[laneCount], double rate,
                 bool outputScaling);
     void resetLane (int lane) noexcept;
+    template<bool shortChain>
+    double solveLane (int lane, double x) noexcept;
 
     LeadTriodeKernel::State state{};
     double rest[laneCount][4]{};
@@ -71,5 +85,6 @@ private:
     double plate[6];
     double sampleRate = 0.0;
     Build build = Build::baseline;
+    Arithmetic arithmetic = Arithmetic::asStage;
 };
 } // namespace VantorLib

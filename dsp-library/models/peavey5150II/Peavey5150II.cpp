@@ -146,6 +146,7 @@ void Peavey5150II::buildStages()
 
     const double* solved[LeadTriodeLanes::laneCount] = {circuitA, circuitB, circuitC};
     solvedStages = std::make_unique<LeadTriodeLanes> (dynamicTriodeModels, solved, rate);
+    solvedStages->useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
 
     const double circuit5[9] = {380, stage4Reference->getOutputResistance(), 220000, 2200, 2e6, 1e12, 0, 1e-6, 0};
     stage5 = std::make_unique<UnbypassedCathodeTriodeStage> (&staticTriodeModels, circuit5, 0, rate);

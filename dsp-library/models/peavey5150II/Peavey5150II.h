@@ -37,8 +37,9 @@ namespace VantorLib
 // number is ignored (construction falls back to 44.1 kHz).
 //
 // renderMono runs the three solved stages as lanes of one Newton solve, 32 samples apart
-// (LeadTriodeLanes), and the rest of the chain element by element over runs; its output is bit for
-// bit that of renderMonoSerial, the chain as the stage objects run it one sample at a time.
+// (LeadTriodeLanes, in its short-chain arithmetic), and the rest of the chain element by element over
+// runs; its output is that of renderMonoSerial, the chain as the stage objects run it one sample at a
+// time, to rounding (bit for bit with the lanes in the stage's own arithmetic).
 class Peavey5150II : public AudioProcessorLite<double>
 {
 public:
@@ -78,6 +79,7 @@ public:
     const DynamicTriodeStage& getStage1() const noexcept { return *stage1; }
     const DynamicTriodeStage& getStage2() const noexcept { return *stage2; }
     const DynamicTriodeStage& getStage4() const noexcept { return *stage4; }
+    LeadTriodeLanes& getSolvedStages() noexcept { return *solvedStages; }
     const Peavey5150IIInputFilter& getInputFilter() const noexcept { return *inputFilter; }
     const Peavey5150IIInterstage23Lead& getInterstage23() const noexcept { return *interstage23; }
     const Peavey5150IIInterstage34Lead& getInterstage34() const noexcept { return *interstage34; }
@@ -124,7 +126,7 @@ private:
     std::unique_ptr<DynamicTriodeStage> stage2;
     std::unique_ptr<DynamicTriodeStage> stage4;
     std::unique_ptr<ParametricPushPullPentodeCoupledStages> powerStage;
-    // stage1, stage2 and stage4 as the lanes of one solve: what renderMono runs (bit-identical).
+    // stage1, stage2 and stage4 as the lanes of one solve: what renderMono runs.
     std::unique_ptr<LeadTriodeLanes> solvedStages;
     double outputGain = outputGainValue;
 

@@ -2,9 +2,11 @@
 
 #include "dsp-library/devices/DeviceConstants.h"
 #include "dsp-library/models/peavey5150II/Peavey5150II.h"
+#include "tools/testphrase/TestPhrase.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -90,11 +92,17 @@ TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
     }
 }
 
-TEST (LeadTriodeLanes, RunsEqualSingleSteps)
+class LeadTriodeLanesRuns : public ::testing::TestWithParam<LeadTriodeLanes::Arithmetic>
+{
+};
+
+TEST_P (LeadTriodeLanesRuns, RunsEqualSingleSteps)
 {
     // Runs of uneven lane counts, through breakdowns (non-finite and extreme drive) and recoveries.
     const double rate = 192000.0;
     LeadTriodeLanes steps (triodeTubeVantorIdeal, circuits, rate), runs (triodeTubeVantorIdeal, circuits, rate);
+    steps.useArithmetic (GetParam());
+    runs.useArithmetic (GetParam());
     for (int i = 0; i < 3; ++i)
     {
         steps.setInitialState (i, rests[i]);
@@ -132,10 +140,63 @@ TEST (LeadTriodeLanes, RunsEqualSingleSteps)
     }
 }
 
+INSTANTIATE_TEST_SUITE_P (BothArithmetics, LeadTriodeLanesRuns,
+                          ::testing::Values (LeadTriodeLanes::Arithmetic::asStage,
+                                             LeadTriodeLanes::Arithmetic::shortChain));
+
+// The short chain solves the same equations to the same stopping rule: every lane stays within
+// rounding of DynamicTriodeStage over a drive from quiet to hard grid conduction and cut-off, in
+// every build, and breaks down (non-finite input) where the stage does.
+TEST (LeadTriodeLanes, ShortChainStaysWithinRoundingOfTheDynamicStage)
+{
+    using Build = LeadTriodeLanes::Build;
+    for (const Build build : {Build::baseline, Build::avx, Build::avx512})
+    {
+        const double rate = 192000.0;
+        LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate);
+        lanes.useBuild (build);
+        lanes.useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
+        std::vector<DynamicTriodeStage> serial;
+        for (int i = 0; i < 3; ++i)
+        {
+            serial.emplace_back (&triodeTubeVantorIdeal, circuits[i], rate);
+            serial.back().setOutputScaling (true);
+            serial.back().setInitialState (rests[i], true);
+            lanes.setInitialState (i, rests[i]);
+        }
+        double worst = 0.0;
+        int identical = 0;
+        const int count = 200000;
+        for (int n = 0; n < count; ++n)
+        {
+            double x[3], y[3] = {0, 0, 0};
+            for (int i = 0; i < 3; ++i)
+                x[i] = drive (i, n, rate);
+            lanes.process (7u, x, y);
+            for (int i = 0; i < 3; ++i)
+            {
+                const double expected = serial[(size_t)i].processSample (x[i]);
+                ASSERT_EQ (std::isnan (y[i]), std::isnan (expected)) << "lane " << i << " sample " << n;
+                if (std::isnan (expected))
+                    continue;
+                identical += y[i] == expected ? 1 : 0;
+                const double plate = serial[(size_t)i].getState().plate;
+                worst = std::max (worst, std::abs (lanes.getState (i).plate - plate) / std::abs (plate));
+                worst = std::max (worst, std::abs (y[i] - expected) / (1.0 + std::abs (expected)));
+            }
+        }
+        EXPECT_LT (worst, 1e-9) << "build " << (int)build;
+        // Rounding, not a different solution: most samples agree to the last bit or nearly.
+        EXPECT_GT (identical, 0);
+    }
+}
+
 TEST (LeadTriodeLanes, PipelinedModelEqualsTheSerialChain)
 {
     const float rate = 192000.0f;
     Peavey5150II pipelined (rate), serial (rate);
+    // In the stage's own arithmetic the pipeline is the serial chain bit for bit.
+    pipelined.getSolvedStages().useArithmetic (LeadTriodeLanes::Arithmetic::asStage);
     for (auto* m : {&pipelined, &serial})
         m->setParameter (1, 1.0f);
     std::vector<double> in (40000), a (in.size()), b (in.size());
@@ -162,4 +223,37 @@ TEST (LeadTriodeLanes, PipelinedModelEqualsTheSerialChain)
     }
     for (size_t n = 0; n < in.size(); ++n)
         ASSERT_EQ (a[n], b[n]) << n;
+}
+
+// The model as built (short-chain lanes) against the serial chain over the test phrase, half and
+// full gain: the same output to rounding.
+TEST (LeadTriodeLanes, ModelStaysWithinRoundingOfTheSerialChain)
+{
+    const float rate = 192000.0f;
+    const auto phrase = Vantor::TestPhrase::guitar (rate);
+    for (const float gain : {0.5f, 1.0f})
+    {
+        Peavey5150II model (rate), serial (rate);
+        ASSERT_EQ (model.getSolvedStages().getArithmetic(), LeadTriodeLanes::Arithmetic::shortChain);
+        for (auto* m : {&model, &serial})
+            m->setParameter (1, gain);
+        const size_t n = phrase.size() / 2;
+        std::vector<double> a (n), b (n);
+        for (size_t at = 0; at < n; at += 2048)
+        {
+            const int count = (int)std::min<size_t> (2048, n - at);
+            model.renderMono (phrase.data() + at, a.data() + at, count);
+            serial.renderMonoSerial (phrase.data() + at, b.data() + at, count);
+        }
+        double peak = 0.0, worst = 0.0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            peak = std::max (peak, std::abs (b[i]));
+            worst = std::max (worst, std::abs (a[i] - b[i]));
+        }
+        ASSERT_GT (peak, 0.01);
+        // The lanes differ from the stages by about 1e-11 relative; the stages after them amplify that
+        // to a few 1e-7 of the peak (below -120 dB).
+        EXPECT_LT (worst / peak, 2e-6) << "gain " << gain;
+    }
 }
