@@ -595,16 +595,15 @@ struct LocalPowerStage
 };
 } // namespace
 
-// A pipeline over runs of the block, each stage a run behind the one before: at step k the first
-// triode solves run k and the channel's second triode run k - 1, as two lanes of one Newton solve,
-// while the first cathode-follower stage works on run k - 2 and the power stage on run k - 3, sample
-// by sample in one loop (the follower with the interstage network before it), so their recursions
-// overlap the solve's. A second loop then runs three independent chains side by side: the input
-// filter on run k + 1, the gain network on run k, and tone stack, second follower stage and
-// power-amplifier filter on run k - 2. Filters run with their state in locals while their knobs
-// rest; a gliding smoother or a crossfading wrapper runs on its own per-sample or block path.
-// Every stage still sees its own samples in order, so the result is the serial chain's. out[] is
-// written only below every index of in[] still to be read, so the two may be the same array.
+// A pipeline over runs of the block: at step k the first triode solves run k and the channel's second
+// triode run k - 1, as two lanes of one Newton solve over the run. Then one loop carries the
+// independent chains side by side, so that their recursions overlap: the input filter on run k + 1,
+// the gain network on run k, and run k - 1 behind the second triode in four groups, each a sample
+// behind the one before (bright network and first follower stage; tone stack; second follower stage
+// and power-amplifier filter; power stage). Filters and stages run with their state in locals; a
+// gliding smoother or a crossfading wrapper sends its chain down the stage-by-stage path. Every stage
+// still sees its own samples in order, so the result is the serial chain's. out[] is written only
+// below every index of in[] still to be read, so the two may be the same array.
 template<int ch>
 void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
 {
@@ -641,100 +640,99 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
         else
             return *interstage23Channel3;
     }();
+    auto brightSample = [this] (double x) noexcept
+    {
+        if constexpr (ch == 2)
+        {
+            using Bright = Smoother<DiezelVH4Interstage23Channel2>;
+            return interstage23Channel2->Bright::processSample (x);
+        }
+        else
+            return interstage23Channel3->processSample (x);
+    };
+    auto& follower1 = static_cast<BypassedFollower&> (*bypassedInput);
 
     LocalTdf<DiezelVH4InputFilter::order> input (*inputFilter);
     for (int i = 0, c = countOf (0); i < c; ++i)
         firstIn[i] = input.tick (inputScale * in[i]);
 
-    for (int k = 0; k < runs + 3; ++k)
+    for (int k = 0; k <= runs; ++k)
     {
-        const int cA = countOf (k), cB = countOf (k - 1), cF = countOf (k - 2), cP = countOf (k - 3);
-        const int cN = countOf (k + 1);
+        const int cA = countOf (k), cB = countOf (k - 1), cN = countOf (k + 1);
+        {
+            const double* const laneIn[3] = {firstIn, second == 1 ? secondIn : nullptr, second == 2 ? secondIn : nullptr};
+            double* const laneOut[3] = {firstOut, second == 1 ? secondOut : nullptr, second == 2 ? secondOut : nullptr};
+            const int laneCount[3] = {cA, second == 1 ? cB : 0, second == 2 ? cB : 0};
+            solvedStages->processRun (laneIn, laneCount, laneOut);
+        }
 
-        // The bright network in locals unless it glides (channel 3's never does).
+        // The networks take a pending change first; those at rest run in locals.
+        const bool gainRests = !gain.isSmoothing();
         bool brightRests = true;
         if constexpr (ch == 2)
             brightRests = !interstage23Channel2->isSmoothing();
-        LocalTdf<BrightFilter::order> bright (brightFilter);
-        auto interstage23 = [&] (double x) noexcept
-        {
-            if constexpr (ch == 2)
-            {
-                using Bright = Smoother<DiezelVH4Interstage23Channel2>;
-                if (!brightRests)
-                    return interstage23Channel2->Bright::processSample (x);
-            }
-            return bright.tick (x);
-        };
-
-        BypassedFollower::Local follow (static_cast<BypassedFollower&> (*bypassedInput));
-        LocalPowerStage powerLocal (*powerStage);
-        const unsigned both = 1u | (1u << second);
-        const int solved = std::max (cA, cB);
-        // secondOut[j] still holds run k - 2 until the solve overwrites it with run k - 1.
-        for (int j = 0; j < solved; ++j)
-        {
-            if (j < cF)
-                follower[j] = follow.process (interstage23 (secondOut[j]));
-            if (j < cP)
-                out[(k - 3) * d + j] = powerLocal.process (powerStageDrive * power[j]) * outputGain;
-            const unsigned mask = j < cA ? (j < cB ? both : 1u) : (1u << second);
-            double x[3] = {firstIn[j], 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
-            x[second] = secondIn[j];
-            solvedStages->process (mask, x, y);
-            firstOut[j] = y[0];
-            secondOut[j] = y[second];
-        }
-        for (int j = solved; j < cF; ++j)
-            follower[j] = follow.process (interstage23 (secondOut[j]));
-        for (int j = solved; j < cP; ++j)
-            out[(k - 3) * d + j] = powerLocal.process (powerStageDrive * power[j]) * outputGain;
-        if (brightRests)
-            bright.storeInto (brightFilter);
-        follow.store();
-        powerLocal.store();
-
-        // Run k + 1 into the input filter, run k on to the second triode's input, run k - 2 on to the
-        // power stage's; the cascades take a pending change first.
-        const bool gainRests = !gain.isSmoothing();
-        LocalTdf<GainFilter::order> gainLocal (gain.getFilter());
         tonestack.processBlock (follower, power, 0);
         powerAmp->processBlock (power, power, 0);
         LocalCascade stack, amp;
-        const bool cascadesRest =
-            stack.load (tonestack) && amp.load (*powerAmp) && unbypassedInput->getTransferCurve() != nullptr;
-        const int cG = gainRests ? cA : 0, cC = cascadesRest ? cF : 0;
-        std::optional<LocalUnbypassedStage> unbypassed;
-        if (cascadesRest)
-            unbypassed.emplace (*unbypassedInput);
-        const int shared = std::max (cN, std::max (cG, cC));
-        for (int i = 0; i < shared; ++i)
+        const bool chainRests = brightRests && stack.load (tonestack) && amp.load (*powerAmp) &&
+                                unbypassedInput->getTransferCurve() != nullptr;
+        LocalTdf<GainFilter::order> gainLocal (gain.getFilter());
+        const int cG = gainRests ? cA : 0, cC = chainRests ? cB : 0;
+        double* const done = out + (k - 1) * d;
+
+        if (cC > 0)
         {
-            if (i < cN)
-                firstIn[i] = input.tick (inputScale * in[(k + 1) * d + i]);
-            if (i < cG)
-                secondIn[i] = gainLocal.tick (firstOut[i]);
-            if (i < cC)
-                power[i] = amp.tick (unbypassed->process (stack.tick (follower[i])));
+            LocalTdf<BrightFilter::order> bright (brightFilter);
+            BypassedFollower::Local follow (follower1);
+            LocalUnbypassedStage unbypassed (*unbypassedInput);
+            LocalPowerStage powerLocal (*powerStage);
+            const int shared = std::max (cN, std::max (cG, cC + 3));
+            for (int i = 0; i < shared; ++i)
+            {
+                if (i < cN)
+                    firstIn[i] = input.tick (inputScale * in[(k + 1) * d + i]);
+                if (i < cG)
+                    secondIn[i] = gainLocal.tick (firstOut[i]);
+                if (i < cC)
+                    follower[i] = follow.process (bright.tick (secondOut[i]));
+                if (i >= 1 && i <= cC)
+                    stacked[i - 1] = stack.tick (follower[i - 1]);
+                if (i >= 2 && i < cC + 2)
+                    power[i - 2] = amp.tick (unbypassed.process (stacked[i - 2]));
+                if (i >= 3 && i < cC + 3)
+                    done[i - 3] = powerLocal.process (powerStageDrive * power[i - 3]) * outputGain;
+            }
+            bright.storeInto (brightFilter);
+            follow.store();
+            stack.store();
+            unbypassed.highPass.storeInto (unbypassedInput->getCouplingHighPass());
+            amp.store();
+            powerLocal.store();
+        }
+        else
+        {
+            for (int i = 0, shared = std::max (cN, cG); i < shared; ++i)
+            {
+                if (i < cN)
+                    firstIn[i] = input.tick (inputScale * in[(k + 1) * d + i]);
+                if (i < cG)
+                    secondIn[i] = gainLocal.tick (firstOut[i]);
+            }
+            // Gliding or crossfading: the stages' own paths, one after another.
+            for (int i = 0; i < cB; ++i)
+                follower[i] = bypassedInput->processSample (brightSample (secondOut[i]));
+            tonestack.processBlock (follower, power, cB);
+            for (int i = 0; i < cB; ++i)
+                power[i] = unbypassedInput->processSample (power[i]);
+            powerAmp->processBlock (power, power, cB);
+            for (int i = 0; i < cB; ++i)
+                done[i] = powerStage->processSample (powerStageDrive * power[i]) * outputGain;
         }
         if (gainRests)
             gainLocal.storeInto (gain.getFilter());
         else
             for (int i = 0; i < cA; ++i)
                 secondIn[i] = gain.Gain::processSample (firstOut[i]);
-        if (cascadesRest)
-        {
-            stack.store();
-            amp.store();
-            unbypassed->highPass.storeInto (unbypassedInput->getCouplingHighPass());
-        }
-        else
-        {
-            tonestack.processBlock (follower, power, cF);
-            for (int i = 0; i < cF; ++i)
-                power[i] = unbypassedInput->processSample (power[i]);
-            powerAmp->processBlock (power, power, cF);
-        }
     }
     input.storeInto (*inputFilter);
 }
