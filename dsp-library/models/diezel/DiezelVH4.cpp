@@ -509,7 +509,8 @@ struct LocalCascade
         }
     }
 
-    double tick (double x) noexcept
+    // Inlined into the render's loop, so that the sections' memory stays in registers across samples.
+    __attribute__ ((always_inline)) double tick (double x) noexcept
     {
         for (int i = 0; i < maxSections; ++i)
         {
@@ -678,7 +679,7 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
                                 unbypassedInput->getTransferCurve() != nullptr;
         LocalTdf<GainFilter::order> gainLocal (gain.getFilter());
         const int cG = gainRests ? cA : 0, cC = chainRests ? cB : 0;
-        double* const done = out + (k - 1) * d;
+        double* const done = out + std::max (0, k - 1) * d; // run k - 1 (none at k = 0)
 
         if (cC > 0)
         {
