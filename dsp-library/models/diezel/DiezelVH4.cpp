@@ -70,7 +70,7 @@ struct LocalCurve
 {
     static_assert (SharedCubicSpline::defaultCoefficientsPerSegment == 4);
 
-    explicit LocalCurve (const TransferCurve& curve) noexcept
+    __attribute__ ((always_inline)) explicit LocalCurve (const TransferCurve& curve) noexcept
         : slopeLow (curve.slopeLow), interceptLow (curve.interceptLow), slopeHigh (curve.slopeHigh),
           interceptHigh (curve.interceptHigh)
     {
@@ -85,7 +85,7 @@ struct LocalCurve
         lastPosition = (double)lastSegment;
     }
 
-    double evaluate (double v) const noexcept
+    __attribute__ ((always_inline)) double evaluate (double v) const noexcept
     {
         if (v <= low)
             return slopeLow * v + interceptLow;
@@ -112,18 +112,18 @@ struct LocalCurve
 // A coupling high-pass with its memory in locals: CouplingHighPass::processSample's operations.
 struct LocalHighPass
 {
-    explicit LocalHighPass (const CouplingHighPass& h) noexcept
+    __attribute__ ((always_inline)) explicit LocalHighPass (const CouplingHighPass& h) noexcept
         : a (h.getCoefficient()), previousInput (h.getPreviousInput()), previousOutput (h.getPreviousOutput())
     {
     }
 
     // The owner's filter (the stages hand it out read-only; the model owns them).
-    void storeInto (const CouplingHighPass& h) const noexcept
+    __attribute__ ((always_inline)) void storeInto (const CouplingHighPass& h) const noexcept
     {
         const_cast<CouplingHighPass&> (h).setState (previousInput, previousOutput, false);
     }
 
-    double process (double x) noexcept
+    __attribute__ ((always_inline)) double process (double x) noexcept
     {
         if (!std::isfinite (x))
             x = previousInput;
@@ -146,7 +146,7 @@ public:
 
     struct Local
     {
-        explicit Local (BypassedFollower& s) noexcept
+        __attribute__ ((always_inline)) explicit Local (BypassedFollower& s) noexcept
             : stage (s), plate (*s.plateCurrentCurve), output (*s.outputCurve), highPass (s.couplingHighPass),
               zoelzer (s.tube->gridLaw == &gridLawA), period (s.samplePeriod), rSource (s.sourceResistance[0]),
               gSource (s.sourceConductance[0]), rCathode (s.cathodeResistance[0]), cCathode (s.cathodeCapacitance),
@@ -155,7 +155,7 @@ public:
         {
         }
 
-        void store() const noexcept
+        __attribute__ ((always_inline)) void store() const noexcept
         {
             stage.state.cathodeVoltage1 = cathode;
             stage.state.gridCurrent1 = gridCurrent;
@@ -164,7 +164,7 @@ public:
             highPass.storeInto (stage.couplingHighPass);
         }
 
-        double gridCurrentAt (double& vSource, double vK) const noexcept
+        __attribute__ ((always_inline)) double gridCurrentAt (double& vSource, double vK) const noexcept
         {
             if (!zoelzer)
                 return stage.tube->gridLaw->solveGridVoltage (vSource, vK, rSource, gSource);
@@ -177,7 +177,7 @@ public:
             return (vIn - vG) * gSource;
         }
 
-        double process (double x) noexcept
+        __attribute__ ((always_inline)) double process (double x) noexcept
         {
             const double vK1 = cathode;
             double vG1 = x;
@@ -434,7 +434,7 @@ template<int N>
 struct LocalTdf
 {
     template<typename F>
-    explicit LocalTdf (const F& f) noexcept
+    __attribute__ ((always_inline)) explicit LocalTdf (const F& f) noexcept
     {
         static_assert (F::order == N);
         std::copy (f.digitalDenominator, f.digitalDenominator + N + 1, a);
@@ -443,12 +443,12 @@ struct LocalTdf
     }
 
     template<typename F>
-    void storeInto (F& f) const noexcept
+    __attribute__ ((always_inline)) void storeInto (F& f) const noexcept
     {
         std::copy (s, s + N, f.realisation.state.get());
     }
 
-    double tick (double x) noexcept
+    __attribute__ ((always_inline)) double tick (double x) noexcept
     {
         const double y = b[0] * x + s[0];
         for (int j = 0; j < N - 1; ++j)
@@ -470,7 +470,7 @@ struct LocalCascade
 
     // Takes the playing set; false (and nothing usable) while it crossfades or holds a gain only.
     template<typename W>
-    bool load (const W& w) noexcept
+    __attribute__ ((always_inline)) bool load (const W& w) noexcept
     {
         count = w.getCurrentSectionCount();
         if (w.isFading() || count < 1 || count > maxSections)
@@ -498,7 +498,7 @@ struct LocalCascade
         return true;
     }
 
-    void store() const noexcept
+    __attribute__ ((always_inline)) void store() const noexcept
     {
         for (int i = 0; i < count; ++i)
         {
@@ -509,7 +509,6 @@ struct LocalCascade
         }
     }
 
-    // Inlined into the render's loop, so that the sections' memory stays in registers across samples.
     __attribute__ ((always_inline)) double tick (double x) noexcept
     {
         for (int i = 0; i < maxSections; ++i)
@@ -538,12 +537,12 @@ struct LocalCascade
 // The second cathode-follower stage (one curve, then its high-pass and scale) in locals.
 struct LocalUnbypassedStage
 {
-    explicit LocalUnbypassedStage (const CathodeFollowerUnbypassedCathodeInputStage& s) noexcept
+    __attribute__ ((always_inline)) explicit LocalUnbypassedStage (const CathodeFollowerUnbypassedCathodeInputStage& s) noexcept
         : curve (*s.getTransferCurve()), highPass (s.getCouplingHighPass()), scale (s.getOutputScale())
     {
     }
 
-    double process (double x) noexcept { return highPass.process (curve.evaluate (x)) * scale; }
+    __attribute__ ((always_inline)) double process (double x) noexcept { return highPass.process (curve.evaluate (x)) * scale; }
 
     LocalCurve curve;
     LocalHighPass highPass;
@@ -554,7 +553,7 @@ struct LocalUnbypassedStage
 // processBlock does), both transfer curves and the coupling high-pass in locals.
 struct LocalPowerStage
 {
-    explicit LocalPowerStage (ParametricPushPullPentodeCoupledStages& s) noexcept
+    __attribute__ ((always_inline)) explicit LocalPowerStage (ParametricPushPullPentodeCoupledStages& s) noexcept
     {
         const int t = s.getPentodeTypeIndex();
         pair = s.getVariant (t);
@@ -574,13 +573,13 @@ struct LocalPowerStage
         phase = s.getPullPhaseFactor();
     }
 
-    void store() const noexcept
+    __attribute__ ((always_inline)) void store() const noexcept
     {
         if (pair != nullptr)
             highPass->storeInto (pair->getCouplingFilter());
     }
 
-    double process (double x) noexcept
+    __attribute__ ((always_inline)) double process (double x) noexcept
     {
         if (pair == nullptr)
             return 0.0;
