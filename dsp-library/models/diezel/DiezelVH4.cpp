@@ -171,8 +171,10 @@ public:
             if (vK > vSource)
                 return 0.0;
             const double vIn = vSource;
-            const double e = 9409.0 * rSource * rSource + 4.85e7 * rSource + 1923250.0 * rSource * (vSource - vK) + 6.25e10;
-            const double vG = vK + (std::sqrt (e) * 2000.0 - 194000.0 * rSource - 5e8) * gSource * 0.0001299883010529052;
+            const double e =
+                9409.0 * rSource * rSource + 4.85e7 * rSource + 1923250.0 * rSource * (vSource - vK) + 6.25e10;
+            const double vG =
+                vK + (std::sqrt (e) * 2000.0 - 194000.0 * rSource - 5e8) * gSource * 0.0001299883010529052;
             vSource = vG;
             return (vIn - vG) * gSource;
         }
@@ -261,7 +263,6 @@ DiezelVH4::DiezelVH4 (float rate) : AudioProcessorLite<double> (rate, numModelPa
     powerAmp = wrapped<DiezelVH4LinearizedPowerAmp> (1000.0, fr);
     tonestackChannel2 = wrapped<DiezelVH4TonestackChannel2> (triode2->getParallelResistance(), fr);
     tonestackChannel3 = wrapped<DiezelVH4TonestackChannel3> (triode3->getParallelResistance(), fr);
-
 
     channel = 0;
     ModelParameterTable::diezelVH4.nameRecords (parameters.get());
@@ -537,12 +538,16 @@ struct LocalCascade
 // The second cathode-follower stage (one curve, then its high-pass and scale) in locals.
 struct LocalUnbypassedStage
 {
-    __attribute__ ((always_inline)) explicit LocalUnbypassedStage (const CathodeFollowerUnbypassedCathodeInputStage& s) noexcept
+    __attribute__ ((always_inline)) explicit LocalUnbypassedStage (
+        const CathodeFollowerUnbypassedCathodeInputStage& s) noexcept
         : curve (*s.getTransferCurve()), highPass (s.getCouplingHighPass()), scale (s.getOutputScale())
     {
     }
 
-    __attribute__ ((always_inline)) double process (double x) noexcept { return highPass.process (curve.evaluate (x)) * scale; }
+    __attribute__ ((always_inline)) double process (double x) noexcept
+    {
+        return highPass.process (curve.evaluate (x)) * scale;
+    }
 
     LocalCurve curve;
     LocalHighPass highPass;
@@ -614,8 +619,8 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
     { return run < 0 || run * runLength >= n ? 0 : std::min (n - run * runLength, runLength); };
     const int runs = (n + d - 1) / d;
 
-    using Gain = std::conditional_t<ch == 2, Smoother<DiezelVH4Interstage12Channel2>,
-                                    Smoother<DiezelVH4Interstage12Channel3>>;
+    using Gain =
+        std::conditional_t<ch == 2, Smoother<DiezelVH4Interstage12Channel2>, Smoother<DiezelVH4Interstage12Channel3>>;
     using GainFilter = std::remove_reference_t<decltype (std::declval<Gain&>().getFilter())>;
     Gain& gain = [this]() -> Gain&
     {
@@ -660,7 +665,8 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
     {
         const int cA = countOf (k), cB = countOf (k - 1), cN = countOf (k + 1);
         {
-            const double* const laneIn[3] = {firstIn, second == 1 ? secondIn : nullptr, second == 2 ? secondIn : nullptr};
+            const double* const laneIn[3] = {firstIn, second == 1 ? secondIn : nullptr,
+                                             second == 2 ? secondIn : nullptr};
             double* const laneOut[3] = {firstOut, second == 1 ? secondOut : nullptr, second == 2 ? secondOut : nullptr};
             const int laneCount[3] = {cA, second == 1 ? cB : 0, second == 2 ? cB : 0};
             solvedStages->processRun (laneIn, laneCount, laneOut);

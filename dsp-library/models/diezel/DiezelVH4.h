@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp-library/models/common/HighGainPowerStage.h"
 #include "dsp-library/AudioProcessorLite.h"
 #include "dsp-library/devices/ParametricPushPullPentodeCoupledStages.h"
 #include "dsp-library/filters/FilterFactorizerWrapper.h"
 #include "dsp-library/filters/FilterParameterChangeSmoother.h"
+#include "dsp-library/models/common/HighGainPowerStage.h"
 #include "dsp-library/models/diezel/DiezelVH4Filters.h"
 #include "dsp-library/models/peavey5150II/LeadTriodeLanes.h"
 #include "dsp-library/triode/CathodeFollowerBypassedCathodeInputStage.h"
