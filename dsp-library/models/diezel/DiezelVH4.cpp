@@ -1,8 +1,10 @@
 #include "dsp-library/models/diezel/DiezelVH4.h"
 
 #include "dsp-library/ModelParameterTable.h"
+#include "dsp-library/devices/CouplingHighPass.h"
 #include "dsp-library/devices/KorenTriodePlateCurrentModel.h"
 #include "dsp-library/devices/QuadraticToLinearTriodeGridCurrentModel.h"
+#include "dsp-library/devices/TransferCurve.h"
 #include "dsp-library/devices/VantorTriodePlateCurrentModel.h"
 #include "dsp-library/devices/ZoelzerTriodeGridCurrentModel.h"
 #include "dsp-library/models/common/HighGainPowerStage.h"
@@ -10,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <type_traits>
 
 namespace VantorLib
 {
@@ -60,6 +64,145 @@ const PowerStageTables& powerStageTables()
     return tables;
 }
 
+// A transfer curve's evaluation with the table's bounds, pointers and step held in locals (no call,
+// no chain of loads through the curve and its spline): TransferCurve::evaluate operation for operation.
+struct LocalCurve
+{
+    static_assert (SharedCubicSpline::defaultCoefficientsPerSegment == 4);
+
+    __attribute__ ((always_inline)) explicit LocalCurve (const TransferCurve& curve) noexcept
+        : slopeLow (curve.slopeLow), interceptLow (curve.interceptLow), slopeHigh (curve.slopeHigh),
+          interceptHigh (curve.interceptHigh)
+    {
+        const auto& s = curve.getInterpolator();
+        x = s.getX();
+        coefficients = s.getCoefficients();
+        invStep = s.getInvStep();
+        low = x[s.getLowAnchor()];
+        high = x[s.getCount() + s.getHighAnchorOffset() - 1];
+        first = x[0];
+        lastSegment = s.getCount() - 2;
+        lastPosition = (double)lastSegment;
+    }
+
+    __attribute__ ((always_inline)) double evaluate (double v) const noexcept
+    {
+        if (v <= low)
+            return slopeLow * v + interceptLow;
+        if (v >= high)
+            return slopeHigh * v + interceptHigh;
+        const double position = (v - first) * invStep;
+        const int k = !(position >= 0.0) ? 0 : (position >= lastPosition ? lastSegment : (int)position);
+        const double t = (v - x[k]) * invStep;
+        const double* c = coefficients + 4 * k;
+        double result = c[3];
+        result = c[2] + t * result;
+        result = c[1] + t * result;
+        result = c[0] + t * result;
+        return result;
+    }
+
+    const double* x;
+    const double* coefficients;
+    double invStep, low, high, first, lastPosition;
+    double slopeLow, interceptLow, slopeHigh, interceptHigh;
+    int lastSegment;
+};
+
+// A coupling high-pass with its memory in locals: CouplingHighPass::processSample's operations.
+struct LocalHighPass
+{
+    __attribute__ ((always_inline)) explicit LocalHighPass (const CouplingHighPass& h) noexcept
+        : a (h.getCoefficient()), previousInput (h.getPreviousInput()), previousOutput (h.getPreviousOutput())
+    {
+    }
+
+    // The owner's filter (the stages hand it out read-only; the model owns them).
+    __attribute__ ((always_inline)) void storeInto (const CouplingHighPass& h) const noexcept
+    {
+        const_cast<CouplingHighPass&> (h).setState (previousInput, previousOutput, false);
+    }
+
+    __attribute__ ((always_inline)) double process (double x) noexcept
+    {
+        if (!std::isfinite (x))
+            x = previousInput;
+        const double y = a * (x - previousInput + previousOutput);
+        previousOutput = y;
+        previousInput = x;
+        return y;
+    }
+
+    double a, previousInput, previousOutput;
+};
+
+// The first cathode-follower stage with its per-sample state in locals over a run (Local): the
+// stage's processSample operation for operation. Its grid law, tubeA's, is written out as
+// ZoelzerTriodeGridCurrentModel::solveGridVoltage computes it, so the loop makes no call.
+class BypassedFollower final : public CathodeFollowerBypassedCathodeInputStage
+{
+public:
+    using CathodeFollowerBypassedCathodeInputStage::CathodeFollowerBypassedCathodeInputStage;
+
+    struct Local
+    {
+        __attribute__ ((always_inline)) explicit Local (BypassedFollower& s) noexcept
+            : stage (s), plate (*s.plateCurrentCurve), output (*s.outputCurve), highPass (s.couplingHighPass),
+              zoelzer (s.tube->gridLaw == &gridLawA), period (s.samplePeriod), rSource (s.sourceResistance[0]),
+              gSource (s.sourceConductance[0]), rCathode (s.cathodeResistance[0]), cCathode (s.cathodeCapacitance),
+              scale (s.outputScale), cathode (s.state.cathodeVoltage1), gridCurrent (s.state.gridCurrent1),
+              plateCurrent (s.state.plateCurrent1), grid (s.state.gridVoltage1)
+        {
+        }
+
+        __attribute__ ((always_inline)) void store() const noexcept
+        {
+            stage.state.cathodeVoltage1 = cathode;
+            stage.state.gridCurrent1 = gridCurrent;
+            stage.state.plateCurrent1 = plateCurrent;
+            stage.state.gridVoltage1 = grid;
+            highPass.storeInto (stage.couplingHighPass);
+        }
+
+        __attribute__ ((always_inline)) double gridCurrentAt (double& vSource, double vK) const noexcept
+        {
+            if (!zoelzer)
+                return stage.tube->gridLaw->solveGridVoltage (vSource, vK, rSource, gSource);
+            if (vK > vSource)
+                return 0.0;
+            const double vIn = vSource;
+            const double e =
+                9409.0 * rSource * rSource + 4.85e7 * rSource + 1923250.0 * rSource * (vSource - vK) + 6.25e10;
+            const double vG =
+                vK + (std::sqrt (e) * 2000.0 - 194000.0 * rSource - 5e8) * gSource * 0.0001299883010529052;
+            vSource = vG;
+            return (vIn - vG) * gSource;
+        }
+
+        __attribute__ ((always_inline)) double process (double x) noexcept
+        {
+            const double vK1 = cathode;
+            double vG1 = x;
+            const double ig1 = gridCurrentAt (vG1, vK1);
+            gridCurrent = ig1;
+            const double ip1 = plate.evaluate (vG1 - vK1);
+            plateCurrent = ip1;
+            grid = vG1;
+            const double next = vK1 + period * (ig1 + ip1 - vK1 / rCathode) / cCathode;
+            if (std::isfinite (next))
+                cathode = next;
+            return highPass.process (output.evaluate (vG1 - cathode)) * scale;
+        }
+
+        BypassedFollower& stage;
+        LocalCurve plate, output;
+        LocalHighPass highPass;
+        bool zoelzer;
+        double period, rSource, gSource, rCathode, cCathode, scale;
+        double cathode, gridCurrent, plateCurrent, grid;
+    };
+};
+
 bool isUsableRate (double rate) noexcept
 {
     return std::isfinite (rate) && rate > 0.0;
@@ -100,7 +243,7 @@ DiezelVH4::DiezelVH4 (float rate) : AudioProcessorLite<double> (rate, numModelPa
     const TriodeTubeModel* const solvedTubes[3] = {&tubeB, &tubeC, &tubeC};
     const double* const solvedCircuits[3] = {triode1Circuit, triode2Circuit, triode3Circuit};
     solvedStages = std::make_unique<LeadTriodeLanes> (solvedTubes, solvedCircuits, r);
-    bypassedInput = std::make_unique<CathodeFollowerBypassedCathodeInputStage> (&tubeA, bypassedInputCircuit, r);
+    bypassedInput = std::make_unique<BypassedFollower> (&tubeA, bypassedInputCircuit, r);
     unbypassedInput =
         std::make_unique<CathodeFollowerUnbypassedCathodeInputStage> (&tubeA, unbypassedInputCircuit, r, true);
 
@@ -120,7 +263,6 @@ DiezelVH4::DiezelVH4 (float rate) : AudioProcessorLite<double> (rate, numModelPa
     powerAmp = wrapped<DiezelVH4LinearizedPowerAmp> (1000.0, fr);
     tonestackChannel2 = wrapped<DiezelVH4TonestackChannel2> (triode2->getParallelResistance(), fr);
     tonestackChannel3 = wrapped<DiezelVH4TonestackChannel3> (triode3->getParallelResistance(), fr);
-
 
     channel = 0;
     ModelParameterTable::diezelVH4.nameRecords (parameters.get());
@@ -283,14 +425,190 @@ void DiezelVH4::renderMonoSerial (const double* input, double* output, std::int3
         output[i] *= outputGain;
 }
 
-// A pipeline over runs of the block, each stage a run behind the one before: at step k the first
-// triode solves run k and the channel's second triode run k - 1, as two lanes of one Newton solve,
-// while the first cathode-follower stage works on run k - 2 and the power stage on run k - 3, sample
-// by sample in one loop (the follower with the interstage network before it), so their recursions
-// overlap the solve's. The linear stages between them run
-// over whole runs. Every stage still sees its own samples in order, so the result is the serial
-// chain's. out[] is written only below every index of in[] still to be read, so the two may be the
-// same array.
+namespace
+{
+// A transposed direct form II filter's recursion with its coefficients and memory in locals, out of
+// reach of the arrays the render writes, so they stay in registers: the operations of
+// TDFII::tickOfOrder in the same order, hence the same bits. Taken from a filter and handed back
+// (storeInto) around a run; only while nothing else changes the filter.
+template<int N>
+struct LocalTdf
+{
+    template<typename F>
+    __attribute__ ((always_inline)) explicit LocalTdf (const F& f) noexcept
+    {
+        static_assert (F::order == N);
+        std::copy (f.digitalDenominator, f.digitalDenominator + N + 1, a);
+        std::copy (f.digitalNumerator, f.digitalNumerator + N + 1, b);
+        std::copy (f.realisation.state.get(), f.realisation.state.get() + N, s);
+    }
+
+    template<typename F>
+    __attribute__ ((always_inline)) void storeInto (F& f) const noexcept
+    {
+        std::copy (s, s + N, f.realisation.state.get());
+    }
+
+    __attribute__ ((always_inline)) double tick (double x) noexcept
+    {
+        const double y = b[0] * x + s[0];
+        for (int j = 0; j < N - 1; ++j)
+            s[j] = (b[j + 1] * x + s[j + 1]) - a[j + 1] * y;
+        s[N - 1] = b[N] * x - a[N] * y;
+        return y;
+    }
+
+    double a[N + 1], b[N + 1], s[N];
+};
+
+// A wrapper's playing cascade of first- and second-order sections, coefficients and histories in
+// locals: the recursions of the wrapper's block pass operation for operation (b0 x + b1 x1 is
+// b1 x1 + b0 x in any order), but a sample at a time through every section, so several cascades
+// and stages can share one loop. Only for a set that is not crossfading.
+struct LocalCascade
+{
+    static constexpr int maxSections = 6;
+
+    // Takes the playing set; false (and nothing usable) while it crossfades or holds a gain only.
+    template<typename W>
+    __attribute__ ((always_inline)) bool load (const W& w) noexcept
+    {
+        count = w.getCurrentSectionCount();
+        if (w.isFading() || count < 1 || count > maxSections)
+            return false;
+        for (int i = 0; i < count; ++i)
+        {
+            const auto* section = w.getCurrentSection (i);
+            if (section->order != 1 && section->order != 2)
+                return false;
+            const double* nb = section->digitalNumerator.get();
+            const double* da = section->digitalDenominator.get();
+            second[i] = section->order == 2;
+            b0[i] = nb[0];
+            b1[i] = nb[1];
+            a1[i] = da[1];
+            b2[i] = second[i] ? nb[2] : 0.0;
+            a2[i] = second[i] ? da[2] : 0.0;
+            xh[i] = section->inputHistory.get();
+            yh[i] = section->outputHistory.get();
+            x1[i] = xh[i][1];
+            x2[i] = xh[i][2];
+            y1[i] = yh[i][1];
+            y2[i] = yh[i][2];
+        }
+        return true;
+    }
+
+    __attribute__ ((always_inline)) void store() const noexcept
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            xh[i][1] = x1[i];
+            xh[i][2] = x2[i];
+            yh[i][1] = y1[i];
+            yh[i][2] = y2[i];
+        }
+    }
+
+    __attribute__ ((always_inline)) double tick (double x) noexcept
+    {
+        for (int i = 0; i < maxSections; ++i)
+        {
+            if (i >= count)
+                break;
+            const double p = b1[i] * x1[i] + b0[i] * x;
+            const double y = second[i] ? ((p + b2[i] * x2[i]) - a1[i] * y1[i]) - a2[i] * y2[i] : p - a1[i] * y1[i];
+            x2[i] = x1[i];
+            x1[i] = x;
+            y2[i] = y1[i];
+            y1[i] = y;
+            x = y;
+        }
+        return x;
+    }
+
+    int count = 0;
+    bool second[maxSections]{};
+    double b0[maxSections]{}, b1[maxSections]{}, b2[maxSections]{}, a1[maxSections]{}, a2[maxSections]{};
+    double x1[maxSections]{}, x2[maxSections]{}, y1[maxSections]{}, y2[maxSections]{};
+    double* xh[maxSections]{};
+    double* yh[maxSections]{};
+};
+
+// The second cathode-follower stage (one curve, then its high-pass and scale) in locals.
+struct LocalUnbypassedStage
+{
+    __attribute__ ((always_inline)) explicit LocalUnbypassedStage (
+        const CathodeFollowerUnbypassedCathodeInputStage& s) noexcept
+        : curve (*s.getTransferCurve()), highPass (s.getCouplingHighPass()), scale (s.getOutputScale())
+    {
+    }
+
+    __attribute__ ((always_inline)) double process (double x) noexcept
+    {
+        return highPass.process (curve.evaluate (x)) * scale;
+    }
+
+    LocalCurve curve;
+    LocalHighPass highPass;
+    double scale;
+};
+
+// The power stage's selected push-pull pair over a run: the type and biases read once (as its
+// processBlock does), both transfer curves and the coupling high-pass in locals.
+struct LocalPowerStage
+{
+    __attribute__ ((always_inline)) explicit LocalPowerStage (ParametricPushPullPentodeCoupledStages& s) noexcept
+    {
+        const int t = s.getPentodeTypeIndex();
+        pair = s.getVariant (t);
+        if (pair == nullptr || pair->getPushStage()->getTransferCurve() == nullptr ||
+            pair->getPullStage()->getTransferCurve() == nullptr)
+        {
+            pair = nullptr;
+            return;
+        }
+        push.emplace (*pair->getPushStage()->getTransferCurve());
+        pull.emplace (*pair->getPullStage()->getTransferCurve());
+        highPass.emplace (pair->getCouplingFilter());
+        offset = ParametricPushPullPentodeCoupledStages::getTypeBiasOffset (t);
+        main = s.getBiasMain();
+        pushBias = s.getBiasPush();
+        pullBias = s.getBiasPull();
+        phase = s.getPullPhaseFactor();
+    }
+
+    __attribute__ ((always_inline)) void store() const noexcept
+    {
+        if (pair != nullptr)
+            highPass->storeInto (pair->getCouplingFilter());
+    }
+
+    __attribute__ ((always_inline)) double process (double x) noexcept
+    {
+        if (pair == nullptr)
+            return 0.0;
+        const double pushDrive = main + x + pushBias + offset;
+        const double pullDrive = offset + x * phase + main + pullBias;
+        return highPass->process (push->evaluate (pushDrive) - pull->evaluate (pullDrive));
+    }
+
+    const PushPullPentodeCoupledStages* pair = nullptr;
+    std::optional<LocalCurve> push, pull;
+    std::optional<LocalHighPass> highPass;
+    double offset = 0.0, main = 0.0, pushBias = 0.0, pullBias = 0.0, phase = 0.0;
+};
+} // namespace
+
+// A pipeline over runs of the block: at step k the first triode solves run k and the channel's second
+// triode run k - 1, as two lanes of one Newton solve over the run. Then one loop carries the
+// independent chains side by side, so that their recursions overlap: the input filter on run k + 1,
+// the gain network on run k, and run k - 1 behind the second triode in four groups, each a sample
+// behind the one before (bright network and first follower stage; tone stack; second follower stage
+// and power-amplifier filter; power stage). Filters and stages run with their state in locals; a
+// gliding smoother or a crossfading wrapper sends its chain down the stage-by-stage path. Every stage
+// still sees its own samples in order, so the result is the serial chain's. out[] is written only
+// below every index of in[] still to be read, so the two may be the same array.
 template<int ch>
 void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
 {
@@ -300,63 +618,129 @@ void DiezelVH4::renderRuns (const double* in, double* out, int n) noexcept
     auto countOf = [n] (int run)
     { return run < 0 || run * runLength >= n ? 0 : std::min (n - run * runLength, runLength); };
     const int runs = (n + d - 1) / d;
-    auto interstage23 = [this] (double x) noexcept
+
+    using Gain =
+        std::conditional_t<ch == 2, Smoother<DiezelVH4Interstage12Channel2>, Smoother<DiezelVH4Interstage12Channel3>>;
+    using GainFilter = std::remove_reference_t<decltype (std::declval<Gain&>().getFilter())>;
+    Gain& gain = [this]() -> Gain&
     {
-        using Bright = Smoother<DiezelVH4Interstage23Channel2>;
         if constexpr (ch == 2)
+            return *interstage12Channel2;
+        else
+            return *interstage12Channel3;
+    }();
+    using Stack = std::conditional_t<ch == 2, Wrapper<DiezelVH4TonestackChannel2>, Wrapper<DiezelVH4TonestackChannel3>>;
+    Stack& tonestack = [this]() -> Stack&
+    {
+        if constexpr (ch == 2)
+            return *tonestackChannel2;
+        else
+            return *tonestackChannel3;
+    }();
+    using BrightFilter = std::conditional_t<ch == 2, DiezelVH4Interstage23Channel2, DiezelVH4Interstage23Channel3>;
+    BrightFilter& brightFilter = [this]() -> BrightFilter&
+    {
+        if constexpr (ch == 2)
+            return interstage23Channel2->getFilter();
+        else
+            return *interstage23Channel3;
+    }();
+    auto brightSample = [this] (double x) noexcept
+    {
+        if constexpr (ch == 2)
+        {
+            using Bright = Smoother<DiezelVH4Interstage23Channel2>;
             return interstage23Channel2->Bright::processSample (x);
+        }
         else
             return interstage23Channel3->processSample (x);
     };
+    auto& follower1 = static_cast<BypassedFollower&> (*bypassedInput);
 
-    for (int k = 0; k < runs + 3; ++k)
+    LocalTdf<DiezelVH4InputFilter::order> input (*inputFilter);
+    for (int i = 0, c = countOf (0); i < c; ++i)
+        firstIn[i] = input.tick (inputScale * in[i]);
+
+    for (int k = 0; k <= runs; ++k)
     {
-        const int cA = countOf (k), cB = countOf (k - 1), cF = countOf (k - 2), cP = countOf (k - 3);
-        for (int i = 0; i < cA; ++i)
-            firstIn[i] = inputScale * in[k * d + i];
-        inputFilter->processBlock (firstIn, firstIn, cA);
-        const unsigned both = 1u | (1u << second);
-        const int solved = std::max (cA, cB);
-        // secondOut[j] still holds run k - 2 until the solve overwrites it with run k - 1.
-        for (int j = 0; j < solved; ++j)
+        const int cA = countOf (k), cB = countOf (k - 1), cN = countOf (k + 1);
         {
-            if (j < cF)
-                follower[j] = bypassedInput->processSample (interstage23 (secondOut[j]));
-            if (j < cP)
-                out[(k - 3) * d + j] = powerStage->processSample (powerStageDrive * power[j]);
-            const unsigned mask = j < cA ? (j < cB ? both : 1u) : (1u << second);
-            double x[3] = {firstIn[j], 0.0, 0.0}, y[3] = {0.0, 0.0, 0.0};
-            x[second] = secondIn[j];
-            solvedStages->process (mask, x, y);
-            firstOut[j] = y[0];
-            secondOut[j] = y[second];
+            const double* const laneIn[3] = {firstIn, second == 1 ? secondIn : nullptr,
+                                             second == 2 ? secondIn : nullptr};
+            double* const laneOut[3] = {firstOut, second == 1 ? secondOut : nullptr, second == 2 ? secondOut : nullptr};
+            const int laneCount[3] = {cA, second == 1 ? cB : 0, second == 2 ? cB : 0};
+            solvedStages->processRun (laneIn, laneCount, laneOut);
         }
-        for (int j = solved; j < cF; ++j)
-            follower[j] = bypassedInput->processSample (interstage23 (secondOut[j]));
-        for (int j = solved; j < cP; ++j)
-            out[(k - 3) * d + j] = powerStage->processSample (powerStageDrive * power[j]);
 
-        // Run k - 2 on to the power stage's input, run k on to the second triode's.
+        // The networks take a pending change first; those at rest run in locals.
+        const bool gainRests = !gain.isSmoothing();
+        bool brightRests = true;
         if constexpr (ch == 2)
-            tonestackChannel2->processBlock (follower, power, cF);
-        else
-            tonestackChannel3->processBlock (follower, power, cF);
-        for (int i = 0; i < cF; ++i)
-            power[i] = unbypassedInput->processSample (power[i]);
-        powerAmp->processBlock (power, power, cF);
-        if constexpr (ch == 2)
+            brightRests = !interstage23Channel2->isSmoothing();
+        tonestack.processBlock (follower, power, 0);
+        powerAmp->processBlock (power, power, 0);
+        LocalCascade stack, amp;
+        const bool chainRests = brightRests && stack.load (tonestack) && amp.load (*powerAmp) &&
+                                unbypassedInput->getTransferCurve() != nullptr;
+        LocalTdf<GainFilter::order> gainLocal (gain.getFilter());
+        const int cG = gainRests ? cA : 0, cC = chainRests ? cB : 0;
+        double* const done = out + std::max (0, k - 1) * d; // run k - 1 (none at k = 0)
+
+        if (cC > 0)
         {
-            using Gain = Smoother<DiezelVH4Interstage12Channel2>;
-            for (int i = 0; i < cA; ++i)
-                secondIn[i] = interstage12Channel2->Gain::processSample (firstOut[i]);
+            LocalTdf<BrightFilter::order> bright (brightFilter);
+            BypassedFollower::Local follow (follower1);
+            LocalUnbypassedStage unbypassed (*unbypassedInput);
+            LocalPowerStage powerLocal (*powerStage);
+            const int shared = std::max (cN, std::max (cG, cC + 3));
+            for (int i = 0; i < shared; ++i)
+            {
+                if (i < cN)
+                    firstIn[i] = input.tick (inputScale * in[(k + 1) * d + i]);
+                if (i < cG)
+                    secondIn[i] = gainLocal.tick (firstOut[i]);
+                if (i < cC)
+                    follower[i] = follow.process (bright.tick (secondOut[i]));
+                if (i >= 1 && i <= cC)
+                    stacked[i - 1] = stack.tick (follower[i - 1]);
+                if (i >= 2 && i < cC + 2)
+                    power[i - 2] = amp.tick (unbypassed.process (stacked[i - 2]));
+                if (i >= 3 && i < cC + 3)
+                    done[i - 3] = powerLocal.process (powerStageDrive * power[i - 3]) * outputGain;
+            }
+            bright.storeInto (brightFilter);
+            follow.store();
+            stack.store();
+            unbypassed.highPass.storeInto (unbypassedInput->getCouplingHighPass());
+            amp.store();
+            powerLocal.store();
         }
         else
         {
-            using Gain = Smoother<DiezelVH4Interstage12Channel3>;
-            for (int i = 0; i < cA; ++i)
-                secondIn[i] = interstage12Channel3->Gain::processSample (firstOut[i]);
+            for (int i = 0, shared = std::max (cN, cG); i < shared; ++i)
+            {
+                if (i < cN)
+                    firstIn[i] = input.tick (inputScale * in[(k + 1) * d + i]);
+                if (i < cG)
+                    secondIn[i] = gainLocal.tick (firstOut[i]);
+            }
+            // Gliding or crossfading: the stages' own paths, one after another.
+            for (int i = 0; i < cB; ++i)
+                follower[i] = bypassedInput->processSample (brightSample (secondOut[i]));
+            tonestack.processBlock (follower, power, cB);
+            for (int i = 0; i < cB; ++i)
+                power[i] = unbypassedInput->processSample (power[i]);
+            powerAmp->processBlock (power, power, cB);
+            for (int i = 0; i < cB; ++i)
+                done[i] = powerStage->processSample (powerStageDrive * power[i]) * outputGain;
         }
+        if (gainRests)
+            gainLocal.storeInto (gain.getFilter());
+        else
+            for (int i = 0; i < cA; ++i)
+                secondIn[i] = gain.Gain::processSample (firstOut[i]);
     }
+    input.storeInto (*inputFilter);
 }
 
 void DiezelVH4::renderMono (const double* input, double* output, std::int32_t n)
@@ -368,7 +752,5 @@ void DiezelVH4::renderMono (const double* input, double* output, std::int32_t n)
         renderRuns<2> (input, output, n);
     else
         renderRuns<3> (input, output, n);
-    for (std::int32_t i = 0; i < n; ++i)
-        output[i] *= outputGain;
 }
 } // namespace VantorLib

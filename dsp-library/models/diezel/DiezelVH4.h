@@ -1,10 +1,10 @@
 #pragma once
 
-#include "dsp-library/models/common/HighGainPowerStage.h"
 #include "dsp-library/AudioProcessorLite.h"
 #include "dsp-library/devices/ParametricPushPullPentodeCoupledStages.h"
 #include "dsp-library/filters/FilterFactorizerWrapper.h"
 #include "dsp-library/filters/FilterParameterChangeSmoother.h"
+#include "dsp-library/models/common/HighGainPowerStage.h"
 #include "dsp-library/models/diezel/DiezelVH4Filters.h"
 #include "dsp-library/models/peavey5150II/LeadTriodeLanes.h"
 #include "dsp-library/triode/CathodeFollowerBypassedCathodeInputStage.h"
@@ -115,9 +115,10 @@ private:
     template<int ch>
     void renderRuns (const double* in, double* out, int n) noexcept;
 
-    // The pipeline's runs: the two solved triodes' inputs and outputs, the follower's, the power stage's.
+    // The pipeline's runs: the two solved triodes' inputs and outputs, then the chain behind the second
+    // triode: the first follower stage's output, the tone stack's, the power stage's input.
     double firstIn[runLength], secondIn[runLength], firstOut[runLength], secondOut[runLength];
-    double follower[runLength], power[runLength];
+    double follower[runLength], stacked[runLength], power[runLength];
 
     int channel = 0;
     double appliedRate;
