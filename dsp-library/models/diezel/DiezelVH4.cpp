@@ -243,6 +243,8 @@ DiezelVH4::DiezelVH4 (float rate) : AudioProcessorLite<double> (rate, numModelPa
     const TriodeTubeModel* const solvedTubes[3] = {&tubeB, &tubeC, &tubeC};
     const double* const solvedCircuits[3] = {triode1Circuit, triode2Circuit, triode3Circuit};
     solvedStages = std::make_unique<LeadTriodeLanes> (solvedTubes, solvedCircuits, r);
+    // The same equations and stopping rule in the shorter dependency chain (rounding differs).
+    solvedStages->useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
     bypassedInput = std::make_unique<BypassedFollower> (&tubeA, bypassedInputCircuit, r);
     unbypassedInput =
         std::make_unique<CathodeFollowerUnbypassedCathodeInputStage> (&tubeA, unbypassedInputCircuit, r, true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <thread>
@@ -112,7 +113,8 @@ TEST (DiezelVH4, BypassIsExactAndRenderInPlaceMatches)
     EXPECT_EQ (untouched[0], 3.0);
 }
 
-// The chunked render is each channel's per-sample chain times the output gain, bit for bit.
+// The chunked render is each channel's per-sample chain times the output gain, to the lanes' rounding
+// (their shorter arithmetic: a few 1e-7 of the peak after the later stages' gain).
 TEST (DiezelVH4, RenderIsThePerSampleChain)
 {
     const auto in = sine (1000, 0.3);
@@ -127,7 +129,11 @@ TEST (DiezelVH4, RenderIsThePerSampleChain)
         for (size_t i = 0; i < in.size(); ++i)
             b[i] = (channel == 0 ? ref.processChannel2Sample (in[i]) : ref.processChannel3Sample (in[i])) *
                    DiezelVH4::outputGain;
-        EXPECT_EQ (a, b) << channel;
+        double peak = 0.0;
+        for (double v : b)
+            peak = std::max (peak, std::abs (v));
+        for (size_t i = 0; i < a.size(); ++i)
+            ASSERT_NEAR (a[i], b[i], 2e-6 * peak) << channel << " at " << i;
         for (double v : a)
             ASSERT_TRUE (std::isfinite (v));
     }
@@ -217,8 +223,8 @@ TEST (DiezelVH4, ParametersMayChangeWhileRendering)
     EXPECT_TRUE (finite);
 }
 
-// renderMono runs the three solved triodes as lanes over pipelined runs; it must equal the per-sample
-// chains bit for bit across odd block lengths, knob glides and channel switches (the idle channel's
+// renderMono runs the three solved triodes as lanes over pipelined runs; it must follow the per-sample
+// chains to the lanes' rounding (a sample out of place would miss by far) across odd block lengths, knob glides and channel switches (the idle channel's
 // triode keeps its state), at a drive that reaches grid conduction.
 TEST (DiezelVH4, LaneRenderEqualsTheSerialChainsAcrossSwitches)
 {
@@ -238,6 +244,16 @@ TEST (DiezelVH4, LaneRenderEqualsTheSerialChainsAcrossSwitches)
                  {6003, DiezelVH4::masterVolume, 0.9f},
                  {7000, DiezelVH4::channelParameter, 1.0f}};
     std::vector<double> a (in.size()), b (in.size());
+    // The output's peak at this drive, from a render of its own.
+    double peak = 0.0;
+    {
+        DiezelVH4 probe (rate);
+        set (probe, DiezelVH4::ch2Gain, 0.9f);
+        std::vector<double> p (in.size());
+        probe.renderMono (in.data(), p.data(), (int)in.size());
+        for (double v : p)
+            peak = std::max (peak, std::abs (v));
+    }
     for (size_t s = 0; s < std::size (steps); ++s)
     {
         const int begin = steps[s].begin;
@@ -256,6 +272,6 @@ TEST (DiezelVH4, LaneRenderEqualsTheSerialChainsAcrossSwitches)
             at += n;
         }
         for (int i = begin; i < end; ++i)
-            ASSERT_EQ (a[(size_t)i], b[(size_t)i]) << "at " << i;
+            ASSERT_NEAR (a[(size_t)i], b[(size_t)i], 2e-6 * peak) << "at " << i;
     }
 }
