@@ -1,6 +1,6 @@
 """What network is behind the power-amplifier filter (and the input filter)? A record of the search.
 
-    python3 search_power_amp.py        (a one-off: about a minute)
+    python3 search_power_amp.py        (a one-off: a second)
 
 Neither filter is derived yet: both still carry their printed coefficients at this model's source
 resistance. This script prints what the printed polynomials reveal and the best candidate networks
@@ -13,10 +13,17 @@ exactly: l sits in series with 0.1 uF, and D = (1 + s l C) X + s C Y (the same f
 the nulled impedance is exactly 1 / (s 2.4 pF), so the node the branch hangs on has a grid-to-plate
 capacitance to the output. With l = 0 the order falls to 4: the 0.1 uF closes a loop of capacitors.
 Tried (every arrangement fitted from several starts, gm 1.6 mS, rp 62.5 k, 47 k feedback resistor):
-one triode with the cathode as the feedback node and the output stage as a transconductance, every
-pair of nodes with or without a capacitor (best 0.17); a long-tailed pair with the feedback and the
+one triode with the cathode as the feedback node and the output stage as a transconductance, a
+free capacitor on every pair of nodes (best 0.17); a long-tailed pair with the feedback and the
 presence branch at grid 2 (0.10), at the cathodes (0.33) or at the tail's foot (0.018 with seven
-free capacitors, order above 5; 0.038 with the order held at 5). None is exact.
+free capacitors, order above 5; 0.038 with the order held at 5); the same pair with the presence
+branch at grid 2 (whose grid-to-plate capacitance then meets the output, as the nulled impedance
+asks), both grid-to-plate capacitances, a capacitance on plate 2 and every pair of further
+capacitors off grid 2 and plate 2, feedback at grid 2 or the tail's foot (best 0.042); two
+cascaded triodes with plate-to-grid feedback through 47 k and the presence branch at grid 2 (2.3).
+No arrangement is exact. N0 and N1 share no factor (their roots near 1.4198e5 rad/s differ in the
+fifth digit), so a forward path with finite zeros that the feedback network does not load is ruled
+out as well.
 
 Input filter (order 2, all values printed but the plate load): 68 k into the grid, 1 M to ground,
 triode 1 with 1.8 k cathode resistor; every pair of nodes for its two capacitors, with and without
@@ -24,7 +31,6 @@ a plate load: best 0.0012 with a 14.7 pF grid-to-plate capacitance (not 2.4 pF),
 cathode resistor and an 8.6 k plate load, so not the printed network either.
 """
 import itertools
-import os
 import sys
 
 import numpy as np
