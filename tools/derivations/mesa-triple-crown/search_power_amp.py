@@ -11,7 +11,11 @@ Power amplifier. The printed coefficients are affine in l with D1[1] = 1e-7 D0[0
 exactly: l sits in series with 0.1 uF, and D = (1 + s l C) X + s C Y (the same for N). The branch sees
 2796 ohm at DC with the input grounded and 4255 ohm with the output nulled; towards high frequency
 the nulled impedance is exactly 1 / (s 2.4 pF), so the node the branch hangs on has a grid-to-plate
-capacitance to the output. With l = 0 the order falls to 4: the 0.1 uF closes a loop of capacitors.
+capacitance to the output; grounded input, it is 2.4 pF in series with 166.1538 pF = 2160/13 pF
+(to eight digits), the output's own capacitance. With l = 0 the order falls to 4: the 0.1 uF closes
+a loop of capacitors. At high frequency H -> 1 / (s rs 432 pF) for every l > 0 (to ten digits): the
+output takes 5/13 = 62.5 k / (62.5 k + 100 k) of the source current V / rs through no capacitor of
+its own (the 13 of both figures is the plate resistance beside this model's 100 k source).
 Tried (every arrangement fitted from several starts, gm 1.6 mS, rp 62.5 k, 47 k feedback resistor):
 one triode with the cathode as the feedback node and the output stage as a transconductance, a
 free capacitor on every pair of nodes (best 0.17); a long-tailed pair with the feedback and the
@@ -82,6 +86,8 @@ def presence_split():
     print("  impedance at DC, input grounded: %.1f ohm; output nulled: %.1f ohm" % (yd[0] / xd[0], yn[0] / xn[0]))
     print("  nulled impedance at high frequency: 1 / (s %.6g F)" % (xn[3] / yn[2]))
     print("  order with l = 0: %d (a capacitor loop)" % (len(np.trim_zeros(D0, "b")) - 1))
+    print("  output capacitance %.6g F; at high frequency H -> 1 / (s rs %.6g F)" % (
+        1 / (yd[3] / xd[4] - 1 / 2.4e-12), 1 / (1e5 * N1[4] / D1[5])))
 
 
 def long_tailed_pair(x, caps, sign):
