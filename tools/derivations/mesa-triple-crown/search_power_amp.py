@@ -28,6 +28,19 @@ cascaded triodes with plate-to-grid feedback through 47 k and the presence branc
 No arrangement is exact. N0 and N1 share no factor (their roots near 1.4198e5 rad/s differ in the
 fifth digit), so a forward path with finite zeros that the feedback network does not load is ruled
 out as well.
+At high frequency only the capacitors and the current V / rs into the input node A count (resistor
+and transconductance currents fall as 1 / s). Both asymptotes, 1 / (s rs 432 pF) for l > 0 and
+1 / (s rs 438.24 pF) for l = 0 (438.24 = 432 + 2.4 x 13/5, to ten digits), and the 166.15 pF at O fit
+one capacitor family: C(A, 0) = 1.6 C(A, O), C(O, 0) = (2160 pF - 8 C(A, O)) / 13, so 5/13 of the
+input current reaches O (C(A, O) = 270 pF leaves O without a capacitor to ground and gives 432 pF
+at A; C(A, O) = 2.4 pF gives 3.84 pF and 164.68 pF). The DC gain is 15.209 with the branch open and
+23.145 with X grounded (the ratio is 4255.4 / 2796.3, as it must be).
+A general four-node model (free conductance matrix with controlled sources, free input injection,
+the capacitors above and X to O 2.4 pF, one further capacitor) fits to 7e-6 only when that capacitor
+joins X to a node with no other capacitor (4e-4 to ground, 1.4e-3 to O, 1.5e-2 to A; reduced_model.py,
+40 starts each; with it fixed at 2.3 pF, a grid-to-cathode capacitance, 6e-5): X looks like a grid
+with its cathode and plate (O). One triode on X, K, O with 47 k plate-to-grid feedback, free resistors on every edge of
+A, X, K, O and ground and the two capacitors at A free is 0.84 off: the resistive part is still open.
 
 Input filter (order 2, all values printed but the plate load): 68 k into the grid, 1 M to ground,
 triode 1 with 1.8 k cathode resistor; every pair of nodes for its two capacitors, with and without
@@ -88,6 +101,17 @@ def presence_split():
     print("  order with l = 0: %d (a capacitor loop)" % (len(np.trim_zeros(D0, "b")) - 1))
     print("  output capacitance %.6g F; at high frequency H -> 1 / (s rs %.6g F)" % (
         1 / (yd[3] / xd[4] - 1 / 2.4e-12), 1 / (1e5 * N1[4] / D1[5])))
+
+
+def high_frequency_network():
+    """The capacitors that the asymptotes imply (input current V / rs into node A)."""
+    series = 2.4e-12 * C_PRESENCE / (2.4e-12 + C_PRESENCE)
+    print("high frequency, l = 0: printed %.10g, from 432 pF + 2.4 pF x 13/5: %.10g" % (
+        N0[3] / D0[4], 1 / (1e5 * (432e-12 + series * 13 / 5))))
+    for c in (2.4e-12, 100e-12, 270e-12):
+        ca, co = 1.6 * c, (2160e-12 - 8 * c) / 13
+        print("  C(A,O) %.4g F: C(A,0) %.4g F, C(O,0) %.4g F; at O %.6g F, transfer %.6g F" % (
+            c, ca, co, co + c * ca / (c + ca), ca * co / c + ca + co))
 
 
 def long_tailed_pair(x, caps, sign):
@@ -151,6 +175,7 @@ def input_fit():
 if __name__ == "__main__":
     with np.errstate(all="ignore"):
         presence_split()
+        high_frequency_network()
         power_amp_fit()
         input_fit()
     sys.exit(0)
