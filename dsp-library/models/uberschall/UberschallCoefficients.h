@@ -28,19 +28,19 @@ inline void interstage12Clean (double rs, double bass, double gainUpper, double 
 
 inline void interstage12Lead (double rs, double gainUpper, double gainLower, double* den, double* num) noexcept
 {
-    den[0] = 1.0;
-    den[1] = 4.4e-8*gainLower + 2.2e-8*gainUpper + 2.2e-8*rs + 0.022267;
-    den[2] = 4.95748e-10*gainLower + gainUpper*(4.84e-16*gainLower + 4.89874e-10) + rs*(4.84e-16*gainLower + 4.89874e-10) + 3.74e-7;
-    den[3] = 8.228e-15*gainLower + gainUpper*(1.29228e-19*gainLower + 8.228e-15) + rs*(1.29228e-19*gainLower + 8.228e-15);
-    den[4] = 0.0;
-    den[5] = 0.0;
-    den[6] = 0.0;
+    den[0] = 378233.33333333333;
+    den[1] = 0.0099674475799086758*gainLower + 0.0020623709132420091*gainUpper + 0.00081420091324200913*rs + 1286.2063234133333;
+    den[2] = 8.9981036896581135e-6*gainLower + gainUpper*(4.7183105762557078e-11*gainLower + 7.0132224636527802e-6) + rs*(1.9703662100456621e-11*gainLower + 2.6868630136986301e-12*gainUpper + 2.7687415963887802e-6) + 0.46186495921408;
+    den[3] = 2.0408556496530817e-9*gainLower + gainUpper*(2.4695626265807079e-14*gainLower + 2.5183842189005697e-9) + rs*(1.3409585719366471e-14*gainLower + gainUpper*(6.1081352511415525e-20*gainLower + 9.1368472680829746e-15) + 9.9422985349410567e-10) + 2.094118608384e-6;
+    den[4] = 9.1149483537528235e-15*gainLower + gainUpper*(2.3777964059923421e-18*gainLower + 1.1418478822975223e-14) + rs*(2.2530105201073847e-18*gainLower + gainUpper*(3.0850923547387658e-23*gainLower + 3.2809585165305487e-18) + 4.5078874153080235e-15);
+    den[5] = 1.0026443189128106e-23*gainLower*gainUpper + rs*(9.9173523136776517e-24*gainLower + gainUpper*(2.6228622254428982e-27*gainLower + 1.4876028470516478e-23));
+    den[6] = 1.0909087545045417e-32*gainLower*gainUpper*rs;
     num[0] = 0.0;
     num[1] = 0.0;
-    num[2] = 4.84e-10*gainLower;
-    num[3] = 0.0;
-    num[4] = 0.0;
-    num[5] = 0.0;
+    num[2] = 1.2180445662100457e-6*gainLower;
+    num[3] = 1.3398490228310502e-15*gainLower*gainUpper + 4.9359518365056751e-10*gainLower;
+    num[4] = 5.4295470201562427e-19*gainLower*gainUpper + 3.995813072407045e-17*gainLower;
+    num[5] = 4.3953943796477495e-26*gainLower*gainUpper;
     num[6] = 0.0;
 }
 

@@ -44,19 +44,39 @@ def interstage12_clean():
     return "interstage12Clean", [("rs", rs), ("bass", bass), ("gainUpper", up), ("gainLower", low)], num, den, 7
 
 
+def parallel(a, b):
+    return a * b / (a + b)
+
+
+def triode_input(n, grid, load, cathode, bypass):
+    """The driven triode as its grid sees it: gm and rp, the grid-to-plate capacitance into the
+    plate load, the cathode resistor with its bypass capacitor."""
+    n.C(grid, "P", p(24, 10**13)).R("P", "0", load).R("P", "K", 62500)
+    n.VCCS("P", "K", grid, "K", p(16, 10**4)).R("K", "0", cathode).C("K", "0", bypass)
+
+
 def interstage12_lead():
-    """Plate to the lead second grid: coupling capacitor into the gain pot, a second coupling
-    capacitor from its wiper into the 68 kΩ stopper and the grid's Miller capacitance, the
-    grid returned through 1 MΩ: a double zero at DC."""
+    """Plate to the lead second grid: 2.2 nF and 100 nF in series into the gain pot's top, 2.2 nF
+    from there to ground, 1.1 nF across the pot's upper part; the wiper through 22 nF and the
+    68 kOhm stopper to the grid, which returns to ground through another 68 kOhm; the grid loaded by
+    the second triode (2.4 kOhm bypassed by 0.47 uF, plate load 100 k || 275 k). The capacitors and
+    the plate load were found by fitting (the load's two poles are roots of the reference numerator,
+    identify_loads.py); the result reproduces every reference coefficient to 3e-9, its s^0 term of
+    the denominator being the triode's rp + RL + (mu + 1) Rk alone."""
     up, low = sp.symbols("gainUpper gainLower")
     n = nodal.Network()
-    n.R("in", "p", rs)
-    n.C("p", "a", p(22, 10**9))
-    n.R("a", "w", up).R("w", "0", low)
-    n.C("w", "b", p(22, 10**9))
-    n.R("b", "0", 1000000)
-    n.R("b", "g", 68000).C("g", "0", p(250, 10**12))
-    num, den = nodal.transfer_function(n, "in", "g")
+    n.R("in", "A", rs).C("A", "B", parallel(p(22, 10**10), p(1, 10**7)))
+    n.R("B", "W", up).C("B", "W", p(11, 10**10)).R("W", "0", low).C("B", "0", p(22, 10**10))
+    n.C("W", "Y", p(22, 10**9)).R("Y", "G", 68000).R("G", "0", 68000)
+    triode_input(n, "G", parallel(p(100000), p(275000)), 2400, p(47, 10**8))
+    num, den = nodal.transfer_function(n, "in", "G", polynomial=True)
+    assert den[0] == p(1134700, 3) and num[0] == num[1] == 0 and len(num) == 6 and len(den) == 7
+    t = nodal.audio_taper(0.5)
+    values = {rs: nodal.exact(46391.75257731959), up: nodal.exact((1 - t) * 500000.0), low: nodal.exact(t * 500000.0)}
+    reference = ([378233.333, 2963.24683, 5.90820128, 0.00239378609, 2.021399e-7, 4.61364466e-12, 1.64704401e-17],
+                 [0, 0, 0.0936957394, 8.1573417e-5, 1.76731977e-8, 1.43045384e-15])
+    for got, want in zip(nodal.evaluate(den, values) + nodal.evaluate(num, values), reference[0] + reference[1]):
+        assert abs(got - want) <= 5e-9 * abs(want), ("interstage12Lead", got, want)
     return "interstage12Lead", [("rs", rs), ("gainUpper", up), ("gainLower", low)], num, den, 6
 
 

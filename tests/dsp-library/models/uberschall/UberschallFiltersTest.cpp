@@ -225,3 +225,21 @@ TEST (UberschallFilters, LeadToneStackReproducesItsReferenceSet)
         EXPECT_NEAR (stack.analogNumerator[k], num[k], 3e-8 * num[k]) << "s^" << k;
     }
 }
+
+// The lead first interstage against its reference set at "Lead Gain" 0.5, Rs = Rout(first stage):
+// every coefficient to its printed digits, with no normalisation (the s^0 term of the denominator is
+// the constant the triode load gives).
+TEST (UberschallFilters, LeadFirstInterstageReproducesItsReferenceSet)
+{
+    const UberschallInterstage12Lead lead12 (firstStageOut, rate);
+    const double den[] = {378233.333, 2963.24683, 5.90820128, 0.00239378609, 2.021399e-7, 4.61364466e-12, 1.64704401e-17};
+    const double num[] = {0.0, 0.0, 0.0936957394, 8.1573417e-5, 1.76731977e-8, 1.43045384e-15, 0.0};
+    for (int k = 0; k <= 6; ++k)
+    {
+        EXPECT_NEAR (lead12.analogDenominator[k], den[k], 5e-9 * den[k]) << "s^" << k;
+        EXPECT_NEAR (lead12.analogNumerator[k], num[k], 5e-9 * num[k]) << "s^" << k;
+    }
+    UberschallInterstage12Lead other (2.0 * firstStageOut, rate);
+    other.setParameter (0, 0.9f, true);
+    EXPECT_DOUBLE_EQ (other.analogDenominator[0], 1134700.0 / 3.0);
+}
