@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace VantorLib;
 
@@ -105,4 +108,53 @@ TEST (FenwrightPurpleNightmareLeadCircuit, ResetRestoresTheConstructionStateAndS
     a->reset();
     for (int n = 0; n < 200; ++n)
         ASSERT_EQ (step (*a, std::sin (0.05 * n)), step (*b, std::sin (0.05 * n))) << n;
+}
+
+// The inline four-lane solve (baseline and AVX builds) against the generic one through the laws'
+// virtual calls: the same bits in every node, history and iteration count, over drive from silence to
+// clipping, knob steps in lane 0, a failed sample and two rates.
+TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveBitForBit)
+{
+    using Build = LeadPreampCircuit::Build;
+    const bool avx = __builtin_cpu_supports ("avx") != 0;
+    for (const auto& [rate, build] : {std::pair{48000.0f, Build::baseline}, std::pair{192000.0f, Build::baseline},
+                                     std::pair{48000.0f, avx ? Build::avx : Build::baseline},
+                                     std::pair{192000.0f, Build::automatic}})
+    {
+        auto fast = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+        fast->build = build;
+        auto slow = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+        long iterations = 0;
+        for (int n = 0; n < 20000; ++n)
+        {
+            const double t = n / (double)rate;
+            const double drive = 0.02 + 4.0 * (n % 5000) / 5000.0;
+            double x = drive * (std::sin (2.0 * M_PI * 196.0 * t) + 0.3 * std::sin (2.0 * M_PI * 1234.5 * t));
+            if (n == 12345)
+                x = std::numeric_limits<double>::quiet_NaN();
+            if (n % 3000 == 1500)
+                for (auto* c : {fast.get(), slow.get()})
+                {
+                    const double upper = 1.0 / (10e3 + 49e3 * (n / 3000)), lower = 1.0 / (500e3 - 1.0 / upper);
+                    c->gainUpperConductance.v[0] = upper;
+                    c->gainLowerConductance.v[0] = lower;
+                }
+            solveLeadPreampSample (*fast, x);
+            solveLeadPreampSampleReference (*slow, x);
+            ASSERT_EQ (fast->lastIterations, slow->lastIterations) << n;
+            iterations += fast->lastIterations;
+            for (int k = 0; k < 10; ++k)
+                for (int l = 0; l < 4; ++l)
+                    ASSERT_EQ (std::bit_cast<std::uint64_t> (fast->solution[k].v[l]),
+                               std::bit_cast<std::uint64_t> (slow->solution[k].v[l]))
+                        << n << " node " << k << " lane " << l;
+            for (int h = 0; h < 12; ++h)
+                for (int l = 0; l < 4; ++l)
+                    ASSERT_EQ (std::bit_cast<std::uint64_t> (fast->histories[h].v[l]),
+                               std::bit_cast<std::uint64_t> (slow->histories[h].v[l]))
+                        << n << " history " << h << " lane " << l;
+            ASSERT_EQ (handOverLeadLanes (*fast), handOverLeadLanes (*slow)) << n;
+        }
+        EXPECT_GT (iterations, 20000 * 3 / 2); // the drive made the solves work
+    }
 }

@@ -1,0 +1,472 @@
+#pragma once
+
+// The lead circuit's netlist and its per-sample Newton solve written out for it: the four lanes as
+// one vector, the two laws inline, the elimination over the compile-time structure of the Jacobian.
+// Every value goes through the same operations in the same order as the generic reference solve
+// (solveLeadPreampSampleReference), so both give the same bits. Everything here has internal
+// linkage and uses compiler builtins only, so a translation unit may compile it for another
+// instruction set (AVX) without sharing a symbol with the baseline build. Included by
+// FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx.cpp only.
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
+
+#include <immintrin.h>
+#include <utility>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+namespace VantorLib::FenwrightLeadKernel
+{
+namespace
+{
+constexpr int L = 4, N = LeadPreampCircuit::nodeCount, H = LeadPreampCircuit::capacitorCount;
+constexpr int ground = -1, gridA = -2, supplyA = -3, supplyB = -4;
+enum
+{
+    plateA,
+    cathodeA,
+    coupledA,
+    potTop,
+    potWiper,
+    gridB,
+    plateB,
+    cathodeB,
+    bypassB,
+    loadB
+};
+
+using Field = LeadLanes LeadPreampCircuit::*;
+struct Element
+{
+    Field value;
+    int p, q;
+    int history; // capacitors: their history index; resistors: -1
+};
+
+using C = LeadPreampCircuit;
+constexpr Element elements[] = {
+    {&C::plateLoadConductanceA, supplyA, plateA, -1},   {&C::cathodeConductanceA, cathodeA, ground, -1},
+    {&C::plateShuntCapacitanceA, plateA, ground, 0},    {&C::gridPlateCapacitanceA, gridA, plateA, 1},
+    {&C::couplingCapacitanceA, plateA, coupledA, 2},    {&C::cathodeCapacitanceA, cathodeA, ground, 3},
+    {&C::couplingConductanceA, plateA, coupledA, -1},   {&C::coupledLeakConductance, coupledA, ground, -1},
+    {&C::seriesConductance, coupledA, potTop, -1},      {&C::seriesCapacitance, coupledA, potTop, 4},
+    {&C::potTopLeakConductance, potTop, ground, -1},    {&C::gainUpperConductance, potTop, potWiper, -1},
+    {&C::gainUpperCapacitance, potTop, potWiper, 5},    {&C::gainLowerConductance, potWiper, ground, -1},
+    {&C::gridStopperConductanceB, potWiper, gridB, -1}, {&C::gridPlateCapacitanceB, gridB, plateB, 6},
+    {&C::gridShuntCapacitanceB, gridB, ground, 7},      {&C::plateLoadConductanceB, supplyB, plateB, -1},
+    {&C::plateShuntCapacitanceB, plateB, ground, 8},    {&C::outputCapacitanceB, plateB, loadB, 9},
+    {&C::cathodeConductanceB, cathodeB, ground, -1},    {&C::cathodeCapacitanceB, cathodeB, bypassB, 10},
+    {&C::bypassConductanceB, bypassB, ground, -1},      {&C::bypassCapacitanceB, bypassB, ground, 11},
+    {&C::loadConductanceB, loadB, ground, -1},
+};
+constexpr int elementCount = (int)(sizeof (elements) / sizeof (elements[0]));
+
+// The structure of the window's Jacobian after elimination in node order (fill-in included): the
+// elements' node pairs and the two triodes' terminals.
+struct Pattern
+{
+    int rows[N][N], rowCount[N];       // rows r > c below pivot c with an entry in column c
+    int cols[N][N], colCount[N];       // columns k > c right of pivot c in row c
+    int entries[N * N][2], entryCount; // every entry the solve reads
+};
+
+constexpr Pattern buildPattern() noexcept
+{
+    bool nz[N][N]{};
+    auto link = [&] (int a, int b)
+    {
+        if (a >= 0 && b >= 0)
+            nz[a][b] = nz[b][a] = true;
+        if (a >= 0)
+            nz[a][a] = true;
+        if (b >= 0)
+            nz[b][b] = true;
+    };
+    for (const Element& el : elements)
+        link (el.p, el.q);
+    link (cathodeA, plateA);
+    link (gridB, cathodeB);
+    link (gridB, plateB);
+    link (cathodeB, plateB);
+    for (int c = 0; c < N; ++c)
+        for (int r = c + 1; r < N; ++r)
+            if (nz[r][c])
+                for (int k = c + 1; k < N; ++k)
+                    if (nz[c][k])
+                        nz[r][k] = true;
+    Pattern q{};
+    for (int c = 0; c < N; ++c)
+    {
+        q.rowCount[c] = q.colCount[c] = 0;
+        for (int r = c + 1; r < N; ++r)
+            if (nz[r][c])
+                q.rows[c][q.rowCount[c]++] = r;
+        for (int k = c + 1; k < N; ++k)
+            if (nz[c][k])
+                q.cols[c][q.colCount[c]++] = k;
+    }
+    q.entryCount = 0;
+    for (int r = 0; r < N; ++r)
+        for (int k = 0; k < N; ++k)
+            if (nz[r][k])
+            {
+                q.entries[q.entryCount][0] = r;
+                q.entries[q.entryCount][1] = k;
+                ++q.entryCount;
+            }
+    return q;
+}
+
+constexpr Pattern pattern = buildPattern();
+
+// f (index) for index = 0 .. Count-1, in order, each index a constant expression.
+template<int Count, typename F>
+[[gnu::always_inline]] inline void unrolled (F&& f) noexcept
+{
+    [&]<int... I> (std::integer_sequence<int, I...>) { (f (std::integral_constant<int, I>{}), ...); }(
+        std::make_integer_sequence<int, Count>{});
+}
+
+// Four lanes of doubles; without AVX the compiler runs them as two SSE2 halves.
+typedef double V __attribute__ ((vector_size (32)));
+typedef long long M __attribute__ ((vector_size (32)));
+
+[[gnu::always_inline]] inline V load (const double* x) noexcept
+{
+    V v;
+    __builtin_memcpy (&v, x, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void store (double* x, V v) noexcept
+{
+    __builtin_memcpy (x, &v, sizeof v);
+}
+[[gnu::always_inline]] inline V splat (double x) noexcept
+{
+    return V{x, x, x, x};
+}
+[[gnu::always_inline]] inline V select (M m, V a, V b) noexcept
+{
+#if defined(__AVX__)
+    // The vector ternary would compare the mask as integers, which AVX does not have at this width.
+    return (V) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) m);
+#else
+    return (V) (((M) a & m) | ((M) b & ~m));
+#endif
+}
+[[gnu::always_inline]] inline V keep (M m, V a) noexcept
+{
+    return (V) ((M) a & m);
+}
+[[gnu::always_inline]] inline V magnitude (V x) noexcept
+{
+    return (V) ((M) x & (M){0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL});
+}
+[[gnu::always_inline]] inline V root (V x) noexcept
+{
+#ifdef __AVX__
+    return (V) __builtin_ia32_sqrtpd256 ((__v4df) x);
+#else
+    typedef double Half __attribute__ ((vector_size (16)));
+    const Half low = {x[0], x[1]}, high = {x[2], x[3]};
+    const Half a = (Half) __builtin_ia32_sqrtpd ((__v2df) low), b = (Half) __builtin_ia32_sqrtpd ((__v2df) high);
+    return V{a[0], a[1], b[0], b[1]};
+#endif
+}
+[[gnu::always_inline]] inline bool all (M m) noexcept
+{
+#ifdef __AVX__
+    return _mm256_testc_si256 ((__m256i) m, (__m256i) (M){-1, -1, -1, -1}) != 0;
+#else
+    return (m[0] & m[1] & m[2] & m[3]) == -1;
+#endif
+}
+
+// The two laws' constants, lane-wise (the Vantor plate law V2 and the quadratic-to-linear grid law).
+struct Law
+{
+    V mu, k1, vKnee, k0, c0, a2, a1, i0, uKnee, slope, iKnee;
+};
+
+[[gnu::always_inline]] inline Law loadLaw (const LeadLawLanes& l) noexcept
+{
+    return {load (l.mu.v),    load (l.k1.v), load (l.vKnee.v), load (l.k0.v),    load (l.c0.v),   load (l.a2.v),
+            load (l.a1.v),    load (l.i0.v), load (l.uKnee.v), load (l.slope.v), load (l.iKnee.v)};
+}
+
+struct Solve
+{
+    explicit Solve (LeadPreampCircuit& circuit) noexcept : c (circuit) {}
+
+    LeadPreampCircuit& c;
+    V known[4], knownBefore[4]; // ground, gridA, supplyA, supplyB
+    V est[N], prev[N];
+    V g[H], hist[H];
+    M live[H]; // companions with a non-zero conductance
+    V negA[N][N];
+    V jac[N][N], f[N], d[N], inverse[N];
+    Law lawA, lawB;
+
+    template<int T>
+    [[gnu::always_inline]] V now() const noexcept
+    {
+        if constexpr (T >= 0)
+            return est[T];
+        else
+            return known[-T - 1];
+    }
+    template<int T>
+    [[gnu::always_inline]] V before() const noexcept
+    {
+        if constexpr (T >= 0)
+            return prev[T];
+        else
+            return knownBefore[-T - 1];
+    }
+
+    // g ((vp - vp') - (vq - vq')) - h, or 0 for an open companion.
+    template<int E>
+    [[gnu::always_inline]] V companionCurrent() const noexcept
+    {
+        constexpr Element el = elements[E];
+        const V x = g[el.history] * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) - hist[el.history];
+        return keep (live[el.history], x);
+    }
+
+    template<int P, int Q>
+    [[gnu::always_inline]] void stamp (V (&a)[N][N], V gv) noexcept
+    {
+        if constexpr (P >= 0)
+        {
+            a[P][P] += gv;
+            if constexpr (Q >= 0)
+                a[P][Q] -= gv;
+        }
+        if constexpr (Q >= 0)
+        {
+            a[Q][Q] += gv;
+            if constexpr (P >= 0)
+                a[Q][P] -= gv;
+        }
+    }
+
+    [[gnu::always_inline]] void buildLinearPart() noexcept
+    {
+        V a[N][N];
+        unrolled<pattern.entryCount> ([&] (auto e) { a[pattern.entries[e][0]][pattern.entries[e][1]] = V{}; });
+        const V zero{};
+        known[0] = knownBefore[0] = zero;
+        known[1] = load (c.laneInputs);
+        knownBefore[1] = load (c.previousInput.v);
+        known[2] = knownBefore[2] = load (c.supplyA.v);
+        known[3] = knownBefore[3] = load (c.supplyB.v);
+        const double twoFs = 2.0 * (double)c.sampleRate;
+        unrolled<elementCount> (
+            [&] (auto e)
+            {
+                constexpr Element el = elements[e];
+                const V value = load ((c.*(el.value)).v);
+                if constexpr (el.history < 0)
+                    stamp<el.p, el.q> (a, value);
+                else
+                {
+                    const V gc = value * splat (twoFs);
+                    g[el.history] = gc;
+                    live[el.history] = gc != zero;
+                    hist[el.history] = load (c.histories[el.history].v);
+                    stamp<el.p, el.q> (a, gc);
+                }
+            });
+        unrolled<pattern.entryCount> (
+            [&] (auto e)
+            {
+                constexpr int r = pattern.entries[e][0], k = pattern.entries[e][1];
+                negA[r][k] = -a[r][k];
+            });
+    }
+
+    [[gnu::always_inline]] void residuals() noexcept
+    {
+        unrolled<N> ([&] (auto r) { f[r] = V{}; });
+        unrolled<elementCount> (
+            [&] (auto e)
+            {
+                constexpr Element el = elements[e];
+                V i;
+                if constexpr (el.history < 0)
+                    i = load ((c.*(el.value)).v) * (now<el.p>() - now<el.q>());
+                else
+                    i = companionCurrent<e>();
+                if constexpr (el.p >= 0)
+                    f[el.p] -= i;
+                if constexpr (el.q >= 0)
+                    f[el.q] += i;
+            });
+    }
+
+    template<int Grid, int Cathode, int Plate>
+    [[gnu::always_inline]] void addTriode (const Law& law) noexcept
+    {
+        const V vg = now<Grid>(), vk = est[Cathode], vp = est[Plate];
+        const V zero{};
+        // Grid law over u = max(0, vG - vK).
+        const V rawU = vg - vk;
+        const V u = select (rawU > zero, rawU, zero);
+        const M linear = u >= law.uKnee;
+        const V quadraticI = law.a2 * u * u + law.a1 * u + law.i0;
+        const V linearI = (u - law.uKnee) * law.slope + law.iKnee;
+        const V quadraticD = splat (2.0) * law.a2 * u + law.a1;
+        const V ig = select (linear, linearI, quadraticI);
+        const V igG = select (linear, law.slope, quadraticD);
+        const V igK = -igG;
+        const V igP = zero;
+        // Plate law.
+        const V x = vg - vk;
+        const V y = vp - vk;
+        const V raw = law.mu * x + law.c0 + y;
+        const V dd = select (raw > zero, raw, zero);
+        const V sqrtD = root (dd);
+        const V d15 = dd * sqrtD;
+        const V a = law.k0 + law.k1 * x;
+        const V gg = splat (1.0) / (y + law.vKnee);
+        const V ip = y * gg * a * d15;
+        const V ipG = y * gg * (law.k1 * d15 + splat (1.5) * a * law.mu * sqrtD);
+        const V ipP = a * (gg * d15 - y * gg * gg * d15 + splat (1.5) * y * gg * sqrtD);
+        const V ipK = -(ipG + ipP);
+
+        f[Cathode] += ig + ip;
+        f[Plate] -= ip;
+        jac[Cathode][Cathode] += igK + ipK;
+        jac[Cathode][Plate] += igP + ipP;
+        jac[Plate][Cathode] -= ipK;
+        jac[Plate][Plate] -= ipP;
+        if constexpr (Grid >= 0)
+        {
+            f[Grid] -= ig;
+            jac[Grid][Grid] -= igG;
+            jac[Grid][Cathode] -= igK;
+            jac[Grid][Plate] -= igP;
+            jac[Cathode][Grid] += igG + ipG;
+            jac[Plate][Grid] -= ipG;
+        }
+    }
+
+    [[gnu::always_inline]] void eliminate() noexcept
+    {
+        unrolled<N> (
+            [&] (auto col)
+            {
+                constexpr int cc = col;
+                inverse[cc] = splat (1.0) / jac[cc][cc];
+                unrolled<pattern.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = pattern.rows[cc][ri];
+                        const V m = jac[r][cc] * inverse[cc];
+                        unrolled<pattern.colCount[cc]> (
+                            [&] (auto ki)
+                            {
+                                constexpr int k = pattern.cols[cc][ki];
+                                jac[r][k] -= m * jac[cc][k];
+                            });
+                        f[r] -= m * f[cc];
+                    });
+            });
+        unrolled<N> (
+            [&] (auto back)
+            {
+                constexpr int r = N - 1 - back;
+                V s = f[r];
+                unrolled<pattern.colCount[r]> (
+                    [&] (auto ki)
+                    {
+                        constexpr int k = pattern.cols[r][ki];
+                        s -= jac[r][k] * d[k];
+                    });
+                d[r] = s * inverse[r];
+            });
+    }
+
+    // The sample's solve; false when every attempt failed (the caller returns the circuit to rest).
+    [[gnu::always_inline]] bool run (double sample) noexcept
+    {
+        c.laneInputs[0] = sample;
+        buildLinearPart();
+        unrolled<N> (
+            [&] (auto n)
+            {
+                prev[n] = load (c.previous[n].v);
+                est[n] = splat (2.0) * prev[n] - load (c.beforePrevious[n].v);
+            });
+        lawA = loadLaw (c.laws[0]);
+        lawB = loadLaw (c.laws[1]);
+        const V stepFactor = load (c.stepFactor.v);
+        const V tolerance = splat ((double)c.tolerance);
+
+        int limit = c.iterationLimit, i = 0, total = 0;
+        V scale = splat (1.0);
+        for (;;)
+        {
+            if (i > limit)
+            {
+                scale = scale * stepFactor;
+                unrolled<N> ([&] (auto n) { est[n] = prev[n]; });
+                limit = 2 * limit;
+                i = 0;
+            }
+            residuals();
+            unrolled<pattern.entryCount> (
+                [&] (auto e)
+                {
+                    constexpr int r = pattern.entries[e][0], k = pattern.entries[e][1];
+                    jac[r][k] = negA[r][k];
+                });
+            addTriode<gridA, cathodeA, plateA> (lawA);
+            addTriode<gridB, cathodeB, plateB> (lawB);
+            eliminate();
+            ++total;
+            M converged = (M){-1, -1, -1, -1};
+            unrolled<N> (
+                [&] (auto n)
+                {
+                    est[n] = est[n] - scale * d[n];
+                    converged &= magnitude (d[n]) <= tolerance;
+                });
+            if (all (converged))
+                break;
+            ++i;
+            if (!(limit < 40))
+                break;
+        }
+        c.lastIterations = total;
+        if (!(limit < 40))
+            return false;
+
+        unrolled<elementCount> (
+            [&] (auto e)
+            {
+                constexpr Element el = elements[e];
+                if constexpr (el.history >= 0)
+                    store (c.histories[el.history].v, companionCurrent<e>());
+            });
+        unrolled<N> (
+            [&] (auto n)
+            {
+                store (c.beforePrevious[n].v, prev[n]);
+                store (c.previous[n].v, est[n]);
+                store (c.solution[n].v, est[n]);
+            });
+        store (c.previousInput.v, known[1]);
+        return true;
+    }
+};
+
+[[gnu::always_inline]] inline bool solveSample (LeadPreampCircuit& circuit, double sample) noexcept
+{
+    Solve s (circuit);
+    return s.run (sample);
+}
+} // namespace
+} // namespace VantorLib::FenwrightLeadKernel
+
+#pragma GCC diagnostic pop
