@@ -118,6 +118,11 @@ struct CleanOutputCircuit : CleanCircuit<8, 18, 7>
 };
 
 // One sample: tube A's grid voltage in, grid2 (input circuit) or followerCathode (output circuit) out.
+// The laws inline and the nodal sums over the entries the netlist can make non-zero.
 double solveCleanInputSample (CleanInputCircuit& circuit, double grid) noexcept;
 double solveCleanOutputSample (CleanOutputCircuit& circuit, double grid) noexcept;
+// The same through the laws' virtual calls and dense sums: the reference the inline solve reproduces
+// (to the sign of a zero), and the path for laws the inline solve does not know.
+double solveCleanInputSampleReference (CleanInputCircuit& circuit, double grid) noexcept;
+double solveCleanOutputSampleReference (CleanOutputCircuit& circuit, double grid) noexcept;
 } // namespace VantorLib

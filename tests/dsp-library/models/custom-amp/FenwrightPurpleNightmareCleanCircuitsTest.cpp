@@ -117,3 +117,46 @@ TEST (FenwrightPurpleNightmareCleanCircuits, SolvingAllocatesNothing)
         solveCleanInputSample (in, std::numeric_limits<double>::quiet_NaN());
     });
 }
+
+// The inline solves against the generic ones through the laws' virtual calls and dense sums: equal
+// node voltages, histories and iteration counts (== lets a zero differ in sign only) over drive from
+// silence to clipping, knob and bright-switch steps, a failed sample and two rates.
+TEST (FenwrightPurpleNightmareCleanCircuits, InlineSolvesMatchTheGenericSolves)
+{
+    for (const float rate : {48000.0f, 192000.0f})
+    {
+        CleanInputCircuit in (&triodeTubeVantor, rate), inRef (&triodeTubeVantor, rate);
+        CleanOutputCircuit out (&triodeTubeVantor, rate), outRef (&triodeTubeVantor, rate);
+        long iterations = 0;
+        for (int n = 0; n < 20000; ++n)
+        {
+            const double t = n / (double)rate;
+            const double drive = 0.02 + 6.0 * (n % 5000) / 5000.0;
+            double x = drive * (std::sin (2.0 * M_PI * 196.0 * t) + 0.3 * std::sin (2.0 * M_PI * 2345.6 * t));
+            if (n == 12345)
+                x = std::numeric_limits<double>::quiet_NaN();
+            if (n % 3000 == 1500)
+                for (auto* c : {&in, &inRef})
+                {
+                    const double k = (n / 3000) / 7.0;
+                    c->values[CleanInputCircuit::gainUpperConductance] = 1.0 / ((1.0 - k) * 1e6 + 1.0);
+                    c->values[CleanInputCircuit::gainLowerConductance] = 1.0 / (k * 1e6 + 1.0);
+                    c->values[CleanInputCircuit::brightCapacitance] = (n / 3000) % 2 == 0 ? 0.0 : 120e-12;
+                }
+            const double g = solveCleanInputSample (in, x);
+            ASSERT_EQ (g, solveCleanInputSampleReference (inRef, x)) << n;
+            ASSERT_EQ (in.lastIterations, inRef.lastIterations) << n;
+            const double y = solveCleanOutputSample (out, g);
+            ASSERT_EQ (y, solveCleanOutputSampleReference (outRef, g)) << n;
+            ASSERT_EQ (out.lastIterations, outRef.lastIterations) << n;
+            iterations += in.lastIterations + out.lastIterations;
+            for (int k = 0; k < 12; ++k)
+                ASSERT_TRUE (in.solution[k] == inRef.solution[k] && in.histories[k] == inRef.histories[k]) << n << " " << k;
+            for (int k = 0; k < 8; ++k)
+                ASSERT_EQ (out.solution[k], outRef.solution[k]) << n << " " << k;
+            for (int k = 0; k < 7; ++k)
+                ASSERT_EQ (out.histories[k], outRef.histories[k]) << n << " " << k;
+        }
+        EXPECT_GT (iterations, 20000 * 5 / 2); // the drive made the solves work
+    }
+}
