@@ -1,5 +1,6 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
 #include "dsp-library/devices/DeviceConstants.h"
+#include "dsp-library/devices/VectorizedVantorTriodePlateCurrentModelV2.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
@@ -156,5 +157,43 @@ TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveBitF
             ASSERT_EQ (handOverLeadLanes (*fast), handOverLeadLanes (*slow)) << n;
         }
         EXPECT_GT (iterations, 20000 * 3 / 2); // the drive made the solves work
+    }
+}
+
+namespace
+{
+// The same law under another type: the inline solve does not know it and takes the generic one.
+struct OtherPlateLaw : VectorizedVantorTriodePlateCurrentModelV2
+{
+    using VectorizedVantorTriodePlateCurrentModelV2::VectorizedVantorTriodePlateCurrentModelV2;
+};
+} // namespace
+
+TEST (FenwrightPurpleNightmareLeadCircuit, LawsOfAnotherKindTakeTheGenericSolveAndSwitchingBackReadsTheLawsAgain)
+{
+    double blocks[4][5];
+    for (int l = 0; l < 4; ++l)
+        for (int j = 0; j < 5; ++j)
+            blocks[l][j] = vectorizedTriodeTubeVantor.plateLaw->getParameters (l)[j];
+    blocks[1][0] *= 1.1; // lane 1's mu: a law the cached constants must not stand in for
+    const OtherPlateLaw other (blocks);
+    const VectorizedVantorTriodePlateCurrentModelV2 same (blocks);
+    VectorizedTriodeTubeModel otherTube = vectorizedTriodeTubeVantor, sameTube = vectorizedTriodeTubeVantor;
+    otherTube.plateLaw = &other;
+    sameTube.plateLaw = &same;
+    auto a = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    auto b = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    for (int n = 0; n < 600; ++n)
+    {
+        // a: the known law, then the other kind, then the known kind with other constants; b generic.
+        a->tubeA = a->tubeB = n < 200 ? &vectorizedTriodeTubeVantor : n < 400 ? &otherTube : &sameTube;
+        b->tubeA = b->tubeB = a->tubeA;
+        const double x = std::sin (0.05 * n);
+        solveLeadPreampSample (*a, x);
+        solveLeadPreampSampleReference (*b, x);
+        ASSERT_EQ (a->lawsInline, n < 200 || n >= 400) << n;
+        ASSERT_EQ (handOverLeadLanes (*a), handOverLeadLanes (*b)) << n;
+        for (int k = 0; k < 10; ++k)
+            ASSERT_EQ (a->solution[k].v[1], b->solution[k].v[1]) << n << " " << k;
     }
 }
