@@ -1,9 +1,10 @@
 #pragma once
 
 // The lead circuit's netlist and its per-sample Newton solve written out for it: the four lanes as
-// one vector, the two laws inline, the elimination over the compile-time structure of the Jacobian.
-// Every value goes through the same operations in the same order as the generic reference solve
-// (solveLeadPreampSampleReference), so both give the same bits. Everything here has internal
+// one vector, the two laws inline, the elimination over the compile-time structure of the Jacobian,
+// the linear nodes eliminated once per sample. The residuals, laws and stopping rule are the generic
+// reference solve's (solveLeadPreampSampleReference); the elimination order differs, so the two agree
+// to rounding, not bit for bit. Everything here has internal
 // linkage and uses compiler builtins only, so a translation unit may compile it for another
 // instruction set (AVX) without sharing a symbol with the baseline build. Included by
 // FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx.cpp only.
@@ -61,16 +62,18 @@ constexpr Element elements[] = {
 };
 constexpr int elementCount = (int)(sizeof (elements) / sizeof (elements[0]));
 
-// The structure of the window's Jacobian after elimination in node order (fill-in included): the
-// elements' node pairs and the two triodes' terminals.
+// The structure of the window's Jacobian after elimination in a given node order (fill-in included):
+// the elements' node pairs and the two triodes' terminals. Node ids throughout; position c of the
+// order eliminates node order[c].
 struct Pattern
 {
-    int rows[N][N], rowCount[N];       // rows r > c below pivot c with an entry in column c
-    int cols[N][N], colCount[N];       // columns k > c right of pivot c in row c
+    int order[N];                      // the node eliminated at each position
+    int rows[N][N], rowCount[N];       // nodes eliminated after position c with an entry in its column
+    int cols[N][N], colCount[N];       // nodes eliminated after position c with an entry in its row
     int entries[N * N][2], entryCount; // every entry the solve reads
 };
 
-constexpr Pattern buildPattern() noexcept
+constexpr Pattern buildPattern (const int (&order)[N]) noexcept
 {
     bool nz[N][N]{};
     auto link = [&] (int a, int b)
@@ -90,20 +93,21 @@ constexpr Pattern buildPattern() noexcept
     link (cathodeB, plateB);
     for (int c = 0; c < N; ++c)
         for (int r = c + 1; r < N; ++r)
-            if (nz[r][c])
+            if (nz[order[r]][order[c]])
                 for (int k = c + 1; k < N; ++k)
-                    if (nz[c][k])
-                        nz[r][k] = true;
+                    if (nz[order[c]][order[k]])
+                        nz[order[r]][order[k]] = true;
     Pattern q{};
     for (int c = 0; c < N; ++c)
     {
+        q.order[c] = order[c];
         q.rowCount[c] = q.colCount[c] = 0;
         for (int r = c + 1; r < N; ++r)
-            if (nz[r][c])
-                q.rows[c][q.rowCount[c]++] = r;
+            if (nz[order[r]][order[c]])
+                q.rows[c][q.rowCount[c]++] = order[r];
         for (int k = c + 1; k < N; ++k)
-            if (nz[c][k])
-                q.cols[c][q.colCount[c]++] = k;
+            if (nz[order[c]][order[k]])
+                q.cols[c][q.colCount[c]++] = order[k];
     }
     q.entryCount = 0;
     for (int r = 0; r < N; ++r)
@@ -117,7 +121,26 @@ constexpr Pattern buildPattern() noexcept
     return q;
 }
 
-constexpr Pattern pattern = buildPattern();
+// Node order: the reference solve's elimination.
+constexpr int nodeOrder[N] = {plateA, cathodeA, coupledA, potTop, potWiper, gridB, plateB, cathodeB, bypassB, loadB};
+constexpr Pattern pattern = buildPattern (nodeOrder);
+
+// The inline solve's order: the five nodes without a triode first, so their pivots, multipliers and
+// what they leave on the triode nodes (the linear part's Schur complement) are formed once per sample
+// and every iteration eliminates five nodes only; then each triode's cathode and plate, window A's
+// and window B's independent of each other, and gridB last, where the two chains meet. A Newton
+// iteration then waits on three dependent divisions instead of ten.
+constexpr int linearCount = 5;
+constexpr int solveOrder[N] = {coupledA, potTop, potWiper, bypassB, loadB, cathodeA, plateA, cathodeB, plateB, gridB};
+constexpr Pattern reduced = buildPattern (solveOrder);
+
+constexpr bool isLinearNode (int node) noexcept
+{
+    for (int c = 0; c < linearCount; ++c)
+        if (solveOrder[c] == node)
+            return true;
+    return false;
+}
 
 // f (index) for index = 0 .. Count-1, in order, each index a constant expression.
 template<int Count, typename F>
@@ -203,7 +226,8 @@ struct Solve
     V est[N], prev[N];
     V g[H], hist[H];
     M live[H]; // companions with a non-zero conductance
-    V negA[N][N];
+    V negA[N][N];         // -A; after the per-sample elimination, the linear rows' U and the Schur complement
+    V mult[N][linearCount]; // the linear pivots' multipliers
     V jac[N][N], f[N], d[N], inverse[N];
     Law lawA, lawB;
 
@@ -253,7 +277,7 @@ struct Solve
     [[gnu::always_inline]] void buildLinearPart() noexcept
     {
         V a[N][N];
-        unrolled<pattern.entryCount> ([&] (auto e) { a[pattern.entries[e][0]][pattern.entries[e][1]] = V{}; });
+        unrolled<reduced.entryCount> ([&] (auto e) { a[reduced.entries[e][0]][reduced.entries[e][1]] = V{}; });
         const V zero{};
         known[0] = knownBefore[0] = zero;
         known[1] = load (c.laneInputs);
@@ -277,11 +301,31 @@ struct Solve
                     stamp<el.p, el.q> (a, gc);
                 }
             });
-        unrolled<pattern.entryCount> (
+        unrolled<reduced.entryCount> (
             [&] (auto e)
             {
-                constexpr int r = pattern.entries[e][0], k = pattern.entries[e][1];
+                constexpr int r = reduced.entries[e][0], k = reduced.entries[e][1];
                 negA[r][k] = -a[r][k];
+            });
+        // The linear nodes' part of the elimination: constant over the sample's iterations.
+        unrolled<linearCount> (
+            [&] (auto col)
+            {
+                constexpr int cc = col, pc = reduced.order[cc];
+                inverse[pc] = splat (1.0) / negA[pc][pc];
+                unrolled<reduced.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = reduced.rows[cc][ri];
+                        const V m = negA[r][pc] * inverse[pc];
+                        mult[r][cc] = m;
+                        unrolled<reduced.colCount[cc]> (
+                            [&] (auto ki)
+                            {
+                                constexpr int k = reduced.cols[cc][ki];
+                                negA[r][k] -= m * negA[pc][k];
+                            });
+                    });
             });
     }
 
@@ -353,35 +397,49 @@ struct Solve
 
     [[gnu::always_inline]] void eliminate() noexcept
     {
-        unrolled<N> (
+        unrolled<linearCount> (
             [&] (auto col)
             {
-                constexpr int cc = col;
-                inverse[cc] = splat (1.0) / jac[cc][cc];
-                unrolled<pattern.rowCount[cc]> (
+                constexpr int cc = col, pc = reduced.order[cc];
+                unrolled<reduced.rowCount[cc]> (
                     [&] (auto ri)
                     {
-                        constexpr int r = pattern.rows[cc][ri];
-                        const V m = jac[r][cc] * inverse[cc];
-                        unrolled<pattern.colCount[cc]> (
+                        constexpr int r = reduced.rows[cc][ri];
+                        f[r] -= mult[r][cc] * f[pc];
+                    });
+            });
+        unrolled<N - linearCount> (
+            [&] (auto at)
+            {
+                constexpr int cc = linearCount + at, pc = reduced.order[cc];
+                inverse[pc] = splat (1.0) / jac[pc][pc];
+                unrolled<reduced.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = reduced.rows[cc][ri];
+                        const V m = jac[r][pc] * inverse[pc];
+                        unrolled<reduced.colCount[cc]> (
                             [&] (auto ki)
                             {
-                                constexpr int k = pattern.cols[cc][ki];
-                                jac[r][k] -= m * jac[cc][k];
+                                constexpr int k = reduced.cols[cc][ki];
+                                jac[r][k] -= m * jac[pc][k];
                             });
-                        f[r] -= m * f[cc];
+                        f[r] -= m * f[pc];
                     });
             });
         unrolled<N> (
             [&] (auto back)
             {
-                constexpr int r = N - 1 - back;
+                constexpr int cc = N - 1 - back, r = reduced.order[cc];
                 V s = f[r];
-                unrolled<pattern.colCount[r]> (
+                unrolled<reduced.colCount[cc]> (
                     [&] (auto ki)
                     {
-                        constexpr int k = pattern.cols[r][ki];
-                        s -= jac[r][k] * d[k];
+                        constexpr int k = reduced.cols[cc][ki];
+                        if constexpr (cc < linearCount)
+                            s -= negA[r][k] * d[k];
+                        else
+                            s -= jac[r][k] * d[k];
                     });
                 d[r] = s * inverse[r];
             });
@@ -415,11 +473,12 @@ struct Solve
                 i = 0;
             }
             residuals();
-            unrolled<pattern.entryCount> (
+            unrolled<reduced.entryCount> (
                 [&] (auto e)
                 {
-                    constexpr int r = pattern.entries[e][0], k = pattern.entries[e][1];
-                    jac[r][k] = negA[r][k];
+                    constexpr int r = reduced.entries[e][0], k = reduced.entries[e][1];
+                    if constexpr (!isLinearNode (r) && !isLinearNode (k))
+                        jac[r][k] = negA[r][k];
                 });
             addTriode<gridA, cathodeA, plateA> (lawA);
             addTriode<gridB, cathodeB, plateB> (lawB);

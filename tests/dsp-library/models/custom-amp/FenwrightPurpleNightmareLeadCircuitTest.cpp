@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -114,7 +115,11 @@ TEST (FenwrightPurpleNightmareLeadCircuit, ResetRestoresTheConstructionStateAndS
 // The inline four-lane solve (baseline and AVX builds) against the generic one through the laws'
 // virtual calls: the same bits in every node, history and iteration count, over drive from silence to
 // clipping, knob steps in lane 0, a failed sample and two rates.
-TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveBitForBit)
+// The inline solve eliminates the linear nodes first and the triode nodes in another order than the
+// generic solve, so the two agree to rounding: node voltages within 1e-9 relative (to 1 V), the output
+// within 0.1 nV, the companions' histories (differences of those voltages times 2 fs C) within 1e-8 of
+// the largest, the same iterations on nearly every sample.
+TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveToRounding)
 {
     using Build = LeadPreampCircuit::Build;
     const bool avx = __builtin_cpu_supports ("avx") != 0;
@@ -125,7 +130,8 @@ TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveBitF
         auto fast = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
         fast->build = build;
         auto slow = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
-        long iterations = 0;
+        long iterations = 0, otherIterations = 0;
+        double worstNode = 0.0, worstHistory = 0.0, worstOutput = 0.0;
         for (int n = 0; n < 20000; ++n)
         {
             const double t = n / (double)rate;
@@ -142,20 +148,26 @@ TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveBitF
                 }
             solveLeadPreampSample (*fast, x);
             solveLeadPreampSampleReference (*slow, x);
-            ASSERT_EQ (fast->lastIterations, slow->lastIterations) << n;
             iterations += fast->lastIterations;
+            otherIterations += fast->lastIterations != slow->lastIterations;
             for (int k = 0; k < 10; ++k)
                 for (int l = 0; l < 4; ++l)
-                    ASSERT_EQ (std::bit_cast<std::uint64_t> (fast->solution[k].v[l]),
-                               std::bit_cast<std::uint64_t> (slow->solution[k].v[l]))
-                        << n << " node " << k << " lane " << l;
+                    worstNode = std::max (worstNode, std::abs (fast->solution[k].v[l] - slow->solution[k].v[l])
+                                                         / std::max (1.0, std::abs (slow->solution[k].v[l])));
+            double largest = 0.0, apart = 0.0;
             for (int h = 0; h < 12; ++h)
                 for (int l = 0; l < 4; ++l)
-                    ASSERT_EQ (std::bit_cast<std::uint64_t> (fast->histories[h].v[l]),
-                               std::bit_cast<std::uint64_t> (slow->histories[h].v[l]))
-                        << n << " history " << h << " lane " << l;
-            ASSERT_EQ (handOverLeadLanes (*fast), handOverLeadLanes (*slow)) << n;
+                {
+                    largest = std::max (largest, std::abs (slow->histories[h].v[l]));
+                    apart = std::max (apart, std::abs (fast->histories[h].v[l] - slow->histories[h].v[l]));
+                }
+            worstHistory = std::max (worstHistory, largest > 0.0 ? apart / largest : apart);
+            worstOutput = std::max (worstOutput, std::abs (handOverLeadLanes (*fast) - handOverLeadLanes (*slow)));
         }
+        EXPECT_LE (worstNode, 1e-9);
+        EXPECT_LE (worstHistory, 1e-8);
+        EXPECT_LE (worstOutput, 1e-10);
+        EXPECT_LE (otherIterations, 20);
         EXPECT_GT (iterations, 20000 * 3 / 2); // the drive made the solves work
     }
 }
@@ -192,8 +204,12 @@ TEST (FenwrightPurpleNightmareLeadCircuit, LawsOfAnotherKindTakeTheGenericSolveA
         solveLeadPreampSample (*a, x);
         solveLeadPreampSampleReference (*b, x);
         ASSERT_EQ (a->lawsInline, n < 200 || n >= 400) << n;
-        ASSERT_EQ (handOverLeadLanes (*a), handOverLeadLanes (*b)) << n;
+        // The inline solve agrees with the generic one to rounding (see above), and so does what follows it.
+        const double tolerance = 1e-9;
+        ASSERT_NEAR (handOverLeadLanes (*a), handOverLeadLanes (*b), 190.0 * tolerance) << n;
         for (int k = 0; k < 10; ++k)
-            ASSERT_EQ (a->solution[k].v[1], b->solution[k].v[1]) << n << " " << k;
+            ASSERT_NEAR (a->solution[k].v[1], b->solution[k].v[1],
+                         tolerance * std::max (1.0, std::abs (b->solution[k].v[1])))
+                << n << " " << k;
     }
 }
