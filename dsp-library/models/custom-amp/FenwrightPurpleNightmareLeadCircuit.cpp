@@ -380,10 +380,7 @@ void solveLeadPreampSampleReference (LeadPreampCircuit& c, double sample) noexce
 
     if (!(limit < 40))
     {
-        c.reset();
-        // The rest voltages, not 0 V: the lanes and the coupling filter behind see no step.
-        for (int n = 0; n < N; ++n)
-            c.solution[n] = c.restState[n];
+        returnToRest (c);
         return;
     }
 
@@ -410,6 +407,7 @@ void solveLeadPreampSampleReference (LeadPreampCircuit& c, double sample) noexce
 
 // The AVX build of the inline solve (FenwrightPurpleNightmareLeadKernelAvx.cpp).
 bool solveLeadPreampSampleAvx (LeadPreampCircuit& circuit, double sample) noexcept;
+std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
 
 namespace
 {
@@ -469,27 +467,30 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
     }
     const bool avx = c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx
                                                                      : c.build == LeadPreampCircuit::Build::avx;
-    if (avx ? solveLeadPreampSampleAvx (c, sample) : FenwrightLeadKernel::solveSample (c, sample))
-        return;
-    c.reset();
-    // The rest voltages, not 0 V: the lanes and the coupling filter behind see no step.
-    for (int n = 0; n < N; ++n)
-        c.solution[n] = c.restState[n];
+    if (!(avx ? solveLeadPreampSampleAvx (c, sample) : FenwrightLeadKernel::solveSample (c, sample)))
+        returnToRest (c);
 }
 
-// g++ 12 -O2 merges the first two of these conversions into one vector move and drops the rounding;
-// the empty asm keeps each value in single precision.
-static inline double throughSingle (double x) noexcept
+std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, double* out, int count) noexcept
 {
-    float f = (float)x;
-    asm("" : "+x"(f));
-    return (double)f;
+    if (!refreshLaws (c))
+    {
+        std::int64_t iterations = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            solveLeadPreampSampleReference (c, in[i]);
+            iterations += c.lastIterations;
+            out[i] = handOver (c);
+        }
+        return iterations;
+    }
+    const bool avx = c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx
+                                                                     : c.build == LeadPreampCircuit::Build::avx;
+    return avx ? solveLeadPreampBlockAvx (c, in, out, count) : FenwrightLeadKernel::solveBlock (c, in, out, count);
 }
 
 double handOverLeadLanes (LeadPreampCircuit& c) noexcept
 {
-    for (int k = 1; k < 4; ++k)
-        c.laneInputs[k] = throughSingle (c.solution[c.inputTaps[k - 1]].v[k - 1]);
-    return c.solution[c.outputTap].v[3];
+    return handOver (c);
 }
 } // namespace VantorLib

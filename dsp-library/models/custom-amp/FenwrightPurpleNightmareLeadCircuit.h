@@ -92,6 +92,10 @@ void solveLeadPreampSample (LeadPreampCircuit& circuit, double sample) noexcept;
 // The same through the laws' virtual calls and a generic elimination: the reference the inline solve
 // reproduces bit for bit, and the path for laws the inline solve does not know.
 void solveLeadPreampSampleReference (LeadPreampCircuit& circuit, double sample) noexcept;
+// count samples in (in and out may be the same array): each solved as solveLeadPreampSample does, handed
+// over as handOverLeadLanes does, the output written to out; the circuit's values, laws and settings
+// held for the block (the part of the solve they alone decide is formed once). Returns the iterations.
+std::int64_t solveLeadPreampBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
 // The caller's hand-over after each sample: lane k's next input from lane k-1's gridB (through
 // single precision); returns the preamp output, lane 3's cathodeB.
 double handOverLeadLanes (LeadPreampCircuit& circuit) noexcept;

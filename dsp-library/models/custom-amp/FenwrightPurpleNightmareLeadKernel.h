@@ -10,6 +10,7 @@
 // FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx.cpp only.
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
 
+#include <cstdint>
 #include <immintrin.h>
 #include <utility>
 
@@ -230,6 +231,7 @@ struct Solve
     V mult[N][linearCount]; // the linear pivots' multipliers
     V jac[N][N], f[N], d[N], inverse[N];
     Law lawA, lawB;
+    V stepFactor, tolerance;
 
     template<int T>
     [[gnu::always_inline]] V now() const noexcept
@@ -280,8 +282,6 @@ struct Solve
         unrolled<reduced.entryCount> ([&] (auto e) { a[reduced.entries[e][0]][reduced.entries[e][1]] = V{}; });
         const V zero{};
         known[0] = knownBefore[0] = zero;
-        known[1] = load (c.laneInputs);
-        knownBefore[1] = load (c.previousInput.v);
         known[2] = knownBefore[2] = load (c.supplyA.v);
         known[3] = knownBefore[3] = load (c.supplyB.v);
         const double twoFs = 2.0 * (double)c.sampleRate;
@@ -297,7 +297,6 @@ struct Solve
                     const V gc = value * splat (twoFs);
                     g[el.history] = gc;
                     live[el.history] = gc != zero;
-                    hist[el.history] = load (c.histories[el.history].v);
                     stamp<el.p, el.q> (a, gc);
                 }
             });
@@ -445,21 +444,30 @@ struct Solve
             });
     }
 
-    // The sample's solve; false when every attempt failed (the caller returns the circuit to rest).
-    [[gnu::always_inline]] bool run (double sample) noexcept
+    // What stays while the circuit's values, laws and settings do: a block's samples share it.
+    [[gnu::always_inline]] void prepare() noexcept
+    {
+        buildLinearPart();
+        lawA = loadLaw (c.laws[0]);
+        lawB = loadLaw (c.laws[1]);
+        stepFactor = load (c.stepFactor.v);
+        tolerance = splat ((double)c.tolerance);
+    }
+
+    // One sample's solve after prepare(); false when every attempt failed (the caller returns the
+    // circuit to rest).
+    [[gnu::always_inline]] bool step (double sample) noexcept
     {
         c.laneInputs[0] = sample;
-        buildLinearPart();
+        known[1] = load (c.laneInputs);
+        knownBefore[1] = load (c.previousInput.v);
+        unrolled<H> ([&] (auto h) { hist[h] = load (c.histories[h].v); });
         unrolled<N> (
             [&] (auto n)
             {
                 prev[n] = load (c.previous[n].v);
                 est[n] = splat (2.0) * prev[n] - load (c.beforePrevious[n].v);
             });
-        lawA = loadLaw (c.laws[0]);
-        lawB = loadLaw (c.laws[1]);
-        const V stepFactor = load (c.stepFactor.v);
-        const V tolerance = splat ((double)c.tolerance);
 
         int limit = c.iterationLimit, i = 0, total = 0;
         V scale = splat (1.0);
@@ -523,7 +531,50 @@ struct Solve
 [[gnu::always_inline]] inline bool solveSample (LeadPreampCircuit& circuit, double sample) noexcept
 {
     Solve s (circuit);
-    return s.run (sample);
+    s.prepare();
+    return s.step (sample);
+}
+
+// A failed solve's way back: the record at rest, the rest voltages as the solution, so the lanes and
+// the coupling filter behind see no step.
+inline void returnToRest (LeadPreampCircuit& c) noexcept
+{
+    c.reset();
+    for (int n = 0; n < N; ++n)
+        c.solution[n] = c.restState[n];
+}
+
+// g++ 12 -O2 merges the first two of these conversions into one vector move and drops the rounding;
+// the empty asm keeps each value in single precision.
+[[gnu::always_inline]] inline double throughSingle (double x) noexcept
+{
+    float f = (float)x;
+    asm("" : "+x"(f));
+    return (double)f;
+}
+
+// Lane k's next input from lane k-1's tap (through single precision); the preamp output.
+[[gnu::always_inline]] inline double handOver (LeadPreampCircuit& c) noexcept
+{
+    for (int k = 1; k < 4; ++k)
+        c.laneInputs[k] = throughSingle (c.solution[c.inputTaps[k - 1]].v[k - 1]);
+    return c.solution[c.outputTap].v[3];
+}
+
+// Samples solved and handed over one after another, the constant part formed once; the iterations.
+inline std::int64_t solveBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept
+{
+    Solve s (circuit);
+    s.prepare();
+    std::int64_t iterations = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        if (!s.step (in[i]))
+            returnToRest (circuit);
+        iterations += circuit.lastIterations;
+        out[i] = handOver (circuit);
+    }
+    return iterations;
 }
 } // namespace
 } // namespace VantorLib::FenwrightLeadKernel

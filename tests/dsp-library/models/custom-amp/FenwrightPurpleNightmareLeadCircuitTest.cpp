@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace VantorLib;
 
@@ -212,4 +213,37 @@ TEST (FenwrightPurpleNightmareLeadCircuit, LawsOfAnotherKindTakeTheGenericSolveA
                          tolerance * std::max (1.0, std::abs (b->solution[k].v[1])))
                 << n << " " << k;
     }
+}
+
+// The block entry is the per-sample solve and hand-over, bit for bit, through a failed sample (NaN), in
+// both builds and for blocks of any length.
+TEST (FenwrightPurpleNightmareLeadCircuit, BlockSolveIsThePerSampleSolveAndHandOver)
+{
+    using Build = LeadPreampCircuit::Build;
+    for (const Build build : {Build::baseline, Build::automatic})
+        for (const int blockLength : {1, 7, 64})
+        {
+            auto block = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 192000.0f);
+            auto single = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 192000.0f);
+            block->build = single->build = build;
+            std::vector<double> x (3000), y (3000);
+            for (int n = 0; n < 3000; ++n)
+                x[(size_t)n] = n == 1234 ? std::numeric_limits<double>::quiet_NaN() : 3.0 * std::sin (0.01 * n);
+            std::int64_t blockIterations = 0, singleIterations = 0;
+            for (int start = 0; start < 3000; start += blockLength)
+            {
+                const int count = std::min (blockLength, 3000 - start);
+                blockIterations += solveLeadPreampBlock (*block, x.data() + start, y.data() + start, count);
+            }
+            for (int n = 0; n < 3000; ++n)
+            {
+                solveLeadPreampSample (*single, x[(size_t)n]);
+                singleIterations += single->lastIterations;
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]),
+                           std::bit_cast<std::uint64_t> (handOverLeadLanes (*single)))
+                    << n << " block " << blockLength;
+            }
+            EXPECT_EQ (blockIterations, singleIterations);
+            EXPECT_EQ (y[1234], block->restState[7].v[3]); // the failed sample's output is the rest voltage
+        }
 }
