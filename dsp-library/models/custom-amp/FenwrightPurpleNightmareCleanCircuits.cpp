@@ -586,9 +586,86 @@ struct InlineLaws
     }
 };
 
-// Solver written out for one netlist: the same operations in the same order as Solver, over the
-// entries the netlist can make non-zero only, and the laws inline. It skips only products with
-// entries that are exactly zero, so values agree with Solver's (a zero may differ in its sign).
+// The inline solve's elimination order over the unknowns (active indices): those no triode touches
+// first, so their pivots and multipliers and what they leave on the rest (the linear part's Schur
+// complement) are formed once per sample; then the triode nodes, the second triode's grid last, where
+// the two stages meet, so an iteration's dependent divisions are few.
+template<int Nodes>
+struct Ordering
+{
+    int order[Nodes]{}, linearCount = 0;
+    int rows[Nodes][Nodes]{}, rowCount[Nodes]{}; // later unknowns with an entry in the pivot's column
+    int cols[Nodes][Nodes]{}, colCount[Nodes]{}; // later unknowns with an entry in the pivot's row
+    bool filled[Nodes][Nodes]{};
+    bool nonlinear[Nodes]{};
+};
+
+template<int Nodes, int Active>
+constexpr Ordering<Active> buildOrdering (const Netlist& net) noexcept
+{
+    Ordering<Active> o{};
+    int index[Nodes]{}, n = 0;
+    for (int k = 0; k < Nodes; ++k)
+        index[k] = (net.activeMask & (1u << k)) ? n++ : -1;
+    auto at = [&] (int t) { return t >= 0 ? index[t] : -1; };
+    auto link = [&] (int a, int b)
+    {
+        a = at (a);
+        b = at (b);
+        if (a >= 0)
+            o.filled[a][a] = true;
+        if (b >= 0)
+            o.filled[b][b] = true;
+        if (a >= 0 && b >= 0)
+            o.filled[a][b] = o.filled[b][a] = true;
+    };
+    for (int e = 0; e < net.elementCount; ++e)
+        link (net.elements[e].p, net.elements[e].q);
+    int lastGrid = -1;
+    for (int t = 0; t < 2; ++t)
+    {
+        const Tube& tube = net.tubes[t];
+        link (tube.grid, tube.cathode);
+        link (tube.grid, tube.plate);
+        link (tube.cathode, tube.plate);
+        for (int terminal : {tube.grid, tube.cathode, tube.plate})
+            if (at (terminal) >= 0)
+                o.nonlinear[at (terminal)] = true;
+        if (t == 1)
+            lastGrid = at (tube.grid);
+    }
+    int m = 0;
+    for (int k = 0; k < n; ++k)
+        if (!o.nonlinear[k])
+            o.order[m++] = k;
+    o.linearCount = m;
+    for (int k = 0; k < n; ++k)
+        if (o.nonlinear[k] && k != lastGrid)
+            o.order[m++] = k;
+    if (lastGrid >= 0)
+        o.order[m++] = lastGrid;
+    for (int c = 0; c < n; ++c)
+        for (int r = c + 1; r < n; ++r)
+            if (o.filled[o.order[r]][o.order[c]])
+                for (int k = c + 1; k < n; ++k)
+                    if (o.filled[o.order[c]][o.order[k]])
+                        o.filled[o.order[r]][o.order[k]] = true;
+    for (int c = 0; c < n; ++c)
+    {
+        for (int r = c + 1; r < n; ++r)
+            if (o.filled[o.order[r]][o.order[c]])
+                o.rows[c][o.rowCount[c]++] = o.order[r];
+        for (int k = c + 1; k < n; ++k)
+            if (o.filled[o.order[c]][o.order[k]])
+                o.cols[c][o.colCount[c]++] = o.order[k];
+    }
+    return o;
+}
+
+// Solver written out for one netlist over the entries the netlist can make non-zero only, the laws
+// inline, the unknowns eliminated in the Ordering's order and the own-equation updates through
+// reciprocals formed once per sample: the same residuals and stopping rule as Solver, the values
+// agreeing with Solver's to rounding.
 template<typename Circuit, const Netlist& Net>
 struct InlineSolver
 {
@@ -596,6 +673,8 @@ struct InlineSolver
     static constexpr Structure<N> S = buildStructure<N> (Net);
     static constexpr int A = S.activeCount;
     static constexpr int E = Net.elementCount;
+    static constexpr Ordering<A> O = buildOrdering<N, A> (Net);
+    static constexpr int Lc = O.linearCount;
 
     InlineSolver (Circuit& circuit, const InlineLaws (&tubeLaws)[2]) noexcept : c (circuit), laws (tubeLaws) {}
 
@@ -605,6 +684,11 @@ struct InlineSolver
     double rhs[N];
     double g[Circuit::capacitorCount];
     double jac[A][A], v[A], delta[A], tubeCurrent[N];
+    double linear[A][A];   // -a, then the linear pivots' rows and the Schur complement
+    double mult[A][A];     // the linear pivots' multipliers [row][position]
+    double inverse[A];     // pivots' reciprocals
+    double ownInverse[N];  // 1 / a[R][R] of the rows solved from their own equation
+    bool linearOk = true;  // every linear pivot non-zero and finite
 
     template<int T>
     [[gnu::always_inline]] double known() const noexcept
@@ -637,33 +721,69 @@ struct InlineSolver
             return known<T>();
     }
 
-    template<int P, int Q>
+    // The matrix part (Matrix) and the right-hand side (Rhs) of one element's stamp.
+    template<bool Matrix, bool Rhs, int P, int Q>
     [[gnu::always_inline]] void stampConductance (double conductance) noexcept
     {
         if constexpr (P >= 0)
         {
-            a[P][P] += conductance;
+            if constexpr (Matrix)
+                a[P][P] += conductance;
             if constexpr (Q >= 0)
-                a[P][Q] -= conductance;
-            else
+            {
+                if constexpr (Matrix)
+                    a[P][Q] -= conductance;
+            }
+            else if constexpr (Rhs)
                 rhs[P] += conductance * known<Q>();
         }
         if constexpr (Q >= 0)
         {
-            a[Q][Q] += conductance;
+            if constexpr (Matrix)
+                a[Q][Q] += conductance;
             if constexpr (P >= 0)
-                a[Q][P] -= conductance;
-            else
+            {
+                if constexpr (Matrix)
+                    a[Q][P] -= conductance;
+            }
+            else if constexpr (Rhs)
                 rhs[Q] += conductance * known<P>();
         }
     }
 
-    [[gnu::always_inline]] void buildLinearPart() noexcept
+    // The sample's right-hand side: the known voltages through their conductances, the companions'
+    // sources.
+    [[gnu::always_inline]] void buildRhs() noexcept
+    {
+        unrolled<N> ([&] (auto r) { rhs[r] = 0.0; });
+        unrolled<E> (
+            [&] (auto e)
+            {
+                constexpr Element el = Net.elements[e];
+                if constexpr (el.history < 0)
+                    stampConductance<false, true, el.p, el.q> (c.values[el.value]);
+                else
+                {
+                    const double gc = g[el.history];
+                    if (gc == 0.0)
+                        return;
+                    stampConductance<false, true, el.p, el.q> (gc);
+                    const double j = gc * (before<el.p>() - before<el.q>()) + c.histories[el.history];
+                    if constexpr (el.p >= 0)
+                        rhs[el.p] += j;
+                    if constexpr (el.q >= 0)
+                        rhs[el.q] -= j;
+                }
+            });
+    }
+
+    // What stays while the circuit's values and rate do: the conductance matrix, the own-equation
+    // reciprocals and the linear nodes' elimination.
+    [[gnu::always_inline]] void prepare() noexcept
     {
         unrolled<N> (
             [&] (auto r)
             {
-                rhs[r] = 0.0;
                 unrolled<N> (
                     [&] (auto k)
                     {
@@ -677,20 +797,63 @@ struct InlineSolver
             {
                 constexpr Element el = Net.elements[e];
                 if constexpr (el.history < 0)
-                    stampConductance<el.p, el.q> (c.values[el.value]);
+                    stampConductance<true, false, el.p, el.q> (c.values[el.value]);
                 else
                 {
                     const double gc = 2.0 * c.values[el.value] * fs;
                     g[el.history] = gc;
                     if (gc == 0.0)
                         return;
-                    stampConductance<el.p, el.q> (gc);
-                    const double j = gc * (before<el.p>() - before<el.q>()) + c.histories[el.history];
-                    if constexpr (el.p >= 0)
-                        rhs[el.p] += j;
-                    if constexpr (el.q >= 0)
-                        rhs[el.q] -= j;
+                    stampConductance<true, false, el.p, el.q> (gc);
                 }
+            });
+        unrolled<N> (
+            [&] (auto n)
+            {
+                if constexpr (((Net.cathodeMask | Net.linearMask) & (1u << n)) != 0)
+                    ownInverse[n] = 1.0 / a[n][n];
+            });
+        unrolled<A> (
+            [&] (auto r)
+            {
+                unrolled<A> (
+                    [&] (auto k)
+                    {
+                        if constexpr (O.filled[r][k])
+                        {
+                            constexpr int nr = S.active[r], nk = S.active[k];
+                            if constexpr (S.linked[nr][nk])
+                                linear[r][k] = -a[nr][nk];
+                            else
+                                linear[r][k] = -0.0;
+                        }
+                    });
+            });
+        linearOk = true;
+        unrolled<Lc> (
+            [&] (auto col)
+            {
+                constexpr int cc = col, pc = O.order[cc];
+                if (!(linear[pc][pc] != 0.0) || !std::isfinite (linear[pc][pc]))
+                {
+                    linearOk = false;
+                    return;
+                }
+                const double inv = 1.0 / linear[pc][pc];
+                inverse[pc] = inv;
+                unrolled<O.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = O.rows[cc][ri];
+                        const double m = linear[r][pc] * inv;
+                        mult[r][cc] = m;
+                        unrolled<O.colCount[cc]> (
+                            [&] (auto ki)
+                            {
+                                constexpr int k = O.cols[cc][ki];
+                                linear[r][k] -= m * linear[pc][k];
+                            });
+                    });
             });
     }
 
@@ -717,7 +880,7 @@ struct InlineSolver
                 if constexpr (k != R && S.linked[R][k])
                     s -= a[R][k] * c.estimate[k];
             });
-        return s / a[R][R];
+        return s * ownInverse[R];
     }
 
     template<int T>
@@ -776,47 +939,52 @@ struct InlineSolver
                 unrolled<A> (
                     [&] (auto k)
                     {
-                        if constexpr (S.filled[r][k])
-                        {
-                            constexpr int nr = S.active[r], nk = S.active[k];
-                            if constexpr (S.linked[nr][nk])
-                                jac[r][k] = -a[nr][nk];
-                            else
-                                jac[r][k] = -0.0;
-                        }
+                        if constexpr (O.filled[r][k] && O.nonlinear[r] && O.nonlinear[k])
+                            jac[r][k] = linear[r][k];
                     });
             });
         addTube<0> (f);
         addTube<1> (f);
         unrolled<A> ([&] (auto r) { v[r] = f[S.active[r]]; });
-        constexpr const SparsePattern& p = S.sparse;
-        double inverse[A];
-        bool ok = true;
-        unrolled<A> (
+        if (!linearOk)
+            return false;
+        unrolled<Lc> (
             [&] (auto col)
             {
-                constexpr int cc = col;
+                constexpr int cc = col, pc = O.order[cc];
+                unrolled<O.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = O.rows[cc][ri];
+                        v[r] -= mult[r][cc] * v[pc];
+                    });
+            });
+        bool ok = true;
+        unrolled<A - Lc> (
+            [&] (auto at)
+            {
+                constexpr int cc = Lc + at, pc = O.order[cc];
                 if (!ok)
                     return;
-                if (!(jac[cc][cc] != 0.0) || !std::isfinite (jac[cc][cc]))
+                if (!(jac[pc][pc] != 0.0) || !std::isfinite (jac[pc][pc]))
                 {
                     ok = false;
                     return;
                 }
-                const double inv = 1.0 / jac[cc][cc];
-                inverse[cc] = inv;
-                unrolled<p.rowCount[cc]> (
+                const double inv = 1.0 / jac[pc][pc];
+                inverse[pc] = inv;
+                unrolled<O.rowCount[cc]> (
                     [&] (auto ri)
                     {
-                        constexpr int r = p.rows[cc][ri];
-                        const double m = jac[r][cc] * inv;
-                        unrolled<p.colCount[cc]> (
+                        constexpr int r = O.rows[cc][ri];
+                        const double m = jac[r][pc] * inv;
+                        unrolled<O.colCount[cc]> (
                             [&] (auto ki)
                             {
-                                constexpr int k = p.cols[cc][ki];
-                                jac[r][k] -= m * jac[cc][k];
+                                constexpr int k = O.cols[cc][ki];
+                                jac[r][k] -= m * jac[pc][k];
                             });
-                        v[r] -= m * v[cc];
+                        v[r] -= m * v[pc];
                     });
             });
         if (!ok)
@@ -824,23 +992,27 @@ struct InlineSolver
         unrolled<A> (
             [&] (auto back)
             {
-                constexpr int r = A - 1 - back;
+                constexpr int cc = A - 1 - back, r = O.order[cc];
                 double s = v[r];
-                unrolled<p.colCount[r]> (
+                unrolled<O.colCount[cc]> (
                     [&] (auto ki)
                     {
-                        constexpr int k = p.cols[r][ki];
-                        s -= jac[r][k] * delta[k];
+                        constexpr int k = O.cols[cc][ki];
+                        if constexpr (cc < Lc)
+                            s -= linear[r][k] * delta[k];
+                        else
+                            s -= jac[r][k] * delta[k];
                     });
                 delta[r] = s * inverse[r];
             });
         return true;
     }
 
-    [[gnu::always_inline]] double run (double x) noexcept
+    // One sample after prepare().
+    [[gnu::always_inline]] double step (double x) noexcept
     {
         c.input = x;
-        buildLinearPart();
+        buildRhs();
         unrolled<N> ([&] (auto n) { c.estimate[n] = 2.0 * c.previous[n] - c.beforePrevious[n]; });
 
         int limit = c.iterationLimit, i = 0, total = 0;
@@ -986,7 +1158,34 @@ double solveInline (Circuit& circuit, double grid, double (*reference) (Circuit&
         !laws[1].read (*circuit.tubeB))
         return reference (circuit, grid);
     InlineSolver<Circuit, Net> s (circuit, laws);
-    return s.run (grid);
+    s.prepare();
+    return s.step (grid);
+}
+
+template<typename Circuit, const Netlist& Net>
+std::int64_t solveInlineBlock (Circuit& circuit, const double* in, double* out, int count,
+                               double (*reference) (Circuit&, double)) noexcept
+{
+    std::int64_t iterations = 0;
+    InlineLaws laws[2];
+    if (circuit.tubeA == nullptr || circuit.tubeB == nullptr || !laws[0].read (*circuit.tubeA) ||
+        !laws[1].read (*circuit.tubeB))
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            out[i] = reference (circuit, in[i]);
+            iterations += circuit.lastIterations;
+        }
+        return iterations;
+    }
+    InlineSolver<Circuit, Net> s (circuit, laws);
+    s.prepare();
+    for (int i = 0; i < count; ++i)
+    {
+        out[i] = s.step (in[i]);
+        iterations += circuit.lastIterations;
+    }
+    return iterations;
 }
 } // namespace
 
@@ -998,5 +1197,17 @@ double solveCleanInputSample (CleanInputCircuit& circuit, double grid) noexcept
 double solveCleanOutputSample (CleanOutputCircuit& circuit, double grid) noexcept
 {
     return solveInline<CleanOutputCircuit, outputNetlist> (circuit, grid, &solveCleanOutputSampleReference);
+}
+
+std::int64_t solveCleanInputBlock (CleanInputCircuit& circuit, const double* grid, double* out, int count) noexcept
+{
+    return solveInlineBlock<CleanInputCircuit, inputNetlist> (circuit, grid, out, count,
+                                                              &solveCleanInputSampleReference);
+}
+
+std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* grid, double* out, int count) noexcept
+{
+    return solveInlineBlock<CleanOutputCircuit, outputNetlist> (circuit, grid, out, count,
+                                                                &solveCleanOutputSampleReference);
 }
 } // namespace VantorLib

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 using namespace VantorLib;
 
@@ -118,16 +123,33 @@ TEST (FenwrightPurpleNightmareCleanCircuits, SolvingAllocatesNothing)
     });
 }
 
-// The inline solves against the generic ones through the laws' virtual calls and dense sums: equal
-// node voltages, histories and iteration counts (== lets a zero differ in sign only) over drive from
-// silence to clipping, knob and bright-switch steps, a failed sample and two rates.
+// The inline solves against the generic ones through the laws' virtual calls and dense sums over drive
+// from silence to clipping, knob and bright-switch steps, a failed sample and two rates. The inline
+// solves eliminate in another order and multiply by stored reciprocals, so they agree to rounding:
+// node voltages within 1e-9 relative (to 1 V), histories within 1e-8 of the largest (or of 1 uA), the same
+// iterations on nearly every sample.
 TEST (FenwrightPurpleNightmareCleanCircuits, InlineSolvesMatchTheGenericSolves)
 {
     for (const float rate : {48000.0f, 192000.0f})
     {
         CleanInputCircuit in (&triodeTubeVantor, rate), inRef (&triodeTubeVantor, rate);
         CleanOutputCircuit out (&triodeTubeVantor, rate), outRef (&triodeTubeVantor, rate);
-        long iterations = 0;
+        long iterations = 0, otherIterations = 0;
+        double worstNode = 0.0, worstHistory = 0.0;
+        auto compare = [&] (const auto& a, const auto& b)
+        {
+            double largest = 0.0, apart = 0.0;
+            for (size_t k = 0; k < std::size (a.solution); ++k)
+                worstNode = std::max (worstNode, std::abs (a.solution[k] - b.solution[k]) /
+                                                     std::max (1.0, std::abs (b.solution[k])));
+            for (size_t k = 0; k < std::size (a.histories); ++k)
+            {
+                largest = std::max (largest, std::abs (b.histories[k]));
+                apart = std::max (apart, std::abs (a.histories[k] - b.histories[k]));
+            }
+            worstHistory = std::max (worstHistory, apart / std::max (largest, 1e-6));
+            otherIterations += a.lastIterations != b.lastIterations;
+        };
         for (int n = 0; n < 20000; ++n)
         {
             const double t = n / (double)rate;
@@ -144,19 +166,48 @@ TEST (FenwrightPurpleNightmareCleanCircuits, InlineSolvesMatchTheGenericSolves)
                     c->values[CleanInputCircuit::brightCapacitance] = (n / 3000) % 2 == 0 ? 0.0 : 120e-12;
                 }
             const double g = solveCleanInputSample (in, x);
-            ASSERT_EQ (g, solveCleanInputSampleReference (inRef, x)) << n;
-            ASSERT_EQ (in.lastIterations, inRef.lastIterations) << n;
+            const double gRef = solveCleanInputSampleReference (inRef, x);
             const double y = solveCleanOutputSample (out, g);
-            ASSERT_EQ (y, solveCleanOutputSampleReference (outRef, g)) << n;
-            ASSERT_EQ (out.lastIterations, outRef.lastIterations) << n;
+            const double yRef = solveCleanOutputSampleReference (outRef, gRef);
+            ASSERT_EQ (std::isnan (g), std::isnan (gRef)) << n;
+            ASSERT_EQ (std::isnan (y), std::isnan (yRef)) << n;
+            compare (in, inRef);
+            compare (out, outRef);
             iterations += in.lastIterations + out.lastIterations;
-            for (int k = 0; k < 12; ++k)
-                ASSERT_TRUE (in.solution[k] == inRef.solution[k] && in.histories[k] == inRef.histories[k]) << n << " " << k;
-            for (int k = 0; k < 8; ++k)
-                ASSERT_EQ (out.solution[k], outRef.solution[k]) << n << " " << k;
-            for (int k = 0; k < 7; ++k)
-                ASSERT_EQ (out.histories[k], outRef.histories[k]) << n << " " << k;
         }
+        EXPECT_LE (worstNode, 1e-9);
+        EXPECT_LE (worstHistory, 1e-8);
+        EXPECT_LE (otherIterations, 20);
         EXPECT_GT (iterations, 20000 * 5 / 2); // the drive made the solves work
+    }
+}
+
+// The block entries are the per-sample solves bit for bit, through a failed sample and for blocks of
+// any length.
+TEST (FenwrightPurpleNightmareCleanCircuits, BlockSolvesAreThePerSampleSolves)
+{
+    for (const int blockLength : {1, 5, 64})
+    {
+        CleanInputCircuit in (&triodeTubeVantor, 192000.0f), inSingle (&triodeTubeVantor, 192000.0f);
+        CleanOutputCircuit out (&triodeTubeVantor, 192000.0f), outSingle (&triodeTubeVantor, 192000.0f);
+        std::vector<double> x (3000), y (3000);
+        for (int n = 0; n < 3000; ++n)
+            x[(size_t)n] = n == 1234 ? std::numeric_limits<double>::quiet_NaN() : 4.0 * std::sin (0.01 * n);
+        std::int64_t blockIterations = 0, singleIterations = 0;
+        for (int start = 0; start < 3000; start += blockLength)
+        {
+            const int count = std::min (blockLength, 3000 - start);
+            blockIterations += solveCleanInputBlock (in, x.data() + start, y.data() + start, count);
+            blockIterations += solveCleanOutputBlock (out, y.data() + start, y.data() + start, count);
+        }
+        for (int n = 0; n < 3000; ++n)
+        {
+            const double g = solveCleanInputSample (inSingle, x[(size_t)n]);
+            singleIterations += inSingle.lastIterations;
+            const double v = solveCleanOutputSample (outSingle, g);
+            singleIterations += outSingle.lastIterations;
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (v)) << n;
+        }
+        EXPECT_EQ (blockIterations, singleIterations);
     }
 }
