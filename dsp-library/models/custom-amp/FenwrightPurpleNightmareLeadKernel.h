@@ -147,7 +147,10 @@ constexpr bool isLinearNode (int node) noexcept
 template<int Count, typename F>
 [[gnu::always_inline]] inline void unrolled (F&& f) noexcept
 {
-    [&]<int... I> (std::integer_sequence<int, I...>) { (f (std::integral_constant<int, I>{}), ...); }(
+    [&]<int... I> (std::integer_sequence<int, I...>) __attribute__ ((always_inline))
+    {
+        (f (std::integral_constant<int, I>{}), ...);
+    }(
         std::make_integer_sequence<int, Count>{});
 }
 
@@ -459,7 +462,9 @@ struct Solve
     [[gnu::always_inline]] bool step (double sample) noexcept
     {
         c.laneInputs[0] = sample;
-        known[1] = load (c.laneInputs);
+        // Put together from scalars: a vector load of the lanes just written one by one would wait
+        // for the stores to retire.
+        known[1] = V{sample, c.laneInputs[1], c.laneInputs[2], c.laneInputs[3]};
         knownBefore[1] = load (c.previousInput.v);
         unrolled<H> ([&] (auto h) { hist[h] = load (c.histories[h].v); });
         unrolled<N> (
