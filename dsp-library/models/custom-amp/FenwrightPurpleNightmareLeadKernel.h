@@ -143,6 +143,39 @@ constexpr bool isLinearNode (int node) noexcept
     return false;
 }
 
+// A linear node's step as a sum over the forward-eliminated residuals of the linear nodes (fromF) and
+// the triode nodes' steps (fromD), so an iteration forms the five in parallel once the triode nodes'
+// steps are known instead of back-substituting them one after another.
+struct Reach
+{
+    bool fromF[N][N], fromD[N][N];
+};
+
+constexpr Reach buildReach() noexcept
+{
+    Reach q{};
+    for (int at = linearCount - 1; at >= 0; --at)
+    {
+        const int l = reduced.order[at];
+        q.fromF[l][l] = true;
+        for (int ki = 0; ki < reduced.colCount[at]; ++ki)
+        {
+            const int k = reduced.cols[at][ki];
+            if (isLinearNode (k))
+                for (int j = 0; j < N; ++j)
+                {
+                    q.fromF[l][j] = q.fromF[l][j] || q.fromF[k][j];
+                    q.fromD[l][j] = q.fromD[l][j] || q.fromD[k][j];
+                }
+            else
+                q.fromD[l][k] = true;
+        }
+    }
+    return q;
+}
+
+constexpr Reach reach = buildReach();
+
 // f (index) for index = 0 .. Count-1, in order, each index a constant expression.
 template<int Count, typename F>
 [[gnu::always_inline]] inline void unrolled (F&& f) noexcept
@@ -232,6 +265,7 @@ struct Solve
     M live[H]; // companions with a non-zero conductance
     V negA[N][N];         // -A; after the per-sample elimination, the linear rows' U and the Schur complement
     V mult[N][linearCount]; // the linear pivots' multipliers
+    V byF[N][N], byD[N][N];  // the linear nodes' steps over reach's terms
     V jac[N][N], f[N], d[N], inverse[N];
     Law lawA, lawB;
     V stepFactor, tolerance;
@@ -327,6 +361,36 @@ struct Solve
                                 constexpr int k = reduced.cols[cc][ki];
                                 negA[r][k] -= m * negA[pc][k];
                             });
+                    });
+            });        unrolled<linearCount> (
+            [&] (auto back)
+            {
+                constexpr int at = linearCount - 1 - back, l = reduced.order[at];
+                unrolled<N> (
+                    [&] (auto j)
+                    {
+                        if constexpr (reach.fromF[l][j])
+                            byF[l][j] = V{};
+                        if constexpr (reach.fromD[l][j])
+                            byD[l][j] = V{};
+                    });
+                byF[l][l] = inverse[l];
+                unrolled<reduced.colCount[at]> (
+                    [&] (auto ki)
+                    {
+                        constexpr int k = reduced.cols[at][ki];
+                        const V u = negA[l][k] * inverse[l];
+                        if constexpr (isLinearNode (k))
+                            unrolled<N> (
+                                [&] (auto j)
+                                {
+                                    if constexpr (reach.fromF[k][j])
+                                        byF[l][j] -= u * byF[k][j];
+                                    if constexpr (reach.fromD[k][j])
+                                        byD[l][j] -= u * byD[k][j];
+                                });
+                        else
+                            byD[l][k] -= u;
                     });
             });
     }
@@ -429,7 +493,7 @@ struct Solve
                         f[r] -= m * f[pc];
                     });
             });
-        unrolled<N> (
+        unrolled<N - linearCount> (
             [&] (auto back)
             {
                 constexpr int cc = N - 1 - back, r = reduced.order[cc];
@@ -438,12 +502,28 @@ struct Solve
                     [&] (auto ki)
                     {
                         constexpr int k = reduced.cols[cc][ki];
-                        if constexpr (cc < linearCount)
-                            s -= negA[r][k] * d[k];
-                        else
-                            s -= jac[r][k] * d[k];
+                        s -= jac[r][k] * d[k];
                     });
                 d[r] = s * inverse[r];
+            });
+        unrolled<linearCount> (
+            [&] (auto at)
+            {
+                constexpr int l = reduced.order[at];
+                V s{};
+                unrolled<N> (
+                    [&] (auto j)
+                    {
+                        if constexpr (reach.fromF[l][j])
+                            s += byF[l][j] * f[j];
+                    });
+                unrolled<N> (
+                    [&] (auto j)
+                    {
+                        if constexpr (reach.fromD[l][j])
+                            s += byD[l][j] * d[j];
+                    });
+                d[l] = s;
             });
     }
 
