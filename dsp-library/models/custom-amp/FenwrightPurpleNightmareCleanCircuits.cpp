@@ -499,7 +499,10 @@ constexpr Structure<Nodes> buildStructure (const Netlist& net) noexcept
 template<int Count, typename F>
 [[gnu::always_inline]] inline void unrolled (F&& f) noexcept
 {
-    [&]<int... I> (std::integer_sequence<int, I...>) { (f (std::integral_constant<int, I>{}), ...); }(
+    [&]<int... I> (std::integer_sequence<int, I...>) __attribute__ ((always_inline))
+    {
+        (f (std::integral_constant<int, I>{}), ...);
+    }(
         std::make_integer_sequence<int, Count>{});
 }
 
@@ -598,6 +601,9 @@ struct Ordering
     int cols[Nodes][Nodes]{}, colCount[Nodes]{}; // later unknowns with an entry in the pivot's row
     bool filled[Nodes][Nodes]{};
     bool nonlinear[Nodes]{};
+    // A linear unknown's step as a sum over the linear unknowns' forward-eliminated residuals (fromF)
+    // and the triode unknowns' steps (fromD): formed in parallel instead of back-substituted in turn.
+    bool fromF[Nodes][Nodes]{}, fromD[Nodes][Nodes]{};
 };
 
 template<int Nodes, int Active>
@@ -659,6 +665,23 @@ constexpr Ordering<Active> buildOrdering (const Netlist& net) noexcept
             if (o.filled[o.order[c]][o.order[k]])
                 o.cols[c][o.colCount[c]++] = o.order[k];
     }
+    for (int at = o.linearCount - 1; at >= 0; --at)
+    {
+        const int l = o.order[at];
+        o.fromF[l][l] = true;
+        for (int ki = 0; ki < o.colCount[at]; ++ki)
+        {
+            const int k = o.cols[at][ki];
+            if (!o.nonlinear[k])
+                for (int j = 0; j < n; ++j)
+                {
+                    o.fromF[l][j] = o.fromF[l][j] || o.fromF[k][j];
+                    o.fromD[l][j] = o.fromD[l][j] || o.fromD[k][j];
+                }
+            else
+                o.fromD[l][k] = true;
+        }
+    }
     return o;
 }
 
@@ -686,6 +709,7 @@ struct InlineSolver
     double jac[A][A], v[A], delta[A], tubeCurrent[N];
     double linear[A][A];   // -a, then the linear pivots' rows and the Schur complement
     double mult[A][A];     // the linear pivots' multipliers [row][position]
+    double byF[A][A], byD[A][A]; // the linear unknowns' steps over the Ordering's terms
     double inverse[A];     // pivots' reciprocals
     double ownInverse[N];  // 1 / a[R][R] of the rows solved from their own equation
     bool linearOk = true;  // every linear pivot non-zero and finite
@@ -854,6 +878,38 @@ struct InlineSolver
                                 linear[r][k] -= m * linear[pc][k];
                             });
                     });
+            });        if (!linearOk)
+            return;
+        unrolled<Lc> (
+            [&] (auto back)
+            {
+                constexpr int at = Lc - 1 - back, l = O.order[at];
+                unrolled<A> (
+                    [&] (auto j)
+                    {
+                        if constexpr (O.fromF[l][j])
+                            byF[l][j] = 0.0;
+                        if constexpr (O.fromD[l][j])
+                            byD[l][j] = 0.0;
+                    });
+                byF[l][l] = inverse[l];
+                unrolled<O.colCount[at]> (
+                    [&] (auto ki)
+                    {
+                        constexpr int k = O.cols[at][ki];
+                        const double u = linear[l][k] * inverse[l];
+                        if constexpr (!O.nonlinear[k])
+                            unrolled<A> (
+                                [&] (auto j)
+                                {
+                                    if constexpr (O.fromF[k][j])
+                                        byF[l][j] -= u * byF[k][j];
+                                    if constexpr (O.fromD[k][j])
+                                        byD[l][j] -= u * byD[k][j];
+                                });
+                        else
+                            byD[l][k] -= u;
+                    });
             });
     }
 
@@ -989,7 +1045,7 @@ struct InlineSolver
             });
         if (!ok)
             return false;
-        unrolled<A> (
+        unrolled<A - Lc> (
             [&] (auto back)
             {
                 constexpr int cc = A - 1 - back, r = O.order[cc];
@@ -998,12 +1054,28 @@ struct InlineSolver
                     [&] (auto ki)
                     {
                         constexpr int k = O.cols[cc][ki];
-                        if constexpr (cc < Lc)
-                            s -= linear[r][k] * delta[k];
-                        else
-                            s -= jac[r][k] * delta[k];
+                        s -= jac[r][k] * delta[k];
                     });
                 delta[r] = s * inverse[r];
+            });
+        unrolled<Lc> (
+            [&] (auto at)
+            {
+                constexpr int l = O.order[at];
+                double s = 0.0;
+                unrolled<A> (
+                    [&] (auto j)
+                    {
+                        if constexpr (O.fromF[l][j])
+                            s += byF[l][j] * v[j];
+                    });
+                unrolled<A> (
+                    [&] (auto j)
+                    {
+                        if constexpr (O.fromD[l][j])
+                            s += byD[l][j] * delta[j];
+                    });
+                delta[l] = s;
             });
         return true;
     }
