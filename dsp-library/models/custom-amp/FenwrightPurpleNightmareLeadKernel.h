@@ -11,6 +11,7 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <immintrin.h>
 #include <utility>
 
@@ -134,6 +135,26 @@ constexpr Pattern pattern = buildPattern (nodeOrder);
 constexpr int linearCount = 5;
 constexpr int solveOrder[N] = {coupledA, potTop, potWiper, bypassB, loadB, cathodeA, plateA, cathodeB, plateB, gridB};
 constexpr Pattern reduced = buildPattern (solveOrder);
+
+// The triode nodes' solve (Solve::eliminate) is written for this structure: after the linear nodes,
+// each window's cathode and plate couple to each other, to gridB (plateA; cathodeB and plateB) and to
+// nothing else.
+constexpr bool triodeStructureIs (int at, std::initializer_list<int> later) noexcept
+{
+    if (reduced.colCount[at] != (int)later.size() || reduced.rowCount[at] != (int)later.size())
+        return false;
+    int i = 0;
+    for (int node : later)
+    {
+        if (reduced.cols[at][i] != node || reduced.rows[at][i] != node)
+            return false;
+        ++i;
+    }
+    return true;
+}
+static_assert (triodeStructureIs (5, {plateA}) && triodeStructureIs (6, {gridB}) &&
+               triodeStructureIs (7, {plateB, gridB}) && triodeStructureIs (8, {gridB}) &&
+               triodeStructureIs (9, {}));
 
 constexpr bool isLinearNode (int node) noexcept
 {
@@ -474,38 +495,29 @@ struct Solve
                         f[r] -= mult[r][cc] * f[pc];
                     });
             });
-        unrolled<N - linearCount> (
-            [&] (auto at)
-            {
-                constexpr int cc = linearCount + at, pc = reduced.order[cc];
-                inverse[pc] = splat (1.0) / jac[pc][pc];
-                unrolled<reduced.rowCount[cc]> (
-                    [&] (auto ri)
-                    {
-                        constexpr int r = reduced.rows[cc][ri];
-                        const V m = jac[r][pc] * inverse[pc];
-                        unrolled<reduced.colCount[cc]> (
-                            [&] (auto ki)
-                            {
-                                constexpr int k = reduced.cols[cc][ki];
-                                jac[r][k] -= m * jac[pc][k];
-                            });
-                        f[r] -= m * f[pc];
-                    });
-            });
-        unrolled<N - linearCount> (
-            [&] (auto back)
-            {
-                constexpr int cc = N - 1 - back, r = reduced.order[cc];
-                V s = f[r];
-                unrolled<reduced.colCount[cc]> (
-                    [&] (auto ki)
-                    {
-                        constexpr int k = reduced.cols[cc][ki];
-                        s -= jac[r][k] * d[k];
-                    });
-                d[r] = s * inverse[r];
-            });
+        // The triode nodes: each window's cathode and plate as a 2x2 block through its determinant's
+        // reciprocal, both blocks' parts folded into gridB, gridB's step, then the blocks' steps.
+        const V one = splat (1.0);
+        const V detA = jac[cathodeA][cathodeA] * jac[plateA][plateA] - jac[cathodeA][plateA] * jac[plateA][cathodeA];
+        const V detB = jac[cathodeB][cathodeB] * jac[plateB][plateB] - jac[cathodeB][plateB] * jac[plateB][cathodeB];
+        const V idA = one / detA, idB = one / detB;
+        // inverse(A) (f_kA, f_pA) and inverse(A) (0, J[pA][gB])
+        const V zkA = (jac[plateA][plateA] * f[cathodeA] - jac[cathodeA][plateA] * f[plateA]) * idA;
+        const V zpA = (jac[cathodeA][cathodeA] * f[plateA] - jac[plateA][cathodeA] * f[cathodeA]) * idA;
+        const V wkA = -(jac[cathodeA][plateA] * jac[plateA][gridB]) * idA;
+        const V wpA = (jac[cathodeA][cathodeA] * jac[plateA][gridB]) * idA;
+        // inverse(B) (f_kB, f_pB) and inverse(B) (J[kB][gB], J[pB][gB])
+        const V zkB = (jac[plateB][plateB] * f[cathodeB] - jac[cathodeB][plateB] * f[plateB]) * idB;
+        const V zpB = (jac[cathodeB][cathodeB] * f[plateB] - jac[plateB][cathodeB] * f[cathodeB]) * idB;
+        const V wkB = (jac[plateB][plateB] * jac[cathodeB][gridB] - jac[cathodeB][plateB] * jac[plateB][gridB]) * idB;
+        const V wpB = (jac[cathodeB][cathodeB] * jac[plateB][gridB] - jac[plateB][cathodeB] * jac[cathodeB][gridB]) * idB;
+        const V pivot = jac[gridB][gridB] - jac[gridB][plateA] * wpA - (jac[gridB][cathodeB] * wkB + jac[gridB][plateB] * wpB);
+        const V rest = f[gridB] - jac[gridB][plateA] * zpA - (jac[gridB][cathodeB] * zkB + jac[gridB][plateB] * zpB);
+        d[gridB] = rest / pivot;
+        d[cathodeA] = zkA - wkA * d[gridB];
+        d[plateA] = zpA - wpA * d[gridB];
+        d[cathodeB] = zkB - wkB * d[gridB];
+        d[plateB] = zpB - wpB * d[gridB];
         unrolled<linearCount> (
             [&] (auto at)
             {
