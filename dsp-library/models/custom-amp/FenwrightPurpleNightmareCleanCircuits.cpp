@@ -502,8 +502,8 @@ template<int Count, typename F>
     [&]<int... I> (std::integer_sequence<int, I...>) __attribute__ ((always_inline))
     {
         (f (std::integral_constant<int, I>{}), ...);
-    }(
-        std::make_integer_sequence<int, Count>{});
+    }
+    (std::make_integer_sequence<int, Count>{});
 }
 
 // The two laws of the clean channel's triodes, inline: the quadratic-to-linear grid law and the Vantor
@@ -591,7 +591,7 @@ struct InlineLaws
 
 // The inline solve's elimination order over the unknowns (active indices): those no triode touches
 // first, so their pivots and multipliers and what they leave on the rest (the linear part's Schur
-// complement) are formed once per sample; then the triode nodes, the second triode's grid last, where
+// complement) are formed once per block; then the triode nodes, the second triode's grid last, where
 // the two stages meet, so an iteration's dependent divisions are few.
 template<int Nodes>
 struct Ordering
@@ -687,7 +687,7 @@ constexpr Ordering<Active> buildOrdering (const Netlist& net) noexcept
 
 // Solver written out for one netlist over the entries the netlist can make non-zero only, the laws
 // inline, the unknowns eliminated in the Ordering's order and the own-equation updates through
-// reciprocals formed once per sample: the same residuals and stopping rule as Solver, the values
+// reciprocals formed once per block: the same residuals and stopping rule as Solver, the values
 // agreeing with Solver's to rounding.
 template<typename Circuit, const Netlist& Net>
 struct InlineSolver
@@ -707,12 +707,12 @@ struct InlineSolver
     double rhs[N];
     double g[Circuit::capacitorCount];
     double jac[A][A], v[A], delta[A], tubeCurrent[N];
-    double linear[A][A];   // -a, then the linear pivots' rows and the Schur complement
-    double mult[A][A];     // the linear pivots' multipliers [row][position]
+    double linear[A][A];         // -a, then the linear pivots' rows and the Schur complement
+    double mult[A][A];           // the linear pivots' multipliers [row][position]
     double byF[A][A], byD[A][A]; // the linear unknowns' steps over the Ordering's terms
-    double inverse[A];     // pivots' reciprocals
-    double ownInverse[N];  // 1 / a[R][R] of the rows solved from their own equation
-    bool linearOk = true;  // every linear pivot non-zero and finite
+    double inverse[A];           // pivots' reciprocals
+    double ownInverse[N];        // 1 / a[R][R] of the rows solved from their own equation
+    bool linearOk = true;        // every linear pivot non-zero and finite
 
     template<int T>
     [[gnu::always_inline]] double known() const noexcept
@@ -858,11 +858,10 @@ struct InlineSolver
             [&] (auto col)
             {
                 constexpr int cc = col, pc = O.order[cc];
+                // A bad pivot fails every iteration of the block's samples (linearOk); the rest is
+                // formed all the same.
                 if (!(linear[pc][pc] != 0.0) || !std::isfinite (linear[pc][pc]))
-                {
                     linearOk = false;
-                    return;
-                }
                 const double inv = 1.0 / linear[pc][pc];
                 inverse[pc] = inv;
                 unrolled<O.rowCount[cc]> (
@@ -878,8 +877,7 @@ struct InlineSolver
                                 linear[r][k] -= m * linear[pc][k];
                             });
                     });
-            });        if (!linearOk)
-            return;
+            });
         unrolled<Lc> (
             [&] (auto back)
             {

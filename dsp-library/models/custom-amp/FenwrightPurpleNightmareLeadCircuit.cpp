@@ -431,7 +431,8 @@ bool refreshLaws (LeadPreampCircuit& c) noexcept
     {
         const auto* grid = tubes[t]->gridLaw;
         const auto* plate = tubes[t]->plateLaw;
-        if (grid == nullptr || plate == nullptr || typeid (*grid) != typeid (VectorizedQuadraticToLinearTriodeGridCurrentModel) ||
+        if (grid == nullptr || plate == nullptr ||
+            typeid (*grid) != typeid (VectorizedQuadraticToLinearTriodeGridCurrentModel) ||
             typeid (*plate) != typeid (VectorizedVantorTriodePlateCurrentModelV2))
             return false;
         LeadLawLanes& law = c.laws[t];
@@ -465,8 +466,8 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
         solveLeadPreampSampleReference (c, sample);
         return;
     }
-    const bool avx = c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx
-                                                                     : c.build == LeadPreampCircuit::Build::avx;
+    const bool avx =
+        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
     if (!(avx ? solveLeadPreampSampleAvx (c, sample) : FenwrightLeadKernel::solveSample (c, sample)))
         returnToRest (c);
 }
@@ -484,8 +485,8 @@ std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, doubl
         }
         return iterations;
     }
-    const bool avx = c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx
-                                                                     : c.build == LeadPreampCircuit::Build::avx;
+    const bool avx =
+        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
     return avx ? solveLeadPreampBlockAvx (c, in, out, count) : FenwrightLeadKernel::solveBlock (c, in, out, count);
 }
 

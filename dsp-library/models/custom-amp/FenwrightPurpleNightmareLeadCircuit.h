@@ -89,8 +89,8 @@ struct LeadPreampCircuit
 // One sample into lane 0; all four lanes solved, node voltages left in `solution`. The laws inline
 // and the lanes as one vector (AVX where the processor has it).
 void solveLeadPreampSample (LeadPreampCircuit& circuit, double sample) noexcept;
-// The same through the laws' virtual calls and a generic elimination: the reference the inline solve
-// reproduces bit for bit, and the path for laws the inline solve does not know.
+// The same through the laws' virtual calls and a generic elimination in node order: the reference the
+// inline solve agrees with to rounding, and the path for laws the inline solve does not know.
 void solveLeadPreampSampleReference (LeadPreampCircuit& circuit, double sample) noexcept;
 // count samples in (in and out may be the same array): each solved as solveLeadPreampSample does, handed
 // over as handOverLeadLanes does, the output written to out; the circuit's values, laws and settings

@@ -2,17 +2,16 @@
 
 // The lead circuit's netlist and its per-sample Newton solve written out for it: the four lanes as
 // one vector, the two laws inline, the elimination over the compile-time structure of the Jacobian,
-// the linear nodes eliminated once per sample. The residuals, laws and stopping rule are the generic
-// reference solve's (solveLeadPreampSampleReference); the elimination order differs, so the two agree
-// to rounding, not bit for bit. Everything here has internal
-// linkage and uses compiler builtins only, so a translation unit may compile it for another
-// instruction set (AVX) without sharing a symbol with the baseline build. Included by
+// the linear nodes eliminated once per block. The residuals, laws and stopping rule are the generic
+// reference solve's (solveLeadPreampSampleReference); the elimination differs, so the two agree to
+// rounding, not bit for bit. Everything here has internal linkage and uses compiler builtins only, so a translation
+// unit may compile it for another instruction set (AVX) without sharing a symbol with the baseline build. Included by
 // FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx.cpp only.
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <immintrin.h>
+#include <initializer_list>
 #include <utility>
 
 #pragma GCC diagnostic push
@@ -128,10 +127,10 @@ constexpr int nodeOrder[N] = {plateA, cathodeA, coupledA, potTop, potWiper, grid
 constexpr Pattern pattern = buildPattern (nodeOrder);
 
 // The inline solve's order: the five nodes without a triode first, so their pivots, multipliers and
-// what they leave on the triode nodes (the linear part's Schur complement) are formed once per sample
-// and every iteration eliminates five nodes only; then each triode's cathode and plate, window A's
-// and window B's independent of each other, and gridB last, where the two chains meet. A Newton
-// iteration then waits on three dependent divisions instead of ten.
+// what they leave on the triode nodes (the linear part's Schur complement) are formed once per block
+// and every iteration eliminates five nodes only; then each window's cathode and plate, window A's
+// and window B's independent of each other, and gridB last, where the two meet. A Newton iteration
+// then waits on two dependent divisions instead of ten.
 constexpr int linearCount = 5;
 constexpr int solveOrder[N] = {coupledA, potTop, potWiper, bypassB, loadB, cathodeA, plateA, cathodeB, plateB, gridB};
 constexpr Pattern reduced = buildPattern (solveOrder);
@@ -153,8 +152,7 @@ constexpr bool triodeStructureIs (int at, std::initializer_list<int> later) noex
     return true;
 }
 static_assert (triodeStructureIs (5, {plateA}) && triodeStructureIs (6, {gridB}) &&
-               triodeStructureIs (7, {plateB, gridB}) && triodeStructureIs (8, {gridB}) &&
-               triodeStructureIs (9, {}));
+               triodeStructureIs (7, {plateB, gridB}) && triodeStructureIs (8, {gridB}) && triodeStructureIs (9, {}));
 
 constexpr bool isLinearNode (int node) noexcept
 {
@@ -204,8 +202,8 @@ template<int Count, typename F>
     [&]<int... I> (std::integer_sequence<int, I...>) __attribute__ ((always_inline))
     {
         (f (std::integral_constant<int, I>{}), ...);
-    }(
-        std::make_integer_sequence<int, Count>{});
+    }
+    (std::make_integer_sequence<int, Count>{});
 }
 
 // Four lanes of doubles; without AVX the compiler runs them as two SSE2 halves.
@@ -230,34 +228,34 @@ typedef long long M __attribute__ ((vector_size (32)));
 {
 #if defined(__AVX__)
     // The vector ternary would compare the mask as integers, which AVX does not have at this width.
-    return (V) _mm256_blendv_pd ((__m256d) b, (__m256d) a, (__m256d) m);
+    return (V)_mm256_blendv_pd ((__m256d)b, (__m256d)a, (__m256d)m);
 #else
-    return (V) (((M) a & m) | ((M) b & ~m));
+    return (V)(((M)a & m) | ((M)b & ~m));
 #endif
 }
 [[gnu::always_inline]] inline V keep (M m, V a) noexcept
 {
-    return (V) ((M) a & m);
+    return (V)((M)a & m);
 }
 [[gnu::always_inline]] inline V magnitude (V x) noexcept
 {
-    return (V) ((M) x & (M){0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL});
+    return (V)((M)x & (M){0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL, 0x7fffffffffffffffLL});
 }
 [[gnu::always_inline]] inline V root (V x) noexcept
 {
 #ifdef __AVX__
-    return (V) __builtin_ia32_sqrtpd256 ((__v4df) x);
+    return (V)__builtin_ia32_sqrtpd256 ((__v4df)x);
 #else
     typedef double Half __attribute__ ((vector_size (16)));
     const Half low = {x[0], x[1]}, high = {x[2], x[3]};
-    const Half a = (Half) __builtin_ia32_sqrtpd ((__v2df) low), b = (Half) __builtin_ia32_sqrtpd ((__v2df) high);
+    const Half a = (Half)__builtin_ia32_sqrtpd ((__v2df)low), b = (Half)__builtin_ia32_sqrtpd ((__v2df)high);
     return V{a[0], a[1], b[0], b[1]};
 #endif
 }
 [[gnu::always_inline]] inline bool all (M m) noexcept
 {
 #ifdef __AVX__
-    return _mm256_testc_si256 ((__m256i) m, (__m256i) (M){-1, -1, -1, -1}) != 0;
+    return _mm256_testc_si256 ((__m256i)m, (__m256i)(M){-1, -1, -1, -1}) != 0;
 #else
     return (m[0] & m[1] & m[2] & m[3]) == -1;
 #endif
@@ -271,8 +269,8 @@ struct Law
 
 [[gnu::always_inline]] inline Law loadLaw (const LeadLawLanes& l) noexcept
 {
-    return {load (l.mu.v),    load (l.k1.v), load (l.vKnee.v), load (l.k0.v),    load (l.c0.v),   load (l.a2.v),
-            load (l.a1.v),    load (l.i0.v), load (l.uKnee.v), load (l.slope.v), load (l.iKnee.v)};
+    return {load (l.mu.v), load (l.k1.v), load (l.vKnee.v), load (l.k0.v),    load (l.c0.v),   load (l.a2.v),
+            load (l.a1.v), load (l.i0.v), load (l.uKnee.v), load (l.slope.v), load (l.iKnee.v)};
 }
 
 struct Solve
@@ -283,10 +281,10 @@ struct Solve
     V known[4], knownBefore[4]; // ground, gridA, supplyA, supplyB
     V est[N], prev[N];
     V g[H], hist[H];
-    M live[H]; // companions with a non-zero conductance
-    V negA[N][N];         // -A; after the per-sample elimination, the linear rows' U and the Schur complement
+    M live[H];              // companions with a non-zero conductance
+    V negA[N][N];           // -A; after the per-sample elimination, the linear rows' U and the Schur complement
     V mult[N][linearCount]; // the linear pivots' multipliers
-    V byF[N][N], byD[N][N];  // the linear nodes' steps over reach's terms
+    V byF[N][N], byD[N][N]; // the linear nodes' steps over reach's terms
     V jac[N][N], f[N], d[N], inverse[N];
     Law lawA, lawB;
     V stepFactor, tolerance;
@@ -313,7 +311,8 @@ struct Solve
     [[gnu::always_inline]] V companionCurrent() const noexcept
     {
         constexpr Element el = elements[E];
-        const V x = g[el.history] * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) - hist[el.history];
+        const V x =
+            g[el.history] * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) - hist[el.history];
         return keep (live[el.history], x);
     }
 
@@ -383,7 +382,8 @@ struct Solve
                                 negA[r][k] -= m * negA[pc][k];
                             });
                     });
-            });        unrolled<linearCount> (
+            });
+        unrolled<linearCount> (
             [&] (auto back)
             {
                 constexpr int at = linearCount - 1 - back, l = reduced.order[at];
@@ -510,8 +510,10 @@ struct Solve
         const V zkB = (jac[plateB][plateB] * f[cathodeB] - jac[cathodeB][plateB] * f[plateB]) * idB;
         const V zpB = (jac[cathodeB][cathodeB] * f[plateB] - jac[plateB][cathodeB] * f[cathodeB]) * idB;
         const V wkB = (jac[plateB][plateB] * jac[cathodeB][gridB] - jac[cathodeB][plateB] * jac[plateB][gridB]) * idB;
-        const V wpB = (jac[cathodeB][cathodeB] * jac[plateB][gridB] - jac[plateB][cathodeB] * jac[cathodeB][gridB]) * idB;
-        const V pivot = jac[gridB][gridB] - jac[gridB][plateA] * wpA - (jac[gridB][cathodeB] * wkB + jac[gridB][plateB] * wpB);
+        const V wpB =
+            (jac[cathodeB][cathodeB] * jac[plateB][gridB] - jac[plateB][cathodeB] * jac[cathodeB][gridB]) * idB;
+        const V pivot =
+            jac[gridB][gridB] - jac[gridB][plateA] * wpA - (jac[gridB][cathodeB] * wkB + jac[gridB][plateB] * wpB);
         const V rest = f[gridB] - jac[gridB][plateA] * zpA - (jac[gridB][cathodeB] * zkB + jac[gridB][plateB] * zpB);
         d[gridB] = rest / pivot;
         d[cathodeA] = zkA - wkA * d[gridB];

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -114,19 +114,18 @@ TEST (FenwrightPurpleNightmareLeadCircuit, ResetRestoresTheConstructionStateAndS
 }
 
 // The inline four-lane solve (baseline and AVX builds) against the generic one through the laws'
-// virtual calls: the same bits in every node, history and iteration count, over drive from silence to
-// clipping, knob steps in lane 0, a failed sample and two rates.
-// The inline solve eliminates the linear nodes first and the triode nodes in another order than the
-// generic solve, so the two agree to rounding: node voltages within 1e-9 relative (to 1 V), the output
-// within 0.1 nV, the companions' histories (differences of those voltages times 2 fs C) within 1e-8 of
-// the largest, the same iterations on nearly every sample.
+// virtual calls, over drive from silence to clipping, knob steps in lane 0, a failed sample and two
+// rates. The inline solve eliminates in another order and through 2x2 blocks, so the two agree to
+// rounding: node voltages within 1e-9 relative (to 1 V), the output within 0.1 nV, the companions'
+// histories (differences of those voltages times 2 fs C) within 1e-8 of the largest, the same
+// iterations on nearly every sample.
 TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveToRounding)
 {
     using Build = LeadPreampCircuit::Build;
     const bool avx = __builtin_cpu_supports ("avx") != 0;
-    for (const auto& [rate, build] : {std::pair{48000.0f, Build::baseline}, std::pair{192000.0f, Build::baseline},
-                                     std::pair{48000.0f, avx ? Build::avx : Build::baseline},
-                                     std::pair{192000.0f, Build::automatic}})
+    for (const auto& [rate, build] :
+         {std::pair{48000.0f, Build::baseline}, std::pair{192000.0f, Build::baseline},
+          std::pair{48000.0f, avx ? Build::avx : Build::baseline}, std::pair{192000.0f, Build::automatic}})
     {
         auto fast = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
         fast->build = build;
@@ -153,8 +152,8 @@ TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveToRo
             otherIterations += fast->lastIterations != slow->lastIterations;
             for (int k = 0; k < 10; ++k)
                 for (int l = 0; l < 4; ++l)
-                    worstNode = std::max (worstNode, std::abs (fast->solution[k].v[l] - slow->solution[k].v[l])
-                                                         / std::max (1.0, std::abs (slow->solution[k].v[l])));
+                    worstNode = std::max (worstNode, std::abs (fast->solution[k].v[l] - slow->solution[k].v[l]) /
+                                                         std::max (1.0, std::abs (slow->solution[k].v[l])));
             double largest = 0.0, apart = 0.0;
             for (int h = 0; h < 12; ++h)
                 for (int l = 0; l < 4; ++l)
