@@ -348,23 +348,21 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
     if (channel.load (std::memory_order_relaxed) == 0)
     {
         for (std::int32_t i = 0; i < n; ++i)
-        {
-            const double x = inputFilter->processSample (out[i]);
-            const double y = VantorLib::solveCleanInputSample (cleanInputCircuit, x);
-            const double z = VantorLib::solveCleanOutputSample (cleanOutputCircuit, y);
-            iterations += (std::uint64_t) (cleanInputCircuit.lastIterations + cleanOutputCircuit.lastIterations);
-            out[i] = cleanCouplingHighPass.processSample (z);
-        }
+            out[i] = inputFilter->processSample (out[i]);
+        iterations += (std::uint64_t)VantorLib::solveCleanInputBlock (cleanInputCircuit, out, out, n);
+        iterations += (std::uint64_t)VantorLib::solveCleanOutputBlock (cleanOutputCircuit, out, out, n);
+        for (std::int32_t i = 0; i < n; ++i)
+            out[i] = cleanCouplingHighPass.processSample (out[i]);
     }
     else
     {
         const bool lead = leadMode.load (std::memory_order_relaxed) != 0;
         for (std::int32_t i = 0; i < n; ++i)
+            out[i] = inputFilter->processSample (out[i]);
+        iterations += (std::uint64_t)VantorLib::solveLeadPreampBlock (leadCircuit, out, out, n);
+        for (std::int32_t i = 0; i < n; ++i)
         {
-            const double x = inputFilter->processSample (out[i]);
-            VantorLib::solveLeadPreampSample (leadCircuit, x);
-            const double v = handOverLeadLanes (leadCircuit);
-            iterations += (std::uint64_t)leadCircuit.lastIterations;
+            const double v = out[i];
             out[i] = lead ? leadTonestack->processSample (leadCouplingHighPass.processSample (v))
                           : crunchTonestack->processSample (crunchCouplingHighPass.processSample (v)) * 7.0;
         }

@@ -1,6 +1,11 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareCleanCircuits.h"
 
+#include "dsp-library/devices/QuadraticToLinearTriodeGridCurrentModel.h"
+#include "dsp-library/devices/VantorTriodePlateCurrentModel.h"
+
 #include <cmath>
+#include <typeinfo>
+#include <utility>
 
 namespace VantorLib
 {
@@ -40,7 +45,7 @@ struct SparsePattern
     int cols[12][12], colCount[12]; // columns right of each pivot with an entry in its row
 };
 
-SparsePattern buildPattern (const Netlist& net, int nodes) noexcept
+constexpr SparsePattern buildPattern (const Netlist& net, int nodes) noexcept
 {
     int index[12];
     int n = 0;
@@ -426,6 +431,738 @@ constexpr Netlist outputNetlist{
 // Built when the library loads, so the audio thread never meets a guarded first use.
 const SparsePattern inputPattern = buildPattern (inputNetlist, 12);
 const SparsePattern outputPattern = buildPattern (outputNetlist, 8);
+
+// The structure a netlist gives its matrices: which entries of the conductance matrix can be non-zero
+// (element pairs and diagonals, over every node), the unknowns in node order and the filled pattern
+// of their Jacobian.
+template<int Nodes>
+struct Structure
+{
+    bool linked[Nodes][Nodes]{};
+    int active[Nodes]{}, activeCount = 0;
+    bool filled[Nodes][Nodes]{}; // over unknowns
+    SparsePattern sparse{};
+};
+
+template<int Nodes>
+constexpr Structure<Nodes> buildStructure (const Netlist& net) noexcept
+{
+    Structure<Nodes> s{};
+    for (int e = 0; e < net.elementCount; ++e)
+    {
+        const int p = net.elements[e].p, q = net.elements[e].q;
+        if (p >= 0)
+            s.linked[p][p] = true;
+        if (q >= 0)
+            s.linked[q][q] = true;
+        if (p >= 0 && q >= 0)
+            s.linked[p][q] = s.linked[q][p] = true;
+    }
+    int index[Nodes]{};
+    for (int k = 0; k < Nodes; ++k)
+    {
+        index[k] = (net.activeMask & (1u << k)) ? s.activeCount : -1;
+        if (index[k] >= 0)
+            s.active[s.activeCount++] = k;
+    }
+    s.sparse = buildPattern (net, Nodes);
+    auto link = [&] (int a, int b)
+    {
+        a = a >= 0 ? index[a] : -1;
+        b = b >= 0 ? index[b] : -1;
+        if (a >= 0)
+            s.filled[a][a] = true;
+        if (b >= 0)
+            s.filled[b][b] = true;
+        if (a >= 0 && b >= 0)
+            s.filled[a][b] = s.filled[b][a] = true;
+    };
+    for (int e = 0; e < net.elementCount; ++e)
+        link (net.elements[e].p, net.elements[e].q);
+    for (const Tube& t : net.tubes)
+    {
+        link (t.grid, t.cathode);
+        link (t.grid, t.plate);
+        link (t.cathode, t.plate);
+    }
+    const int n = s.activeCount;
+    for (int c = 0; c < n; ++c)
+        for (int r = c + 1; r < n; ++r)
+            if (s.filled[r][c])
+                for (int k = c + 1; k < n; ++k)
+                    if (s.filled[c][k])
+                        s.filled[r][k] = true;
+    return s;
+}
+
+// f (index) for index = 0 .. Count-1, in order, each index a constant expression.
+template<int Count, typename F>
+[[gnu::always_inline]] inline void unrolled (F&& f) noexcept
+{
+    [&]<int... I> (std::integer_sequence<int, I...>) __attribute__ ((always_inline))
+    {
+        (f (std::integral_constant<int, I>{}), ...);
+    }
+    (std::make_integer_sequence<int, Count>{});
+}
+
+// The two laws of the clean channel's triodes, inline: the quadratic-to-linear grid law and the Vantor
+// plate law, each with the same operations as its class.
+struct InlineLaws
+{
+    double a2, a1, i0, uKnee, slope, iKnee;
+    double mu, k1, vKnee, k0, c0, k2;
+
+    // False for laws of other kinds.
+    bool read (const TriodeTubeModel& tube) noexcept
+    {
+        if (tube.gridLaw == nullptr || tube.plateLaw == nullptr ||
+            typeid (*tube.gridLaw) != typeid (QuadraticToLinearTriodeGridCurrentModel) ||
+            typeid (*tube.plateLaw) != typeid (VantorTriodePlateCurrentModel))
+            return false;
+        const auto& grid = static_cast<const QuadraticToLinearTriodeGridCurrentModel&> (*tube.gridLaw);
+        const auto& plate = static_cast<const VantorTriodePlateCurrentModel&> (*tube.plateLaw);
+        const double* q = grid.QuadraticToLinearTriodeGridCurrentModel::getParameters();
+        a2 = q[0];
+        a1 = q[1];
+        i0 = q[2];
+        uKnee = q[3];
+        slope = grid.getSlope();
+        iKnee = grid.getKneeCurrent();
+        const double* p = plate.VantorTriodePlateCurrentModel::getParameters();
+        mu = p[0];
+        k1 = p[1];
+        vKnee = p[2];
+        k0 = p[3];
+        c0 = p[4];
+        k2 = p[5];
+        return true;
+    }
+
+    [[gnu::always_inline]] void grid (double vG, double vK, double& i, double& dIdVg, double& dIdVk,
+                                      double& dIdVp) const noexcept
+    {
+        const double u = vG - vK;
+        if (u <= 0.0)
+        {
+            i = i0;
+            dIdVg = 0.0;
+        }
+        else if (u >= uKnee)
+        {
+            i = (u - uKnee) * slope + iKnee;
+            dIdVg = slope;
+        }
+        else
+        {
+            i = a2 * u * u + a1 * u + i0;
+            dIdVg = 2.0 * a2 * u + a1;
+        }
+        dIdVk = -dIdVg;
+        dIdVp = 0.0;
+    }
+
+    [[gnu::always_inline]] void plate (double vG, double vK, double vP, double& i, double& dIdVg, double& dIdVk,
+                                       double& dIdVp) const noexcept
+    {
+        const double x = vG - vK;
+        const double y = vP - vK;
+        const double d = k2 * x * x + mu * x + c0 + y;
+        const double a = k0 + k1 * x;
+        const double g = 1.0 / (y + vKnee);
+        if (!(d > 0.0))
+        {
+            i = dIdVg = dIdVk = dIdVp = 0.0;
+            return;
+        }
+        const double sqrtD = std::sqrt (d);
+        i = y * g * a * d * sqrtD;
+        if (i < 0.0)
+        {
+            i = dIdVg = dIdVk = dIdVp = 0.0;
+            return;
+        }
+        dIdVg = y * g * (k1 * d * sqrtD + 1.5 * a * (2.0 * k2 * x + mu) * sqrtD);
+        const double d15 = d * sqrtD;
+        dIdVp = a * (g * d15 - y * g * g * d15 + 1.5 * y * g * sqrtD);
+        dIdVk = -(dIdVg + dIdVp);
+    }
+};
+
+// The inline solve's elimination order over the unknowns (active indices): those no triode touches
+// first, so their pivots and multipliers and what they leave on the rest (the linear part's Schur
+// complement) are formed once per block; then the triode nodes, the second triode's grid last, where
+// the two stages meet, so an iteration's dependent divisions are few.
+template<int Nodes>
+struct Ordering
+{
+    int order[Nodes]{}, linearCount = 0;
+    int rows[Nodes][Nodes]{}, rowCount[Nodes]{}; // later unknowns with an entry in the pivot's column
+    int cols[Nodes][Nodes]{}, colCount[Nodes]{}; // later unknowns with an entry in the pivot's row
+    bool filled[Nodes][Nodes]{};
+    bool nonlinear[Nodes]{};
+    // A linear unknown's step as a sum over the linear unknowns' forward-eliminated residuals (fromF)
+    // and the triode unknowns' steps (fromD): formed in parallel instead of back-substituted in turn.
+    bool fromF[Nodes][Nodes]{}, fromD[Nodes][Nodes]{};
+};
+
+template<int Nodes, int Active>
+constexpr Ordering<Active> buildOrdering (const Netlist& net) noexcept
+{
+    Ordering<Active> o{};
+    int index[Nodes]{}, n = 0;
+    for (int k = 0; k < Nodes; ++k)
+        index[k] = (net.activeMask & (1u << k)) ? n++ : -1;
+    auto at = [&] (int t) { return t >= 0 ? index[t] : -1; };
+    auto link = [&] (int a, int b)
+    {
+        a = at (a);
+        b = at (b);
+        if (a >= 0)
+            o.filled[a][a] = true;
+        if (b >= 0)
+            o.filled[b][b] = true;
+        if (a >= 0 && b >= 0)
+            o.filled[a][b] = o.filled[b][a] = true;
+    };
+    for (int e = 0; e < net.elementCount; ++e)
+        link (net.elements[e].p, net.elements[e].q);
+    int lastGrid = -1;
+    for (int t = 0; t < 2; ++t)
+    {
+        const Tube& tube = net.tubes[t];
+        link (tube.grid, tube.cathode);
+        link (tube.grid, tube.plate);
+        link (tube.cathode, tube.plate);
+        for (int terminal : {tube.grid, tube.cathode, tube.plate})
+            if (at (terminal) >= 0)
+                o.nonlinear[at (terminal)] = true;
+        if (t == 1)
+            lastGrid = at (tube.grid);
+    }
+    int m = 0;
+    for (int k = 0; k < n; ++k)
+        if (!o.nonlinear[k])
+            o.order[m++] = k;
+    o.linearCount = m;
+    for (int k = 0; k < n; ++k)
+        if (o.nonlinear[k] && k != lastGrid)
+            o.order[m++] = k;
+    if (lastGrid >= 0)
+        o.order[m++] = lastGrid;
+    for (int c = 0; c < n; ++c)
+        for (int r = c + 1; r < n; ++r)
+            if (o.filled[o.order[r]][o.order[c]])
+                for (int k = c + 1; k < n; ++k)
+                    if (o.filled[o.order[c]][o.order[k]])
+                        o.filled[o.order[r]][o.order[k]] = true;
+    for (int c = 0; c < n; ++c)
+    {
+        for (int r = c + 1; r < n; ++r)
+            if (o.filled[o.order[r]][o.order[c]])
+                o.rows[c][o.rowCount[c]++] = o.order[r];
+        for (int k = c + 1; k < n; ++k)
+            if (o.filled[o.order[c]][o.order[k]])
+                o.cols[c][o.colCount[c]++] = o.order[k];
+    }
+    for (int at = o.linearCount - 1; at >= 0; --at)
+    {
+        const int l = o.order[at];
+        o.fromF[l][l] = true;
+        for (int ki = 0; ki < o.colCount[at]; ++ki)
+        {
+            const int k = o.cols[at][ki];
+            if (!o.nonlinear[k])
+                for (int j = 0; j < n; ++j)
+                {
+                    o.fromF[l][j] = o.fromF[l][j] || o.fromF[k][j];
+                    o.fromD[l][j] = o.fromD[l][j] || o.fromD[k][j];
+                }
+            else
+                o.fromD[l][k] = true;
+        }
+    }
+    return o;
+}
+
+// Solver written out for one netlist over the entries the netlist can make non-zero only, the laws
+// inline, the unknowns eliminated in the Ordering's order and the own-equation updates through
+// reciprocals formed once per block: the same residuals and stopping rule as Solver, the values
+// agreeing with Solver's to rounding.
+template<typename Circuit, const Netlist& Net>
+struct InlineSolver
+{
+    static constexpr int N = Circuit::nodeCount;
+    static constexpr Structure<N> S = buildStructure<N> (Net);
+    static constexpr int A = S.activeCount;
+    static constexpr int E = Net.elementCount;
+    static constexpr Ordering<A> O = buildOrdering<N, A> (Net);
+    static constexpr int Lc = O.linearCount;
+
+    InlineSolver (Circuit& circuit, const InlineLaws (&tubeLaws)[2]) noexcept : c (circuit), laws (tubeLaws) {}
+
+    Circuit& c;
+    const InlineLaws (&laws)[2];
+    double a[N][N]; // the linked entries only
+    double rhs[N];
+    double g[Circuit::capacitorCount];
+    double jac[A][A], v[A], delta[A], tubeCurrent[N];
+    double linear[A][A];         // -a, then the linear pivots' rows and the Schur complement
+    double mult[A][A];           // the linear pivots' multipliers [row][position]
+    double byF[A][A], byD[A][A]; // the linear unknowns' steps over the Ordering's terms
+    double inverse[A];           // pivots' reciprocals
+    double ownInverse[N];        // 1 / a[R][R] of the rows solved from their own equation
+    bool linearOk = true;        // every linear pivot non-zero and finite
+
+    template<int T>
+    [[gnu::always_inline]] double known() const noexcept
+    {
+        if constexpr (T == driven)
+            return c.input;
+        else if constexpr (T == supply1)
+            return c.values[0];
+        else if constexpr (T == supply2)
+            return c.values[1];
+        else
+            return 0.0;
+    }
+    template<int T>
+    [[gnu::always_inline]] double before() const noexcept
+    {
+        if constexpr (T >= 0)
+            return c.previous[T];
+        else if constexpr (T == driven)
+            return c.previousInput;
+        else
+            return known<T>();
+    }
+    template<int T>
+    [[gnu::always_inline]] double now() const noexcept
+    {
+        if constexpr (T >= 0)
+            return c.estimate[T];
+        else
+            return known<T>();
+    }
+
+    // The matrix part (Matrix) and the right-hand side (Rhs) of one element's stamp.
+    template<bool Matrix, bool Rhs, int P, int Q>
+    [[gnu::always_inline]] void stampConductance (double conductance) noexcept
+    {
+        if constexpr (P >= 0)
+        {
+            if constexpr (Matrix)
+                a[P][P] += conductance;
+            if constexpr (Q >= 0)
+            {
+                if constexpr (Matrix)
+                    a[P][Q] -= conductance;
+            }
+            else if constexpr (Rhs)
+                rhs[P] += conductance * known<Q>();
+        }
+        if constexpr (Q >= 0)
+        {
+            if constexpr (Matrix)
+                a[Q][Q] += conductance;
+            if constexpr (P >= 0)
+            {
+                if constexpr (Matrix)
+                    a[Q][P] -= conductance;
+            }
+            else if constexpr (Rhs)
+                rhs[Q] += conductance * known<P>();
+        }
+    }
+
+    // The sample's right-hand side: the known voltages through their conductances, the companions'
+    // sources.
+    [[gnu::always_inline]] void buildRhs() noexcept
+    {
+        unrolled<N> ([&] (auto r) { rhs[r] = 0.0; });
+        unrolled<E> (
+            [&] (auto e)
+            {
+                constexpr Element el = Net.elements[e];
+                if constexpr (el.history < 0)
+                    stampConductance<false, true, el.p, el.q> (c.values[el.value]);
+                else
+                {
+                    const double gc = g[el.history];
+                    if (gc == 0.0)
+                        return;
+                    stampConductance<false, true, el.p, el.q> (gc);
+                    const double j = gc * (before<el.p>() - before<el.q>()) + c.histories[el.history];
+                    if constexpr (el.p >= 0)
+                        rhs[el.p] += j;
+                    if constexpr (el.q >= 0)
+                        rhs[el.q] -= j;
+                }
+            });
+    }
+
+    // What stays while the circuit's values and rate do: the conductance matrix, the own-equation
+    // reciprocals and the linear nodes' elimination.
+    [[gnu::always_inline]] void prepare() noexcept
+    {
+        unrolled<N> (
+            [&] (auto r)
+            {
+                unrolled<N> (
+                    [&] (auto k)
+                    {
+                        if constexpr (S.linked[r][k])
+                            a[r][k] = 0.0;
+                    });
+            });
+        const double fs = (double)c.sampleRate;
+        unrolled<E> (
+            [&] (auto e)
+            {
+                constexpr Element el = Net.elements[e];
+                if constexpr (el.history < 0)
+                    stampConductance<true, false, el.p, el.q> (c.values[el.value]);
+                else
+                {
+                    const double gc = 2.0 * c.values[el.value] * fs;
+                    g[el.history] = gc;
+                    if (gc == 0.0)
+                        return;
+                    stampConductance<true, false, el.p, el.q> (gc);
+                }
+            });
+        unrolled<N> (
+            [&] (auto n)
+            {
+                if constexpr (((Net.cathodeMask | Net.linearMask) & (1u << n)) != 0)
+                    ownInverse[n] = 1.0 / a[n][n];
+            });
+        unrolled<A> (
+            [&] (auto r)
+            {
+                unrolled<A> (
+                    [&] (auto k)
+                    {
+                        if constexpr (O.filled[r][k])
+                        {
+                            constexpr int nr = S.active[r], nk = S.active[k];
+                            if constexpr (S.linked[nr][nk])
+                                linear[r][k] = -a[nr][nk];
+                            else
+                                linear[r][k] = -0.0;
+                        }
+                    });
+            });
+        linearOk = true;
+        unrolled<Lc> (
+            [&] (auto col)
+            {
+                constexpr int cc = col, pc = O.order[cc];
+                // A bad pivot fails every iteration of the block's samples (linearOk); the rest is
+                // formed all the same.
+                if (!(linear[pc][pc] != 0.0) || !std::isfinite (linear[pc][pc]))
+                    linearOk = false;
+                const double inv = 1.0 / linear[pc][pc];
+                inverse[pc] = inv;
+                unrolled<O.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = O.rows[cc][ri];
+                        const double m = linear[r][pc] * inv;
+                        mult[r][cc] = m;
+                        unrolled<O.colCount[cc]> (
+                            [&] (auto ki)
+                            {
+                                constexpr int k = O.cols[cc][ki];
+                                linear[r][k] -= m * linear[pc][k];
+                            });
+                    });
+            });
+        unrolled<Lc> (
+            [&] (auto back)
+            {
+                constexpr int at = Lc - 1 - back, l = O.order[at];
+                unrolled<A> (
+                    [&] (auto j)
+                    {
+                        if constexpr (O.fromF[l][j])
+                            byF[l][j] = 0.0;
+                        if constexpr (O.fromD[l][j])
+                            byD[l][j] = 0.0;
+                    });
+                byF[l][l] = inverse[l];
+                unrolled<O.colCount[at]> (
+                    [&] (auto ki)
+                    {
+                        constexpr int k = O.cols[at][ki];
+                        const double u = linear[l][k] * inverse[l];
+                        if constexpr (!O.nonlinear[k])
+                            unrolled<A> (
+                                [&] (auto j)
+                                {
+                                    if constexpr (O.fromF[k][j])
+                                        byF[l][j] -= u * byF[k][j];
+                                    if constexpr (O.fromD[k][j])
+                                        byD[l][j] -= u * byD[k][j];
+                                });
+                        else
+                            byD[l][k] -= u;
+                    });
+            });
+    }
+
+    // rhs - a x over row R, and the row's own solution with the tube current it is given.
+    template<int R>
+    [[gnu::always_inline]] double rowResidual() const noexcept
+    {
+        double s = rhs[R];
+        unrolled<N> (
+            [&] (auto k)
+            {
+                if constexpr (S.linked[R][k])
+                    s -= a[R][k] * c.estimate[k];
+            });
+        return s;
+    }
+    template<int R>
+    [[gnu::always_inline]] double ownSolution (double current) const noexcept
+    {
+        double s = rhs[R] + current;
+        unrolled<N> (
+            [&] (auto k)
+            {
+                if constexpr (k != R && S.linked[R][k])
+                    s -= a[R][k] * c.estimate[k];
+            });
+        return s * ownInverse[R];
+    }
+
+    template<int T>
+    [[gnu::always_inline]] void addTube (double (&f)[N]) noexcept
+    {
+        constexpr Tube tube = Net.tubes[T];
+        const double vg = now<tube.grid>(), vk = now<tube.cathode>(), vp = now<tube.plate>();
+        double ig, igG, igK, igP, ip, ipG, ipK, ipP;
+        laws[T].grid (vg, vk, ig, igG, igK, igP);
+        laws[T].plate (vg, vk, vp, ip, ipG, ipK, ipP);
+        constexpr int terminals[3] = {tube.grid, tube.cathode, tube.plate};
+        const double into[3] = {-ig, ig + ip, -ip};
+        const double d[3][3] = {{-igG, -igK, -igP}, {igG + ipG, igK + ipK, igP + ipP}, {-ipG, -ipK, -ipP}};
+        unrolled<3> (
+            [&] (auto r)
+            {
+                constexpr int row = terminals[r];
+                if constexpr (row >= 0)
+                {
+                    f[row] += into[r];
+                    tubeCurrent[row] += into[r];
+                    constexpr int ar = indexOf (row);
+                    if constexpr (ar >= 0)
+                        unrolled<3> (
+                            [&] (auto k)
+                            {
+                                constexpr int col = terminals[k];
+                                if constexpr (col >= 0 && indexOf (col) >= 0)
+                                    jac[ar][indexOf (col)] += d[r][k];
+                            });
+                }
+            });
+    }
+
+    static constexpr int indexOf (int node) noexcept
+    {
+        for (int r = 0; r < A; ++r)
+            if (S.active[r] == node)
+                return r;
+        return -1;
+    }
+
+    // Solver::evaluate and solveSparse over the unknowns; false when a pivot is zero or not finite.
+    [[gnu::always_inline]] bool iterate() noexcept
+    {
+        double f[N];
+        unrolled<N> (
+            [&] (auto r)
+            {
+                f[r] = rowResidual<r>();
+                tubeCurrent[r] = 0.0;
+            });
+        unrolled<A> (
+            [&] (auto r)
+            {
+                unrolled<A> (
+                    [&] (auto k)
+                    {
+                        if constexpr (O.filled[r][k] && O.nonlinear[r] && O.nonlinear[k])
+                            jac[r][k] = linear[r][k];
+                    });
+            });
+        addTube<0> (f);
+        addTube<1> (f);
+        unrolled<A> ([&] (auto r) { v[r] = f[S.active[r]]; });
+        if (!linearOk)
+            return false;
+        unrolled<Lc> (
+            [&] (auto col)
+            {
+                constexpr int cc = col, pc = O.order[cc];
+                unrolled<O.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = O.rows[cc][ri];
+                        v[r] -= mult[r][cc] * v[pc];
+                    });
+            });
+        bool ok = true;
+        unrolled<A - Lc> (
+            [&] (auto at)
+            {
+                constexpr int cc = Lc + at, pc = O.order[cc];
+                if (!ok)
+                    return;
+                if (!(jac[pc][pc] != 0.0) || !std::isfinite (jac[pc][pc]))
+                {
+                    ok = false;
+                    return;
+                }
+                const double inv = 1.0 / jac[pc][pc];
+                inverse[pc] = inv;
+                unrolled<O.rowCount[cc]> (
+                    [&] (auto ri)
+                    {
+                        constexpr int r = O.rows[cc][ri];
+                        const double m = jac[r][pc] * inv;
+                        unrolled<O.colCount[cc]> (
+                            [&] (auto ki)
+                            {
+                                constexpr int k = O.cols[cc][ki];
+                                jac[r][k] -= m * jac[pc][k];
+                            });
+                        v[r] -= m * v[pc];
+                    });
+            });
+        if (!ok)
+            return false;
+        unrolled<A - Lc> (
+            [&] (auto back)
+            {
+                constexpr int cc = A - 1 - back, r = O.order[cc];
+                double s = v[r];
+                unrolled<O.colCount[cc]> (
+                    [&] (auto ki)
+                    {
+                        constexpr int k = O.cols[cc][ki];
+                        s -= jac[r][k] * delta[k];
+                    });
+                delta[r] = s * inverse[r];
+            });
+        unrolled<Lc> (
+            [&] (auto at)
+            {
+                constexpr int l = O.order[at];
+                double s = 0.0;
+                unrolled<A> (
+                    [&] (auto j)
+                    {
+                        if constexpr (O.fromF[l][j])
+                            s += byF[l][j] * v[j];
+                    });
+                unrolled<A> (
+                    [&] (auto j)
+                    {
+                        if constexpr (O.fromD[l][j])
+                            s += byD[l][j] * delta[j];
+                    });
+                delta[l] = s;
+            });
+        return true;
+    }
+
+    // One sample after prepare().
+    [[gnu::always_inline]] double step (double x) noexcept
+    {
+        c.input = x;
+        buildRhs();
+        unrolled<N> ([&] (auto n) { c.estimate[n] = 2.0 * c.previous[n] - c.beforePrevious[n]; });
+
+        int limit = c.iterationLimit, i = 0, total = 0;
+        double scale = 1.0;
+        bool failed = false;
+        const double tolerance = (double)c.tolerance;
+        for (;;)
+        {
+            if (i > limit)
+            {
+                scale = scale * c.stepFactor;
+                unrolled<N> ([&] (auto n) { c.estimate[n] = c.previous[n]; });
+                limit = 2 * limit;
+                i = 0;
+            }
+            if (!iterate())
+                unrolled<A> ([&] (auto r) { delta[r] = std::nan (""); });
+            ++total;
+            bool converged = true;
+            unrolled<A> (
+                [&] (auto r)
+                {
+                    constexpr int n = S.active[r];
+                    c.estimate[n] = c.estimate[n] - scale * delta[r];
+                    if constexpr ((Net.testedMask & (1u << n)) != 0)
+                        converged = converged && std::abs (delta[r]) <= tolerance;
+                });
+            unrolled<N> (
+                [&] (auto n)
+                {
+                    if constexpr ((Net.cathodeMask & (1u << n)) != 0)
+                        c.estimate[n] = ownSolution<n> (tubeCurrent[n]);
+                });
+            if (limit > 39)
+            {
+                failed = true;
+                break;
+            }
+            ++i;
+            if (converged)
+                break;
+        }
+        c.lastIterations = total;
+
+        if (failed)
+        {
+            c.reset();
+            return c.restState[c.outputTap];
+        }
+
+        unrolled<N> (
+            [&] (auto n)
+            {
+                if constexpr ((Net.linearMask & (1u << n)) != 0)
+                    c.estimate[n] = ownSolution<n> (0.0);
+            });
+        unrolled<E> (
+            [&] (auto e)
+            {
+                constexpr Element el = Net.elements[e];
+                if constexpr (el.history >= 0)
+                {
+                    const double gc = g[el.history];
+                    c.histories[el.history] =
+                        gc == 0.0 ? 0.0
+                                  : gc * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) -
+                                        c.histories[el.history];
+                }
+            });
+        unrolled<N> (
+            [&] (auto n)
+            {
+                c.beforePrevious[n] = c.previous[n];
+                c.previous[n] = c.estimate[n];
+                c.solution[n] = c.estimate[n];
+            });
+        c.previousInput = c.input;
+        return c.solution[c.outputTap];
+    }
+};
 } // namespace
 
 CleanInputCircuit::CleanInputCircuit (const TriodeTubeModel* tube, float rate) noexcept
@@ -466,15 +1203,81 @@ CleanOutputCircuit::CleanOutputCircuit (const TriodeTubeModel* tube, float rate)
     reset();
 }
 
-double solveCleanInputSample (CleanInputCircuit& circuit, double grid) noexcept
+double solveCleanInputSampleReference (CleanInputCircuit& circuit, double grid) noexcept
 {
     Solver<CleanInputCircuit> s{circuit, inputNetlist, inputPattern};
     return s.run (grid);
 }
 
-double solveCleanOutputSample (CleanOutputCircuit& circuit, double grid) noexcept
+double solveCleanOutputSampleReference (CleanOutputCircuit& circuit, double grid) noexcept
 {
     Solver<CleanOutputCircuit> s{circuit, outputNetlist, outputPattern};
     return s.run (grid);
+}
+} // namespace VantorLib
+
+namespace VantorLib
+{
+namespace
+{
+template<typename Circuit, const Netlist& Net>
+double solveInline (Circuit& circuit, double grid, double (*reference) (Circuit&, double)) noexcept
+{
+    InlineLaws laws[2];
+    if (circuit.tubeA == nullptr || circuit.tubeB == nullptr || !laws[0].read (*circuit.tubeA) ||
+        !laws[1].read (*circuit.tubeB))
+        return reference (circuit, grid);
+    InlineSolver<Circuit, Net> s (circuit, laws);
+    s.prepare();
+    return s.step (grid);
+}
+
+template<typename Circuit, const Netlist& Net>
+std::int64_t solveInlineBlock (Circuit& circuit, const double* in, double* out, int count,
+                               double (*reference) (Circuit&, double)) noexcept
+{
+    std::int64_t iterations = 0;
+    InlineLaws laws[2];
+    if (circuit.tubeA == nullptr || circuit.tubeB == nullptr || !laws[0].read (*circuit.tubeA) ||
+        !laws[1].read (*circuit.tubeB))
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            out[i] = reference (circuit, in[i]);
+            iterations += circuit.lastIterations;
+        }
+        return iterations;
+    }
+    InlineSolver<Circuit, Net> s (circuit, laws);
+    s.prepare();
+    for (int i = 0; i < count; ++i)
+    {
+        out[i] = s.step (in[i]);
+        iterations += circuit.lastIterations;
+    }
+    return iterations;
+}
+} // namespace
+
+double solveCleanInputSample (CleanInputCircuit& circuit, double grid) noexcept
+{
+    return solveInline<CleanInputCircuit, inputNetlist> (circuit, grid, &solveCleanInputSampleReference);
+}
+
+double solveCleanOutputSample (CleanOutputCircuit& circuit, double grid) noexcept
+{
+    return solveInline<CleanOutputCircuit, outputNetlist> (circuit, grid, &solveCleanOutputSampleReference);
+}
+
+std::int64_t solveCleanInputBlock (CleanInputCircuit& circuit, const double* grid, double* out, int count) noexcept
+{
+    return solveInlineBlock<CleanInputCircuit, inputNetlist> (circuit, grid, out, count,
+                                                              &solveCleanInputSampleReference);
+}
+
+std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* grid, double* out, int count) noexcept
+{
+    return solveInlineBlock<CleanOutputCircuit, outputNetlist> (circuit, grid, out, count,
+                                                                &solveCleanOutputSampleReference);
 }
 } // namespace VantorLib

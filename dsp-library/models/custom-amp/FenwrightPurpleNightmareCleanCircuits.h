@@ -118,6 +118,15 @@ struct CleanOutputCircuit : CleanCircuit<8, 18, 7>
 };
 
 // One sample: tube A's grid voltage in, grid2 (input circuit) or followerCathode (output circuit) out.
+// The laws inline and the nodal sums over the entries the netlist can make non-zero.
 double solveCleanInputSample (CleanInputCircuit& circuit, double grid) noexcept;
 double solveCleanOutputSample (CleanOutputCircuit& circuit, double grid) noexcept;
+// count samples in (grid and out may be the same array), each solved as the functions above do, the
+// circuit's values and rate held for the block (the matrix part is formed once). Returns the iterations.
+std::int64_t solveCleanInputBlock (CleanInputCircuit& circuit, const double* grid, double* out, int count) noexcept;
+std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* grid, double* out, int count) noexcept;
+// The same through the laws' virtual calls and dense sums: the reference the inline solves agree with
+// to rounding, and the path for laws the inline solve does not know.
+double solveCleanInputSampleReference (CleanInputCircuit& circuit, double grid) noexcept;
+double solveCleanOutputSampleReference (CleanOutputCircuit& circuit, double grid) noexcept;
 } // namespace VantorLib

@@ -1,51 +1,20 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
+#include "dsp-library/devices/VectorizedQuadraticToLinearTriodeGridCurrentModel.h"
+#include "dsp-library/devices/VectorizedVantorTriodePlateCurrentModelV2.h"
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadKernel.h"
 
 #include <cmath>
+#include <typeinfo>
+
+// Four-lane values cross only between this file's own internal functions.
+#pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace VantorLib
 {
 namespace
 {
-constexpr int L = 4, N = LeadPreampCircuit::nodeCount;
-constexpr int ground = -1, gridA = -2, supplyA = -3, supplyB = -4;
-enum
-{
-    plateA,
-    cathodeA,
-    coupledA,
-    potTop,
-    potWiper,
-    gridB,
-    plateB,
-    cathodeB,
-    bypassB,
-    loadB
-};
-
-using Field = LeadLanes LeadPreampCircuit::*;
-struct Element
-{
-    Field value;
-    int p, q;
-    int history; // capacitors: their history index; resistors: -1
-};
-
+using namespace FenwrightLeadKernel;
 using C = LeadPreampCircuit;
-constexpr Element elements[] = {
-    {&C::plateLoadConductanceA, supplyA, plateA, -1},   {&C::cathodeConductanceA, cathodeA, ground, -1},
-    {&C::plateShuntCapacitanceA, plateA, ground, 0},    {&C::gridPlateCapacitanceA, gridA, plateA, 1},
-    {&C::couplingCapacitanceA, plateA, coupledA, 2},    {&C::cathodeCapacitanceA, cathodeA, ground, 3},
-    {&C::couplingConductanceA, plateA, coupledA, -1},   {&C::coupledLeakConductance, coupledA, ground, -1},
-    {&C::seriesConductance, coupledA, potTop, -1},      {&C::seriesCapacitance, coupledA, potTop, 4},
-    {&C::potTopLeakConductance, potTop, ground, -1},    {&C::gainUpperConductance, potTop, potWiper, -1},
-    {&C::gainUpperCapacitance, potTop, potWiper, 5},    {&C::gainLowerConductance, potWiper, ground, -1},
-    {&C::gridStopperConductanceB, potWiper, gridB, -1}, {&C::gridPlateCapacitanceB, gridB, plateB, 6},
-    {&C::gridShuntCapacitanceB, gridB, ground, 7},      {&C::plateLoadConductanceB, supplyB, plateB, -1},
-    {&C::plateShuntCapacitanceB, plateB, ground, 8},    {&C::outputCapacitanceB, plateB, loadB, 9},
-    {&C::cathodeConductanceB, cathodeB, ground, -1},    {&C::cathodeCapacitanceB, cathodeB, bypassB, 10},
-    {&C::bypassConductanceB, bypassB, ground, -1},      {&C::bypassCapacitanceB, bypassB, ground, 11},
-    {&C::loadConductanceB, loadB, ground, -1},
-};
 
 // Component order of setLaneComponents, and which entries are resistances.
 constexpr Field componentOrder[27] = {&C::supplyA,
@@ -79,73 +48,10 @@ constexpr bool isResistance[27] = {false, true, true,  false, false, false, true
                                    true,  true, true,  true,  false, false, false, true,  false,
                                    true,  true, false, false, false, false, true,  true,  false};
 
-// The structure of the window's Jacobian after elimination in node order (fill-in included): the
-// elements' node pairs and the two triodes' terminals. Built once; the solve visits only these entries.
-struct Pattern
+const Pattern& structure() noexcept
 {
-    int rows[N][N], rowCount[N];       // rows r > c below pivot c with an entry in column c
-    int cols[N][N], colCount[N];       // columns k > c right of pivot c in row c
-    int entries[N * N][2], entryCount; // every entry the solve reads
-};
-
-Pattern buildPattern() noexcept
-{
-    return []
-    {
-        bool nz[N][N]{};
-        auto link = [&] (int a, int b)
-        {
-            if (a >= 0 && b >= 0)
-                nz[a][b] = nz[b][a] = true;
-            if (a >= 0)
-                nz[a][a] = true;
-            if (b >= 0)
-                nz[b][b] = true;
-        };
-        for (const Element& el : elements)
-            link (el.p, el.q);
-        link (cathodeA, plateA);
-        link (gridB, cathodeB);
-        link (gridB, plateB);
-        link (cathodeB, plateB);
-        for (int c = 0; c < N; ++c)
-            for (int r = c + 1; r < N; ++r)
-                if (nz[r][c])
-                    for (int k = c + 1; k < N; ++k)
-                        if (nz[c][k])
-                            nz[r][k] = true;
-        Pattern q{};
-        for (int c = 0; c < N; ++c)
-        {
-            q.rowCount[c] = q.colCount[c] = 0;
-            for (int r = c + 1; r < N; ++r)
-                if (nz[r][c])
-                    q.rows[c][q.rowCount[c]++] = r;
-            for (int k = c + 1; k < N; ++k)
-                if (nz[c][k])
-                    q.cols[c][q.colCount[c]++] = k;
-        }
-        q.entryCount = 0;
-        for (int r = 0; r < N; ++r)
-            for (int k = 0; k < N; ++k)
-                if (nz[r][k])
-                {
-                    q.entries[q.entryCount][0] = r;
-                    q.entries[q.entryCount][1] = k;
-                    ++q.entryCount;
-                }
-        return q;
-    }();
+    return FenwrightLeadKernel::pattern;
 }
-
-// Built when the library loads, so the audio thread never meets a guarded first use.
-const Pattern patternTable = buildPattern();
-const Pattern& pattern() noexcept
-{
-    return patternTable;
-}
-
-constexpr int elementCount = (int)(sizeof (elements) / sizeof (elements[0]));
 
 // Per-sample tables: the conductance matrix (Jacobian of the linear part), the companion conductances,
 // and for every element where its terminals' present and previous voltages live, so the residual
@@ -194,7 +100,7 @@ void stamp (Work& w, int p, int q, const double* conductance) noexcept
 
 void buildLinearPart (Work& w, const C& c) noexcept
 {
-    const Pattern& pt = pattern();
+    const Pattern& pt = structure();
     for (int e = 0; e < pt.entryCount; ++e)
         for (int l = 0; l < L; ++l)
             w.a[pt.entries[e][0]][pt.entries[e][1]][l] = 0.0;
@@ -311,7 +217,7 @@ void addTriode (const VectorizedTriodeTubeModel& tube, int grid, int cathode, in
 // diagonal dominant enough), over the structural entries only.
 void solveLanes (double (&jac)[N][N][L], double (*f)[L], double (&d)[N][L]) noexcept
 {
-    const Pattern& p = pattern();
+    const Pattern& p = structure();
     double inverse[N][L];
     for (int c = 0; c < N; ++c)
     {
@@ -421,7 +327,7 @@ void LeadPreampCircuit::reset() noexcept
             v = 0.0;
 }
 
-void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
+void solveLeadPreampSampleReference (LeadPreampCircuit& c, double sample) noexcept
 {
     c.laneInputs[0] = sample;
     Work w;
@@ -446,7 +352,7 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
         }
         double f[N + 1][L], jac[N][N][L], d[N][L];
         elementResiduals (w, c, f);
-        const Pattern& p = pattern();
+        const Pattern& p = structure();
         for (int e = 0; e < p.entryCount; ++e)
         {
             const int r = p.entries[e][0], k = p.entries[e][1];
@@ -474,10 +380,7 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
 
     if (!(limit < 40))
     {
-        c.reset();
-        // The rest voltages, not 0 V: the lanes and the coupling filter behind see no step.
-        for (int n = 0; n < N; ++n)
-            c.solution[n] = c.restState[n];
+        returnToRest (c);
         return;
     }
 
@@ -502,19 +405,93 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
         c.previousInput.v[l] = c.laneInputs[l];
 }
 
-// g++ 12 -O2 merges the first two of these conversions into one vector move and drops the rounding;
-// the empty asm keeps each value in single precision.
-static inline double throughSingle (double x) noexcept
+// The AVX build of the inline solve (FenwrightPurpleNightmareLeadKernelAvx.cpp).
+bool solveLeadPreampSampleAvx (LeadPreampCircuit& circuit, double sample) noexcept;
+std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
+
+namespace
 {
-    float f = (float)x;
-    asm("" : "+x"(f));
-    return (double)f;
+// Chosen once when the library loads.
+const bool processorHasAvx = __builtin_cpu_supports ("avx") != 0;
+
+// Reads the laws' constants again when a tube's law pointers change; false for laws the inline solve
+// does not know.
+bool refreshLaws (LeadPreampCircuit& c) noexcept
+{
+    const VectorizedTriodeTubeModel* tubes[2] = {c.tubeA, c.tubeB};
+    if (tubes[0] == nullptr || tubes[1] == nullptr)
+        return false;
+    const void* keys[4] = {tubes[0]->gridLaw, tubes[0]->plateLaw, tubes[1]->gridLaw, tubes[1]->plateLaw};
+    if (keys[0] == c.lawKeys[0] && keys[1] == c.lawKeys[1] && keys[2] == c.lawKeys[2] && keys[3] == c.lawKeys[3])
+        return c.lawsInline;
+    for (int k = 0; k < 4; ++k)
+        c.lawKeys[k] = keys[k];
+    c.lawsInline = false;
+    for (int t = 0; t < 2; ++t)
+    {
+        const auto* grid = tubes[t]->gridLaw;
+        const auto* plate = tubes[t]->plateLaw;
+        if (grid == nullptr || plate == nullptr ||
+            typeid (*grid) != typeid (VectorizedQuadraticToLinearTriodeGridCurrentModel) ||
+            typeid (*plate) != typeid (VectorizedVantorTriodePlateCurrentModelV2))
+            return false;
+        LeadLawLanes& law = c.laws[t];
+        for (int l = 0; l < 4; ++l)
+        {
+            const double* p = plate->getParameters (l);
+            law.mu.v[l] = p[0];
+            law.k1.v[l] = p[1];
+            law.vKnee.v[l] = p[2];
+            law.k0.v[l] = p[3];
+            law.c0.v[l] = p[4];
+            const double* q = grid->getParameters (l);
+            const double a2 = q[0], a1 = q[1], i0 = q[2], uKnee = q[3];
+            law.a2.v[l] = a2;
+            law.a1.v[l] = a1;
+            law.i0.v[l] = i0;
+            law.uKnee.v[l] = uKnee;
+            law.slope.v[l] = 2.0 * a2 * uKnee + a1;
+            law.iKnee.v[l] = a2 * uKnee * uKnee + a1 * uKnee + i0;
+        }
+    }
+    c.lawsInline = true;
+    return true;
+}
+} // namespace
+
+void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
+{
+    if (!refreshLaws (c))
+    {
+        solveLeadPreampSampleReference (c, sample);
+        return;
+    }
+    const bool avx =
+        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
+    if (!(avx ? solveLeadPreampSampleAvx (c, sample) : FenwrightLeadKernel::solveSample (c, sample)))
+        returnToRest (c);
+}
+
+std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, double* out, int count) noexcept
+{
+    if (!refreshLaws (c))
+    {
+        std::int64_t iterations = 0;
+        for (int i = 0; i < count; ++i)
+        {
+            solveLeadPreampSampleReference (c, in[i]);
+            iterations += c.lastIterations;
+            out[i] = handOver (c);
+        }
+        return iterations;
+    }
+    const bool avx =
+        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
+    return avx ? solveLeadPreampBlockAvx (c, in, out, count) : FenwrightLeadKernel::solveBlock (c, in, out, count);
 }
 
 double handOverLeadLanes (LeadPreampCircuit& c) noexcept
 {
-    for (int k = 1; k < 4; ++k)
-        c.laneInputs[k] = throughSingle (c.solution[c.inputTaps[k - 1]].v[k - 1]);
-    return c.solution[c.outputTap].v[3];
+    return handOver (c);
 }
 } // namespace VantorLib

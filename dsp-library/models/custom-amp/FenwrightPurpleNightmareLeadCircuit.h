@@ -20,6 +20,13 @@ struct alignas (32) LeadLanes
     double v[4];
 };
 
+// The inline solve's law constants, lane-wise: the Vantor plate law V2 (mu, k1, vKnee, k0, c0) and the
+// quadratic-to-linear grid law (a2, a1, i0, uKnee, with its knee's slope and current).
+struct LeadLawLanes
+{
+    LeadLanes mu, k1, vKnee, k0, c0, a2, a1, i0, uKnee, slope, iKnee;
+};
+
 struct LeadPreampCircuit
 {
     static constexpr int nodeCount = 10;
@@ -51,6 +58,18 @@ struct LeadPreampCircuit
     float tolerance = 0.001f;
     // Iterations of the last solve (67 after a failure).
     int32_t lastIterations = 0;
+    // Tube A's and B's law constants, read again whenever a law pointer changes (laws are immutable);
+    // lawsInline is false for laws the inline solve does not know, which then take the generic solve.
+    LeadLawLanes laws[2]{};
+    const void* lawKeys[4]{};
+    bool lawsInline = false;
+    // Which build of the inline solve runs: the processor's best (automatic) or one pinned (tests).
+    enum class Build : int32_t
+    {
+        automatic,
+        baseline,
+        avx
+    } build = Build::automatic;
 
     // The circuit of the custom amp's crunch/lead channel at rest (Lead Gain's legs at 450k / 50k).
     LeadPreampCircuit (const VectorizedTriodeTubeModel* tube, float rate) noexcept;
@@ -67,8 +86,16 @@ struct LeadPreampCircuit
     void reset() noexcept;
 };
 
-// One sample into lane 0; all four lanes solved, node voltages left in `solution`.
+// One sample into lane 0; all four lanes solved, node voltages left in `solution`. The laws inline
+// and the lanes as one vector (AVX where the processor has it).
 void solveLeadPreampSample (LeadPreampCircuit& circuit, double sample) noexcept;
+// The same through the laws' virtual calls and a generic elimination in node order: the reference the
+// inline solve agrees with to rounding, and the path for laws the inline solve does not know.
+void solveLeadPreampSampleReference (LeadPreampCircuit& circuit, double sample) noexcept;
+// count samples in (in and out may be the same array): each solved as solveLeadPreampSample does, handed
+// over as handOverLeadLanes does, the output written to out; the circuit's values, laws and settings
+// held for the block (the part of the solve they alone decide is formed once). Returns the iterations.
+std::int64_t solveLeadPreampBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
 // The caller's hand-over after each sample: lane k's next input from lane k-1's gridB (through
 // single precision); returns the preamp output, lane 3's cathodeB.
 double handOverLeadLanes (LeadPreampCircuit& circuit) noexcept;

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <vector>
 
 using namespace VantorLib;
 
@@ -116,4 +121,93 @@ TEST (FenwrightPurpleNightmareCleanCircuits, SolvingAllocatesNothing)
             solveCleanOutputSample (out, solveCleanInputSample (in, std::sin (0.1 * n)));
         solveCleanInputSample (in, std::numeric_limits<double>::quiet_NaN());
     });
+}
+
+// The inline solves against the generic ones through the laws' virtual calls and dense sums over drive
+// from silence to clipping, knob and bright-switch steps, a failed sample and two rates. The inline
+// solves eliminate in another order and multiply by stored reciprocals, so they agree to rounding:
+// node voltages within 1e-9 relative (to 1 V), histories within 1e-8 of the largest (or of 1 uA), the same
+// iterations on nearly every sample.
+TEST (FenwrightPurpleNightmareCleanCircuits, InlineSolvesMatchTheGenericSolves)
+{
+    for (const float rate : {48000.0f, 192000.0f})
+    {
+        CleanInputCircuit in (&triodeTubeVantor, rate), inRef (&triodeTubeVantor, rate);
+        CleanOutputCircuit out (&triodeTubeVantor, rate), outRef (&triodeTubeVantor, rate);
+        long iterations = 0, otherIterations = 0;
+        double worstNode = 0.0, worstHistory = 0.0;
+        auto compare = [&] (const auto& a, const auto& b)
+        {
+            double largest = 0.0, apart = 0.0;
+            for (size_t k = 0; k < std::size (a.solution); ++k)
+                worstNode = std::max (worstNode, std::abs (a.solution[k] - b.solution[k]) /
+                                                     std::max (1.0, std::abs (b.solution[k])));
+            for (size_t k = 0; k < std::size (a.histories); ++k)
+            {
+                largest = std::max (largest, std::abs (b.histories[k]));
+                apart = std::max (apart, std::abs (a.histories[k] - b.histories[k]));
+            }
+            worstHistory = std::max (worstHistory, apart / std::max (largest, 1e-6));
+            otherIterations += a.lastIterations != b.lastIterations;
+        };
+        for (int n = 0; n < 20000; ++n)
+        {
+            const double t = n / (double)rate;
+            const double drive = 0.02 + 6.0 * (n % 5000) / 5000.0;
+            double x = drive * (std::sin (2.0 * M_PI * 196.0 * t) + 0.3 * std::sin (2.0 * M_PI * 2345.6 * t));
+            if (n == 12345)
+                x = std::numeric_limits<double>::quiet_NaN();
+            if (n % 3000 == 1500)
+                for (auto* c : {&in, &inRef})
+                {
+                    const double k = (n / 3000) / 7.0;
+                    c->values[CleanInputCircuit::gainUpperConductance] = 1.0 / ((1.0 - k) * 1e6 + 1.0);
+                    c->values[CleanInputCircuit::gainLowerConductance] = 1.0 / (k * 1e6 + 1.0);
+                    c->values[CleanInputCircuit::brightCapacitance] = (n / 3000) % 2 == 0 ? 0.0 : 120e-12;
+                }
+            const double g = solveCleanInputSample (in, x);
+            const double gRef = solveCleanInputSampleReference (inRef, x);
+            const double y = solveCleanOutputSample (out, g);
+            const double yRef = solveCleanOutputSampleReference (outRef, gRef);
+            ASSERT_EQ (std::isnan (g), std::isnan (gRef)) << n;
+            ASSERT_EQ (std::isnan (y), std::isnan (yRef)) << n;
+            compare (in, inRef);
+            compare (out, outRef);
+            iterations += in.lastIterations + out.lastIterations;
+        }
+        EXPECT_LE (worstNode, 1e-9);
+        EXPECT_LE (worstHistory, 1e-8);
+        EXPECT_LE (otherIterations, 20);
+        EXPECT_GT (iterations, 20000 * 5 / 2); // the drive made the solves work
+    }
+}
+
+// The block entries are the per-sample solves bit for bit, through a failed sample and for blocks of
+// any length.
+TEST (FenwrightPurpleNightmareCleanCircuits, BlockSolvesAreThePerSampleSolves)
+{
+    for (const int blockLength : {1, 5, 64})
+    {
+        CleanInputCircuit in (&triodeTubeVantor, 192000.0f), inSingle (&triodeTubeVantor, 192000.0f);
+        CleanOutputCircuit out (&triodeTubeVantor, 192000.0f), outSingle (&triodeTubeVantor, 192000.0f);
+        std::vector<double> x (3000), y (3000);
+        for (int n = 0; n < 3000; ++n)
+            x[(size_t)n] = n == 1234 ? std::numeric_limits<double>::quiet_NaN() : 4.0 * std::sin (0.01 * n);
+        std::int64_t blockIterations = 0, singleIterations = 0;
+        for (int start = 0; start < 3000; start += blockLength)
+        {
+            const int count = std::min (blockLength, 3000 - start);
+            blockIterations += solveCleanInputBlock (in, x.data() + start, y.data() + start, count);
+            blockIterations += solveCleanOutputBlock (out, y.data() + start, y.data() + start, count);
+        }
+        for (int n = 0; n < 3000; ++n)
+        {
+            const double g = solveCleanInputSample (inSingle, x[(size_t)n]);
+            singleIterations += inSingle.lastIterations;
+            const double v = solveCleanOutputSample (outSingle, g);
+            singleIterations += outSingle.lastIterations;
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (v)) << n;
+        }
+        EXPECT_EQ (blockIterations, singleIterations);
+    }
 }

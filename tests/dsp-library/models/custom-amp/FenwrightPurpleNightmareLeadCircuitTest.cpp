@@ -1,12 +1,18 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
 #include "dsp-library/devices/DeviceConstants.h"
+#include "dsp-library/devices/VectorizedVantorTriodePlateCurrentModelV2.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace VantorLib;
 
@@ -105,4 +111,138 @@ TEST (FenwrightPurpleNightmareLeadCircuit, ResetRestoresTheConstructionStateAndS
     a->reset();
     for (int n = 0; n < 200; ++n)
         ASSERT_EQ (step (*a, std::sin (0.05 * n)), step (*b, std::sin (0.05 * n))) << n;
+}
+
+// The inline four-lane solve (baseline and AVX builds) against the generic one through the laws'
+// virtual calls, over drive from silence to clipping, knob steps in lane 0, a failed sample and two
+// rates. The inline solve eliminates in another order and through 2x2 blocks, so the two agree to
+// rounding: node voltages within 1e-9 relative (to 1 V), the output within 0.1 nV, the companions'
+// histories (differences of those voltages times 2 fs C) within 1e-8 of the largest, the same
+// iterations on nearly every sample.
+TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveToRounding)
+{
+    using Build = LeadPreampCircuit::Build;
+    const bool avx = __builtin_cpu_supports ("avx") != 0;
+    for (const auto& [rate, build] :
+         {std::pair{48000.0f, Build::baseline}, std::pair{192000.0f, Build::baseline},
+          std::pair{48000.0f, avx ? Build::avx : Build::baseline}, std::pair{192000.0f, Build::automatic}})
+    {
+        auto fast = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+        fast->build = build;
+        auto slow = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+        long iterations = 0, otherIterations = 0;
+        double worstNode = 0.0, worstHistory = 0.0, worstOutput = 0.0;
+        for (int n = 0; n < 20000; ++n)
+        {
+            const double t = n / (double)rate;
+            const double drive = 0.02 + 4.0 * (n % 5000) / 5000.0;
+            double x = drive * (std::sin (2.0 * M_PI * 196.0 * t) + 0.3 * std::sin (2.0 * M_PI * 1234.5 * t));
+            if (n == 12345)
+                x = std::numeric_limits<double>::quiet_NaN();
+            if (n % 3000 == 1500)
+                for (auto* c : {fast.get(), slow.get()})
+                {
+                    const double upper = 1.0 / (10e3 + 49e3 * (n / 3000)), lower = 1.0 / (500e3 - 1.0 / upper);
+                    c->gainUpperConductance.v[0] = upper;
+                    c->gainLowerConductance.v[0] = lower;
+                }
+            solveLeadPreampSample (*fast, x);
+            solveLeadPreampSampleReference (*slow, x);
+            iterations += fast->lastIterations;
+            otherIterations += fast->lastIterations != slow->lastIterations;
+            for (int k = 0; k < 10; ++k)
+                for (int l = 0; l < 4; ++l)
+                    worstNode = std::max (worstNode, std::abs (fast->solution[k].v[l] - slow->solution[k].v[l]) /
+                                                         std::max (1.0, std::abs (slow->solution[k].v[l])));
+            double largest = 0.0, apart = 0.0;
+            for (int h = 0; h < 12; ++h)
+                for (int l = 0; l < 4; ++l)
+                {
+                    largest = std::max (largest, std::abs (slow->histories[h].v[l]));
+                    apart = std::max (apart, std::abs (fast->histories[h].v[l] - slow->histories[h].v[l]));
+                }
+            worstHistory = std::max (worstHistory, largest > 0.0 ? apart / largest : apart);
+            worstOutput = std::max (worstOutput, std::abs (handOverLeadLanes (*fast) - handOverLeadLanes (*slow)));
+        }
+        EXPECT_LE (worstNode, 1e-9);
+        EXPECT_LE (worstHistory, 1e-8);
+        EXPECT_LE (worstOutput, 1e-10);
+        EXPECT_LE (otherIterations, 20);
+        EXPECT_GT (iterations, 20000 * 3 / 2); // the drive made the solves work
+    }
+}
+
+namespace
+{
+// The same law under another type: the inline solve does not know it and takes the generic one.
+struct OtherPlateLaw : VectorizedVantorTriodePlateCurrentModelV2
+{
+    using VectorizedVantorTriodePlateCurrentModelV2::VectorizedVantorTriodePlateCurrentModelV2;
+};
+} // namespace
+
+TEST (FenwrightPurpleNightmareLeadCircuit, LawsOfAnotherKindTakeTheGenericSolveAndSwitchingBackReadsTheLawsAgain)
+{
+    double blocks[4][5];
+    for (int l = 0; l < 4; ++l)
+        for (int j = 0; j < 5; ++j)
+            blocks[l][j] = vectorizedTriodeTubeVantor.plateLaw->getParameters (l)[j];
+    blocks[1][0] *= 1.1; // lane 1's mu: a law the cached constants must not stand in for
+    const OtherPlateLaw other (blocks);
+    const VectorizedVantorTriodePlateCurrentModelV2 same (blocks);
+    VectorizedTriodeTubeModel otherTube = vectorizedTriodeTubeVantor, sameTube = vectorizedTriodeTubeVantor;
+    otherTube.plateLaw = &other;
+    sameTube.plateLaw = &same;
+    auto a = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    auto b = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 48000.0f);
+    for (int n = 0; n < 600; ++n)
+    {
+        // a: the known law, then the other kind, then the known kind with other constants; b generic.
+        a->tubeA = a->tubeB = n < 200 ? &vectorizedTriodeTubeVantor : n < 400 ? &otherTube : &sameTube;
+        b->tubeA = b->tubeB = a->tubeA;
+        const double x = std::sin (0.05 * n);
+        solveLeadPreampSample (*a, x);
+        solveLeadPreampSampleReference (*b, x);
+        ASSERT_EQ (a->lawsInline, n < 200 || n >= 400) << n;
+        // The inline solve agrees with the generic one to rounding (see above), and so does what follows it.
+        const double tolerance = 1e-9;
+        ASSERT_NEAR (handOverLeadLanes (*a), handOverLeadLanes (*b), 190.0 * tolerance) << n;
+        for (int k = 0; k < 10; ++k)
+            ASSERT_NEAR (a->solution[k].v[1], b->solution[k].v[1],
+                         tolerance * std::max (1.0, std::abs (b->solution[k].v[1])))
+                << n << " " << k;
+    }
+}
+
+// The block entry is the per-sample solve and hand-over, bit for bit, through a failed sample (NaN), in
+// both builds and for blocks of any length.
+TEST (FenwrightPurpleNightmareLeadCircuit, BlockSolveIsThePerSampleSolveAndHandOver)
+{
+    using Build = LeadPreampCircuit::Build;
+    for (const Build build : {Build::baseline, Build::automatic})
+        for (const int blockLength : {1, 7, 64})
+        {
+            auto block = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 192000.0f);
+            auto single = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 192000.0f);
+            block->build = single->build = build;
+            std::vector<double> x (3000), y (3000);
+            for (int n = 0; n < 3000; ++n)
+                x[(size_t)n] = n == 1234 ? std::numeric_limits<double>::quiet_NaN() : 3.0 * std::sin (0.01 * n);
+            std::int64_t blockIterations = 0, singleIterations = 0;
+            for (int start = 0; start < 3000; start += blockLength)
+            {
+                const int count = std::min (blockLength, 3000 - start);
+                blockIterations += solveLeadPreampBlock (*block, x.data() + start, y.data() + start, count);
+            }
+            for (int n = 0; n < 3000; ++n)
+            {
+                solveLeadPreampSample (*single, x[(size_t)n]);
+                singleIterations += single->lastIterations;
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]),
+                           std::bit_cast<std::uint64_t> (handOverLeadLanes (*single)))
+                    << n << " block " << blockLength;
+            }
+            EXPECT_EQ (blockIterations, singleIterations);
+            EXPECT_EQ (y[1234], block->restState[7].v[3]); // the failed sample's output is the rest voltage
+        }
 }
