@@ -91,7 +91,7 @@ std::vector<double> voicedPhrase (const std::vector<double>& oversampled)
     return voiced;
 }
 
-double bareModelLoop (Model& model, const std::vector<double>& in, std::vector<double>& out) noexcept
+double bareModelLoop (AmplifierModel::Model& model, const std::vector<double>& in, std::vector<double>& out) noexcept
 {
     const double start = threadCpuSeconds();
     for (size_t at = 0; at < in.size(); at += hostBlock * oversampling)
@@ -120,7 +120,7 @@ void runProcessor (benchmark::State& state, const std::vector<std::pair<int, flo
     chain.setMaximumBlockSize (hostBlock);
 
     AmpSimulator bare ((float)modelRate);
-    Model& bareModel = bare.getAmplifierModel (0).getModel();
+    AmplifierModel::Model& bareModel = bare.getAmplifierModel (0).getModel();
     const auto modelIn = voicedPhrase (oversampledPhrase);
     std::vector<double> modelOut (modelIn.size());
 
