@@ -6,8 +6,8 @@
 // two references run over the same phrase in the same run: one amplifier chain alone (oversampler at
 // 4x around the first model) and the shared reference loop (one tanh and one biquad per oversampled
 // sample). Beside them the default amplifier model alone (its facade at 4x over the phrase through its
-// voicing filters, as the chain feeds it): overhead_cpu_s_per_s is what the processor spends around
-// its models (the dual chain runs two). "Processor/MemoryPerInstance" reports the resident growth per
+// voicing filters, as the chain feeds it; the dual chain's two models, the first and the second):
+// overhead_cpu_s_per_s is what the processor spends around its models. "Processor/MemoryPerInstance" reports the resident growth per
 // added, prepared instance.
 #include "bench/AmpModelBench.h"
 #include "processor/PluginProcessor.h"
@@ -82,10 +82,10 @@ double chainLoop (Wrapper& w, const std::vector<double>& in, std::vector<double>
     return threadCpuSeconds() - start;
 }
 
-// The model's own input: the oversampled phrase through the default model's voicing filters.
-std::vector<double> voicedPhrase (const std::vector<double>& oversampled)
+// A model's own input: the oversampled phrase through the model's voicing filters.
+std::vector<double> voicedPhrase (const std::vector<double>& oversampled, int model)
 {
-    auto cascades = AmplifierVoicings::makeCascades (AmplifierVoicings::voicing (1), (float)modelRate);
+    auto cascades = AmplifierVoicings::makeCascades (AmplifierVoicings::voicing (model + 1), (float)modelRate);
     std::vector<double> voiced (oversampled.size());
     Vantor::processVicanekCascade (*cascades.pre, oversampled.data(), voiced.data(), (int)voiced.size());
     return voiced;
@@ -104,8 +104,9 @@ double bareModelLoop (AmplifierModel::Model& model, const std::vector<double>& i
     return threadCpuSeconds() - start;
 }
 
+// models: the simulator positions of the amplifier models the program plays.
 void runProcessor (benchmark::State& state, const std::vector<std::pair<int, float>>& changes, double budget,
-                   int chains)
+                   const std::vector<int>& models)
 {
     const auto phrase = Vantor::TestPhrase::guitar (hostRate);
     const std::vector<float> input (phrase.begin(), phrase.end());
@@ -120,9 +121,10 @@ void runProcessor (benchmark::State& state, const std::vector<std::pair<int, flo
     chain.setMaximumBlockSize (hostBlock);
 
     AmpSimulator bare ((float)modelRate);
-    AmplifierModel::Model& bareModel = bare.getAmplifierModel (0).getModel();
-    const auto modelIn = voicedPhrase (oversampledPhrase);
-    std::vector<double> modelOut (modelIn.size());
+    std::vector<std::vector<double>> modelIn;
+    for (int k : models)
+        modelIn.push_back (voicedPhrase (oversampledPhrase, k));
+    std::vector<double> modelOut (oversampledPhrase.size());
 
     juce::AudioBuffer<float> buffer (2, hostBlock);
     const std::vector<float> silence ((size_t)(0.2 * hostRate), 0.0f);
@@ -133,7 +135,8 @@ void runProcessor (benchmark::State& state, const std::vector<std::pair<int, flo
     {
         referenceSeconds += referenceLoop (oversampledPhrase, referenceOut);
         chainSeconds += chainLoop (chain, phrase, chainOut);
-        modelSeconds += bareModelLoop (bareModel, modelIn, modelOut);
+        for (size_t k = 0; k < models.size(); ++k)
+            modelSeconds += bareModelLoop (bare.getAmplifierModel (models[k]).getModel(), modelIn[k], modelOut);
         const double t = processorLoop (*processor, input, buffer);
         seconds += t;
         state.SetIterationTime (t);
@@ -145,9 +148,9 @@ void runProcessor (benchmark::State& state, const std::vector<std::pair<int, flo
     state.counters["ratio_vs_chain"] = seconds / chainSeconds;
     state.counters["reference_cpu_s_per_s"] = referenceSeconds / audioSeconds;
     state.counters["ratio_vs_reference"] = seconds / referenceSeconds;
-    const double modelPerSecond = modelSeconds / ((double)state.iterations() * (double)modelIn.size() / modelRate);
+    const double modelPerSecond = modelSeconds / ((double)state.iterations() * (double)modelOut.size() / modelRate);
     state.counters["model_cpu_s_per_s"] = modelPerSecond;
-    state.counters["overhead_cpu_s_per_s"] = seconds / audioSeconds - chains * modelPerSecond;
+    state.counters["overhead_cpu_s_per_s"] = seconds / audioSeconds - modelPerSecond;
 }
 
 double residentMegabytes()
@@ -187,17 +190,18 @@ void memoryPerInstance (benchmark::State& state)
 
 bool registerAll()
 {
-    auto add = [] (const std::string& name, std::vector<std::pair<int, float>> changes, double budget, int chains)
+    auto add = [] (const std::string& name, std::vector<std::pair<int, float>> changes, double budget,
+                   std::vector<int> models)
     {
         benchmark::RegisterBenchmark (("Processor/" + name).c_str(),
-                                      [=] (benchmark::State& s) { runProcessor (s, changes, budget, chains); })
+                                      [=] (benchmark::State& s) { runProcessor (s, changes, budget, models); })
             ->UseManualTime()
             ->Unit (benchmark::kMillisecond)
             ->MinTime (2.0);
     };
-    add ("Default", {}, defaultBudget, 1);
-    add ("GateOn", {{3, 0.25f}}, defaultBudget, 1);         // "Noise Gate Threshold": on at -67.5 dB
-    add ("DualChain", {{216, 1.0f}}, 2.0 * defaultBudget, 2); // "Mixer Mode"
+    add ("Default", {}, defaultBudget, {0});
+    add ("GateOn", {{3, 0.25f}}, defaultBudget, {0});            // "Noise Gate Threshold": on at -67.5 dB
+    add ("DualChain", {{216, 1.0f}}, 2.0 * defaultBudget, {0, 1}); // "Mixer Mode"; chain B plays the second model
     benchmark::RegisterBenchmark ("Processor/MemoryPerInstance", memoryPerInstance)->Iterations (1)->Unit (benchmark::kMillisecond);
     return true;
 }
