@@ -8,8 +8,9 @@ namespace
 {
 using Section = Vantor::VicanekFilter<double>;
 
-// The whole cascade from in to out (in may be out), up to four sections per pass. Transparent
-// sections run too: their rounding is part of the voicing's output.
+// The cascade from in to out (in may be out), up to four sections per pass. Transparent sections
+// (the neutral fillers of the voicing table) are skipped: the voicings never redesign them into
+// anything else, and what they would add is the rounding of their pole and zero cancellation.
 void runCascade (AmplifierModel::Cascade& cascade, const double* in, double* out, int n) noexcept
 {
     if (n <= 0)
@@ -20,7 +21,10 @@ void runCascade (AmplifierModel::Cascade& cascade, const double* in, double* out
     const double* from = in;
     for (int i = 0; i < cascade.size(); ++i)
     {
-        active[count++] = &cascade.getReference (i);
+        Section& f = cascade.getReference (i);
+        if (f.isTransparent())
+            continue;
+        active[count++] = &f;
         if (count < fused)
             continue;
         Vantor::processVicanekSections<fused> (active, from, out, n);
