@@ -82,12 +82,16 @@ double chainLoop (Wrapper& w, const std::vector<double>& in, std::vector<double>
     return threadCpuSeconds() - start;
 }
 
-// A model's own input: the oversampled phrase through the model's voicing filters.
+// A model's own input: the oversampled phrase at the processor's default input level (0 dB on the
+// input knob is a gain of 2) through the model's voicing filters.
 std::vector<double> voicedPhrase (const std::vector<double>& oversampled, int model)
 {
+    constexpr double defaultInputGain = 2.0;
     auto cascades = AmplifierVoicings::makeCascades (AmplifierVoicings::voicing (model + 1), (float)modelRate);
     std::vector<double> voiced (oversampled.size());
-    Vantor::processVicanekCascade (*cascades.pre, oversampled.data(), voiced.data(), (int)voiced.size());
+    for (size_t i = 0; i < voiced.size(); ++i)
+        voiced[i] = defaultInputGain * oversampled[i];
+    Vantor::processVicanekCascade (*cascades.pre, voiced.data(), voiced.data(), (int)voiced.size());
     return voiced;
 }
 
