@@ -5,10 +5,10 @@
 // CPU seconds per second of host audio against the budgets (0.030; the dual chain twice that), beside
 // two references run over the same phrase in the same run: one amplifier chain alone (oversampler at
 // 4x around the first model) and the shared reference loop (one tanh and one biquad per oversampled
-// sample). Beside them the default amplifier model alone (its facade at 4x over the phrase through its
-// voicing filters, as the chain feeds it; the dual chain's two models, the first and the second):
-// overhead_cpu_s_per_s is what the processor spends around its models. "Processor/MemoryPerInstance" reports the resident growth per
-// added, prepared instance.
+// sample). Beside them the default amplifier model alone (its facade at 4x over the phrase at the
+// default input level through its voicing filters, as the chain feeds it; the dual chain's two
+// models, the first and the second): overhead_cpu_s_per_s is what the processor spends around its
+// models. "Processor/MemoryPerInstance" reports the resident growth per added, prepared instance.
 #include "bench/AmpModelBench.h"
 #include "processor/PluginProcessor.h"
 #include "simulation/amp/AmplifierVoicings.h"
