@@ -5,9 +5,13 @@
 // CPU seconds per second of host audio against the budgets (0.030; the dual chain twice that), beside
 // two references run over the same phrase in the same run: one amplifier chain alone (oversampler at
 // 4x around the first model) and the shared reference loop (one tanh and one biquad per oversampled
-// sample). "Processor/MemoryPerInstance" reports the resident growth per added, prepared instance.
+// sample). Beside them the default amplifier model alone (its facade at 4x over the phrase at the
+// default input level through its voicing filters, as the chain feeds it; the dual chain's two
+// models, the first and the second): overhead_cpu_s_per_s is what the processor spends around its
+// models. "Processor/MemoryPerInstance" reports the resident growth per added, prepared instance.
 #include "bench/AmpModelBench.h"
 #include "processor/PluginProcessor.h"
+#include "simulation/amp/AmplifierVoicings.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <benchmark/benchmark.h>
@@ -78,7 +82,35 @@ double chainLoop (Wrapper& w, const std::vector<double>& in, std::vector<double>
     return threadCpuSeconds() - start;
 }
 
-void runProcessor (benchmark::State& state, const std::vector<std::pair<int, float>>& changes, double budget)
+// A model's own input: the oversampled phrase at the processor's default input level (0 dB on the
+// input knob is a gain of 2) through the model's voicing filters.
+std::vector<double> voicedPhrase (const std::vector<double>& oversampled, int model)
+{
+    constexpr double defaultInputGain = 2.0;
+    auto cascades = AmplifierVoicings::makeCascades (AmplifierVoicings::voicing (model + 1), (float)modelRate);
+    std::vector<double> voiced (oversampled.size());
+    for (size_t i = 0; i < voiced.size(); ++i)
+        voiced[i] = defaultInputGain * oversampled[i];
+    Vantor::processVicanekCascade (*cascades.pre, voiced.data(), voiced.data(), (int)voiced.size());
+    return voiced;
+}
+
+double bareModelLoop (AmplifierModel::Model& model, const std::vector<double>& in, std::vector<double>& out) noexcept
+{
+    const double start = threadCpuSeconds();
+    for (size_t at = 0; at < in.size(); at += hostBlock * oversampling)
+    {
+        const int n = (int)std::min<size_t> (hostBlock * oversampling, in.size() - at);
+        model.processMono (in.data() + at, out.data() + at, n);
+    }
+    benchmark::DoNotOptimize (out.data());
+    benchmark::ClobberMemory();
+    return threadCpuSeconds() - start;
+}
+
+// models: the simulator positions of the amplifier models the program plays.
+void runProcessor (benchmark::State& state, const std::vector<std::pair<int, float>>& changes, double budget,
+                   const std::vector<int>& models)
 {
     const auto phrase = Vantor::TestPhrase::guitar (hostRate);
     const std::vector<float> input (phrase.begin(), phrase.end());
@@ -92,15 +124,23 @@ void runProcessor (benchmark::State& state, const std::vector<std::pair<int, flo
     chain.setSampleRate ((float)hostRate);
     chain.setMaximumBlockSize (hostBlock);
 
+    AmpSimulator bare ((float)modelRate);
+    std::vector<std::vector<double>> modelIn;
+    for (int k : models)
+        modelIn.push_back (voicedPhrase (oversampledPhrase, k));
+    std::vector<double> modelOut (oversampledPhrase.size());
+
     juce::AudioBuffer<float> buffer (2, hostBlock);
     const std::vector<float> silence ((size_t)(0.2 * hostRate), 0.0f);
     processorLoop (*processor, silence, buffer);
 
-    double seconds = 0.0, chainSeconds = 0.0, referenceSeconds = 0.0;
+    double seconds = 0.0, chainSeconds = 0.0, referenceSeconds = 0.0, modelSeconds = 0.0;
     for (auto _ : state)
     {
         referenceSeconds += referenceLoop (oversampledPhrase, referenceOut);
         chainSeconds += chainLoop (chain, phrase, chainOut);
+        for (size_t k = 0; k < models.size(); ++k)
+            modelSeconds += bareModelLoop (bare.getAmplifierModel (models[k]).getModel(), modelIn[k], modelOut);
         const double t = processorLoop (*processor, input, buffer);
         seconds += t;
         state.SetIterationTime (t);
@@ -112,6 +152,9 @@ void runProcessor (benchmark::State& state, const std::vector<std::pair<int, flo
     state.counters["ratio_vs_chain"] = seconds / chainSeconds;
     state.counters["reference_cpu_s_per_s"] = referenceSeconds / audioSeconds;
     state.counters["ratio_vs_reference"] = seconds / referenceSeconds;
+    const double modelPerSecond = modelSeconds / ((double)state.iterations() * (double)modelOut.size() / modelRate);
+    state.counters["model_cpu_s_per_s"] = modelPerSecond;
+    state.counters["overhead_cpu_s_per_s"] = seconds / audioSeconds - modelPerSecond;
 }
 
 double residentMegabytes()
@@ -151,17 +194,18 @@ void memoryPerInstance (benchmark::State& state)
 
 bool registerAll()
 {
-    auto add = [] (const std::string& name, std::vector<std::pair<int, float>> changes, double budget)
+    auto add = [] (const std::string& name, std::vector<std::pair<int, float>> changes, double budget,
+                   std::vector<int> models)
     {
         benchmark::RegisterBenchmark (("Processor/" + name).c_str(),
-                                      [=] (benchmark::State& s) { runProcessor (s, changes, budget); })
+                                      [=] (benchmark::State& s) { runProcessor (s, changes, budget, models); })
             ->UseManualTime()
             ->Unit (benchmark::kMillisecond)
             ->MinTime (2.0);
     };
-    add ("Default", {}, defaultBudget);
-    add ("GateOn", {{3, 0.25f}}, defaultBudget);         // "Noise Gate Threshold": on at -67.5 dB
-    add ("DualChain", {{216, 1.0f}}, 2.0 * defaultBudget); // "Mixer Mode"
+    add ("Default", {}, defaultBudget, {0});
+    add ("GateOn", {{3, 0.25f}}, defaultBudget, {0});            // "Noise Gate Threshold": on at -67.5 dB
+    add ("DualChain", {{216, 1.0f}}, 2.0 * defaultBudget, {0, 1}); // "Mixer Mode"; chain B plays the second model
     benchmark::RegisterBenchmark ("Processor/MemoryPerInstance", memoryPerInstance)->Iterations (1)->Unit (benchmark::kMillisecond);
     return true;
 }

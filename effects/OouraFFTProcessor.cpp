@@ -106,6 +106,35 @@ void OouraFFTProcessor::writeSplit (T* real, T* imag) const noexcept
     imag[m] = T (0);
 }
 
+template <typename T>
+void OouraFFTProcessor::autocorrelate (const T* input, std::size_t count, double* output) noexcept
+{
+    const std::size_t m = size / 2;
+    count = count < size ? count : size;
+    for (std::size_t j = 0; j < count; ++j)
+        work[j] = double (input[j]);
+    for (std::size_t j = count; j < size; ++j)
+        work[j] = 0.0;
+    fftw_execute (static_cast<fftw_plan> (forwardPlan));
+    // As the packed layout carries them: no imaginary part at DC and Nyquist, the others negated
+    // (squared alike), and the inverse's imaginary parts -0 as the packed inverse reads them.
+    const auto square = [] (double x) { return x * x; };
+    spectrum[0] = square (spectrum[0]) + square (0.0);
+    spectrum[1] = 0.0;
+    for (std::size_t k = 1; k < m; ++k)
+    {
+        spectrum[2 * k] = square (spectrum[2 * k]) + square (-spectrum[2 * k + 1]);
+        spectrum[2 * k + 1] = -1.0 * 0.0;
+    }
+    spectrum[2 * m] = square (spectrum[2 * m]) + square (0.0);
+    spectrum[2 * m + 1] = 0.0;
+    fftw_execute (static_cast<fftw_plan> (inversePlan));
+    writeTime (output);
+}
+
+template void OouraFFTProcessor::autocorrelate<float> (const float*, std::size_t, double*) noexcept;
+template void OouraFFTProcessor::autocorrelate<double> (const double*, std::size_t, double*) noexcept;
+
 void OouraFFTProcessor::forwardTransformSplit (const double* input, double* real, double* imag)
 {
     forward (input);

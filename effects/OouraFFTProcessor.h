@@ -38,6 +38,11 @@ public:
     void inverseTransform (float* output, const float* input);
     void inverseTransformInPlace (double* data);
 
+    /** The circular autocorrelation of input (count samples, at most n, the rest taken as zeros)
+        into output (n values): the same values as forwardTransform, the power of every bin,
+        inverseTransformInPlace, without the round trips through the packed layout. */
+    template <typename T> void autocorrelate (const T* input, std::size_t count, double* output) noexcept;
+
 private:
     template <typename T> void forward (const T* input) noexcept;
     // Reads X[k] = re[k * stride] + sign * i * im[k * stride] for 0 < k < n/2, X[0] = re[0] and

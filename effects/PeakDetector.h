@@ -10,7 +10,7 @@ template<typename T>
 class PeakDetector;
 
 template<>
-class PeakDetector<float> : public EnvelopeDetector<float>
+class PeakDetector<float> final : public EnvelopeDetector<float>
 {
 public:
     // The meters: 200 ms at 44100 Hz.
@@ -31,6 +31,21 @@ public:
     {
         step (x, envelope);
         return envelope;
+    }
+
+    // The same steps with the envelope in a register; the member takes it at the end of the block.
+    void analyseBlock (const float* input, int count) noexcept override
+    {
+        float state = envelope;
+        for (int i = 0; i < count; ++i)
+        {
+            const float x = std::abs (input[i]);
+            if (x > state)
+                state = x;
+            else
+                state += (x - state) * coefficient;
+        }
+        envelope = state;
     }
 };
 } // namespace Vantor

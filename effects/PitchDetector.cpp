@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace Vantor
 {
@@ -189,16 +188,7 @@ double PitchDetector<T>::detectPitch (const T* frame, int method, Result& result
 
     // Linear autocorrelation: the frame padded to 2N, its power spectrum transformed back.
     double* const r = correlation;
-    for (int i = 0; i < n; ++i)
-        r[i] = static_cast<double> (frame[i]);
-    std::memset (r + n, 0, sizeof (double) * static_cast<std::size_t> (n + 2));
-    fft.forwardTransformInPlace (r);
-    for (int k = 0; k <= n; ++k)
-    {
-        r[2 * k] = square (r[2 * k]) + square (r[2 * k + 1]);
-        r[2 * k + 1] = 0.0;
-    }
-    fft.inverseTransformInPlace (r);
+    fft.autocorrelate (frame, static_cast<std::size_t> (n), r);
     // What the transforms' rounding leaves of an exact zero is zero: a lone click must not show
     // negative correlations (a start lag) or tiny peaks.
     const double roundoff = 1e-12 * r[0];

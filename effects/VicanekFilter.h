@@ -69,6 +69,26 @@ struct VicanekFilter
         b2 = c.b2;
     }
 
+    // A peaking section with unit gains and full mix: it passes the signal unchanged, so an owner may
+    // skip it (the output then differs only by the rounding of its pole and zero cancellation).
+    bool isTransparent() const noexcept
+    {
+        return (type == Peaking || type == PeakingSymmetric) && gain == 1.0f && outputGain == 1.0f && mix == 1.0f;
+    }
+
+    // Leaves the state where a transparent section would have it after passing signal (count samples),
+    // so that a later design change goes on without a jump.
+    template<typename T>
+    void followTransparent (const T* signal, int count) noexcept
+    {
+        if (count < 1)
+            return;
+        const double last = static_cast<double> (signal[count - 1]);
+        const double before = count > 1 ? static_cast<double> (signal[count - 2]) : x1;
+        x1 = y1 = last;
+        x2 = y2 = before;
+    }
+
     // destination may be source; a count below 1 does nothing.
     void processBlock (const double* source, double* destination, int count) noexcept
     {
@@ -93,4 +113,52 @@ inline Array<VicanekFilter<double>> createVicanekFilters (int count, float sampl
 
 // Record 0 from source into destination, every further record in place, in array order. Wait-free.
 using VantorLib::processVicanekCascade;
+
+// N sections one after the other per sample, their state held in registers: each section computes
+// exactly what its own block pass would (narrowed to T between sections, as the float block form
+// does), so the result equals running the sections one by one, while their recursions overlap.
+// destination may be source. Wait-free.
+template<int N, typename T>
+void processVicanekSections (VicanekFilter<double>* const* sections, const T* source, T* destination, int count) noexcept
+{
+    double b0[N], b1[N], b2[N], a1[N], a2[N], dry[N], wet[N], x1[N], x2[N], y1[N], y2[N];
+    for (int k = 0; k < N; ++k)
+    {
+        const VicanekFilter<double>& f = *sections[k];
+        b0[k] = f.b0;
+        b1[k] = f.b1;
+        b2[k] = f.b2;
+        a1[k] = f.a1;
+        a2[k] = f.a2;
+        dry[k] = static_cast<double> (1.0f - f.mix);
+        wet[k] = static_cast<double> (f.mix);
+        x1[k] = f.x1;
+        x2[k] = f.x2;
+        y1[k] = f.y1;
+        y2[k] = f.y2;
+    }
+    for (int i = 0; i < count; ++i)
+    {
+        T v = source[i];
+        for (int k = 0; k < N; ++k)
+        {
+            const double x = static_cast<double> (v);
+            const double y = ((b1[k] * x1[k] + b0[k] * x) + b2[k] * x2[k]) - a1[k] * y1[k] - a2[k] * y2[k];
+            x2[k] = x1[k];
+            x1[k] = x;
+            y2[k] = y1[k];
+            y1[k] = y;
+            v = static_cast<T> (dry[k] * x + wet[k] * y);
+        }
+        destination[i] = v;
+    }
+    for (int k = 0; k < N; ++k)
+    {
+        VicanekFilter<double>& f = *sections[k];
+        f.x1 = x1[k];
+        f.x2 = x2[k];
+        f.y1 = y1[k];
+        f.y2 = y2[k];
+    }
+}
 } // namespace Vantor

@@ -2,8 +2,47 @@
 
 #include "effects/graph/VectorOperations.h"
 
+#include <algorithm>
+
 namespace
 {
+using Section = Vantor::VicanekFilter<double>;
+
+// The cascade from in to out (in may be out), up to four sections per pass. Transparent sections
+// (the neutral fillers of the voicing table) are skipped: the voicings never redesign them into
+// anything else, and what they would add is the rounding of their pole and zero cancellation.
+void runCascade (AmplifierModel::Cascade& cascade, const double* in, double* out, int n) noexcept
+{
+    if (n <= 0)
+        return;
+    constexpr int fused = 4;
+    Section* active[fused];
+    int count = 0;
+    const double* from = in;
+    for (int i = 0; i < cascade.size(); ++i)
+    {
+        Section& f = cascade.getReference (i);
+        if (f.isTransparent())
+            continue;
+        active[count++] = &f;
+        if (count < fused)
+            continue;
+        Vantor::processVicanekSections<fused> (active, from, out, n);
+        from = out;
+        count = 0;
+    }
+    switch (count)
+    {
+    case 1: Vantor::processVicanekSections<1> (active, from, out, n); break;
+    case 2: Vantor::processVicanekSections<2> (active, from, out, n); break;
+    case 3: Vantor::processVicanekSections<3> (active, from, out, n); break;
+    default:
+        if (from != out)
+            std::copy (from, from + n, out);
+        break;
+    }
+}
+
 void redesign (AmplifierModel::Cascade& cascade, float rate) noexcept
 {
     for (int i = 0; i < cascade.size(); ++i)
@@ -56,8 +95,9 @@ void AmplifierModel::parameterChanged (int index, float value)
 
 void AmplifierModel::renderMono (const double* in, double* out, int n)
 {
-    Vantor::processVicanekCascade (*preEqualiser, in, out, n);
+    runCascade (*preEqualiser, in, out, n);
     model->processMono (out, out, n);
-    Vantor::processVicanekCascade (*postEqualiser, out, out, n);
-    Vantor::VectorOperations::multiplyDoubles (outputGain, out, n);
+    runCascade (*postEqualiser, out, out, n);
+    if (outputGain != 1.0)
+        Vantor::VectorOperations::multiplyDoubles (outputGain, out, n);
 }

@@ -11,7 +11,8 @@
 // nested AmplifierModel): a fixed voicing cascade of matched filters, the model's facade, a fixed
 // cascade after it and a fixed output gain, all in place on the output. Parameters 0..n-1 (n the
 // facade's record count) go to the facade's records and setParameter; the cascades only follow the
-// sample rate.
+// sample rate. The sections of a cascade run fused per sample (the same results as section by section);
+// transparent ones (unit gains) are skipped.
 // Real time: construction and setSampleRate may allocate (the facade's own); processing and reset
 // never allocate or lock. setParameter runs on the thread that changes parameters, under the facade's
 // own rules for that.

@@ -199,6 +199,7 @@ void IRCabinetProcessor<float, 1>::renderMono (const float* in, float* out, int 
     const float gainIn = inputGain.load (std::memory_order_relaxed);
     const float gainOut = outputGain.load (std::memory_order_relaxed);
     float* filtered = filterScratch.getBuffer (0);
+    VicanekFilter<double>* const filters[] = {&highPass, &lowPass};
     const int chunk = std::max (1, (int) filterScratch.getCapacity());
     for (int start = 0; start < n; start += chunk)
     {
@@ -213,8 +214,7 @@ void IRCabinetProcessor<float, 1>::renderMono (const float* in, float* out, int 
         for (int i = 0; i < length; ++i)
             y[i] *= gainIn;
         convolver.process (y, y, length);
-        highPass.processFloatBlock (y, y, length);
-        lowPass.processFloatBlock (y, y, length);
+        processVicanekSections<2> (filters, y, y, length);
         for (int i = 0; i < length; ++i)
             y[i] *= gainOut;
     }

@@ -175,7 +175,10 @@ void Lorvex4::Core::renderMono (const float* in, float* out, int n)
     redesignPeaksIfChanged();
     radial.processMono (in, out, n);
     for (auto& f : peaks)
-        f.processFloatBlock (out, out, n);
+        if (f.isTransparent())
+            f.followTransparent (out, n);
+        else
+            f.processFloatBlock (out, out, n);
 }
 
 void Lorvex4::Core::renderMonoToDual (const float* in, float* out1, float* out2, int n)

@@ -86,6 +86,21 @@ TEST (PeakDetector, MeterHoldsThePeakThenFallsWithItsTime)
     EXPECT_NEAR (meter.envelope, 0.8f * std::exp (-1.0f), 1e-3f);
 }
 
+// The meters' block form takes the very steps of the sample form.
+TEST (PeakDetector, BlockFormEqualsTheSampleSteps)
+{
+    std::vector<float> x (1000);
+    for (std::size_t i = 0; i < x.size(); ++i)
+        x[i] = std::sin (0.01f * (float)i) * (i % 97 == 0 ? 3.0f : 0.5f);
+    PeakDetector<float> block (48000.0f), samples (48000.0f);
+    block.analyseBlock (x.data(), 700);
+    block.analyseBlock (x.data() + 700, 300);
+    for (float v : x)
+        samples.processSample (std::abs (v));
+    EXPECT_EQ (block.envelope, samples.envelope);
+    EXPECT_GT (block.envelope, 0.0f);
+}
+
 TEST (PeakDetector, StepRisesAtOnceOnAnOutsideState)
 {
     PeakDetector<float> d;

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -108,4 +109,28 @@ TEST (OouraFFTProcessor, TransformsDoNotAllocate)
         fft.inverseTransformSplit (x.data(), re.data(), im.data());
         fft.setSize (1024); // same size: nothing happens
     });
+}
+
+// The autocorrelation in place gives the very values of the packed round trip it replaces: forward,
+// the power of every bin, inverse.
+TEST (OouraFFTProcessor, AutocorrelationEqualsThePackedRoundTrip)
+{
+    for (std::size_t n : {std::size_t (8), std::size_t (1024)})
+    {
+        OouraFFTProcessor fft (n);
+        const auto x = noise (n / 2, 3);
+        std::vector<double> packed (n + 2, 0.0);
+        std::copy (x.begin(), x.end(), packed.begin());
+        fft.forwardTransformInPlace (packed.data());
+        for (std::size_t k = 0; k <= n / 2; ++k)
+        {
+            packed[2 * k] = packed[2 * k] * packed[2 * k] + packed[2 * k + 1] * packed[2 * k + 1];
+            packed[2 * k + 1] = 0.0;
+        }
+        fft.inverseTransformInPlace (packed.data());
+        std::vector<double> direct (n);
+        EXPECT_NO_ALLOCATION (fft.autocorrelate (x.data(), x.size(), direct.data()));
+        EXPECT_EQ (direct, std::vector<double> (packed.begin(), packed.begin() + (std::ptrdiff_t)n)) << n;
+        EXPECT_NEAR (direct[0], std::inner_product (x.begin(), x.end(), x.begin(), 0.0), 1e-9);
+    }
 }

@@ -213,3 +213,62 @@ TEST (VicanekFilter, CascadeOfFreshRecordsPassesTheSignal)
     for (size_t i = 0; i < 50; ++i)
         EXPECT_NEAR (out[i], in[i], 1e-12);
 }
+
+// The fused form runs each section exactly as its own block pass does (float narrowed between the
+// sections), in place too, and leaves every section's state as the passes would.
+TEST (VicanekFilter, FusedSectionsEqualTheSectionsOneByOne)
+{
+    const auto x = noise (1000);
+    const std::vector<float> xf (x.begin(), x.end());
+    Filter serial[3] = {design (48000.0f, 120.0f, 0.8f, 2.0f, Filter::Peaking),
+                        design (48000.0f, 20.0f, 0.7f, 1.0f, Filter::HighPass),
+                        design (48000.0f, 9000.0f, 0.6f, 1.0f, Filter::LowPass)};
+    serial[1].mix = 0.75f;
+    Filter fused[3] = {serial[0], serial[1], serial[2]};
+    Filter* sections[3] = {&fused[0], &fused[1], &fused[2]};
+
+    std::vector<double> a (x.size()), b = x;
+    serial[0].processBlock (x.data(), a.data(), 600);
+    serial[0].processBlock (x.data() + 600, a.data() + 600, 400);
+    for (int k = 1; k < 3; ++k)
+        serial[k].processBlock (a.data(), a.data(), (int)a.size());
+    Vantor::processVicanekSections<3> (sections, b.data(), b.data(), 600);
+    Vantor::processVicanekSections<3> (sections, b.data() + 600, b.data() + 600, 400);
+    EXPECT_EQ (a, b);
+    for (int k = 0; k < 3; ++k)
+    {
+        EXPECT_EQ (fused[k].y1, serial[k].y1) << k;
+        EXPECT_EQ (fused[k].x2, serial[k].x2) << k;
+    }
+
+    std::vector<float> af (xf.size()), bf (xf.size());
+    serial[1].processFloatBlock (xf.data(), af.data(), (int)af.size());
+    serial[2].processFloatBlock (af.data(), af.data(), (int)af.size());
+    Vantor::processVicanekSections<2> (sections + 1, xf.data(), bf.data(), (int)bf.size());
+    EXPECT_EQ (af, bf);
+}
+
+// Only peaking sections with unit gains and full mix count as transparent; following a block leaves
+// the state a transparent section would have, so that its next design goes on without a jump.
+TEST (VicanekFilter, TransparentSectionsAndTheirFollowedState)
+{
+    EXPECT_TRUE (Filter::fresh (48000.0f).isTransparent());
+    EXPECT_FALSE (design (48000.0f, 800.0f, 1.0f, 2.0f, Filter::Peaking).isTransparent());
+    EXPECT_FALSE (design (48000.0f, 800.0f, 1.0f, 1.0f, Filter::Peaking, 2.0f).isTransparent());
+    EXPECT_FALSE (design (48000.0f, 800.0f, 1.0f, 1.0f, Filter::LowPass).isTransparent());
+    Filter halfMix = Filter::fresh (48000.0f);
+    halfMix.mix = 0.5f;
+    EXPECT_FALSE (halfMix.isTransparent());
+
+    const auto x = noise (300);
+    Filter run = Filter::fresh (48000.0f), followed = Filter::fresh (48000.0f);
+    std::vector<double> y (x.size());
+    run.processBlock (x.data(), y.data(), 299);
+    followed.followTransparent (x.data(), 299);
+    run.processBlock (x.data() + 299, y.data() + 299, 1);
+    followed.followTransparent (x.data() + 299, 1);
+    EXPECT_EQ (followed.x1, x[299]);
+    EXPECT_EQ (followed.x2, x[298]);
+    EXPECT_NEAR (followed.y1, run.y1, 1e-12);
+    EXPECT_NEAR (followed.y2, run.y2, 1e-12);
+}

@@ -477,7 +477,9 @@ std::uint64_t renderChain (int leftModel, bool pedals)
 }
 } // namespace
 
-// Bit-exact against the renders made before the models' tables were shared across instances.
+// Bit-exact against the renders made before the models' tables were shared across instances, as
+// renewed when the voicings' neutral filters stopped running (their rounding only, bounded by
+// ModelsMatchTheirCascadesRunSectionBySection).
 TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
 {
     const struct
@@ -485,13 +487,61 @@ TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
         int model;
         bool pedals;
         std::uint64_t hash;
-    } cases[] = {{0, false, 0x90b8731b283fb703ull}, {1, false, 0x3854ee0987840bdeull},
-                 {2, false, 0x3c2f49d40cc23eceull}, {3, false, 0xfcb1e9f660ff7153ull},
-                 {4, false, 0xf2a24815361f12e6ull}, {5, true, 0xf51fcede3fef7fbcull}};
+    } cases[] = {{0, false, 0x9905d95c92645988ull}, {1, false, 0x57c3a80887429442ull},
+                 {2, false, 0xabfde239cccaaab8ull}, {3, false, 0x27812bd48ff49378ull},
+                 {4, false, 0x7939792467d4be2aull}, {5, true, 0xe0e9af92199bc51cull}};
     for (const auto& c : cases)
     {
         const auto h = renderChain (c.model, c.pedals);
         EXPECT_EQ (h, c.hash) << c.model << " 0x" << std::hex << h;
+    }
+}
+
+// Each model as the simulator plays it against its cascades run section by section around a twin
+// of its facade: equal where every filter shapes the signal; the skipped neutral filters leave
+// rounding differences only (measured below 1e-14 of the peak).
+TEST (AmpSimulator, ModelsMatchTheirCascadesRunSectionBySection)
+{
+    const auto x = phrase (192000.0, 24 * 1024);
+    AmpSimulator played (192000.0f), twin (192000.0f);
+    for (int k = 0; k < AmpSimulator::numAmplifierModels; ++k)
+    {
+        AmplifierModel& model = played.getAmplifierModel (k);
+        AmplifierModel& reference = twin.getAmplifierModel (k);
+        std::vector<Vantor::VicanekFilter<double>> pre, post;
+        for (int i = 0; i < reference.getPreEqualiser().size(); ++i)
+            pre.push_back (reference.getPreEqualiser().getReference (i));
+        for (int i = 0; i < reference.getPostEqualiser().size(); ++i)
+            post.push_back (reference.getPostEqualiser().getReference (i));
+        std::vector<double> out (x.size()), expected (x.size());
+        for (size_t at = 0; at < x.size(); at += 1024)
+        {
+            model.processMono (x.data() + at, out.data() + at, 1024);
+            double* y = expected.data() + at;
+            pre[0].processBlock (x.data() + at, y, 1024);
+            for (size_t i = 1; i < pre.size(); ++i)
+                pre[i].processBlock (y, y, 1024);
+            reference.getModel().processMono (y, y, 1024);
+            for (auto& f : post)
+                f.processBlock (y, y, 1024);
+            for (int i = 0; i < 1024; ++i)
+                y[i] *= reference.getOutputGain();
+        }
+        double peak = 0.0, worst = 0.0;
+        for (size_t i = 0; i < x.size(); ++i)
+        {
+            peak = std::max (peak, std::abs (expected[i]));
+            worst = std::max (worst, std::abs (out[i] - expected[i]));
+        }
+        bool transparent = false;
+        for (const auto* c : {&reference.getPreEqualiser(), &reference.getPostEqualiser()})
+            for (int i = 0; i < c->size(); ++i)
+                transparent = transparent || c->getReference (i).isTransparent();
+        ASSERT_GT (peak, 0.01) << k;
+        if (transparent)
+            EXPECT_LE (worst, 1e-12 * peak) << k << " worst " << worst << " of " << peak;
+        else
+            EXPECT_EQ (out, expected) << k;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -161,6 +162,53 @@ TEST (AmplifierModel, RateChangeRedesignsEveryFilter)
     capped.frequency = 0.7f * 48000.0f;
     capped.calculateCoefficients();
     EXPECT_NE (post.a1, capped.a1);
+}
+
+// Against the cascades run section by section around the model: equal where every section shapes
+// the signal, within rounding where the voicing's neutral fillers are skipped.
+TEST (AmplifierModel, MatchesTheCascadesRunSectionBySection)
+{
+    for (int position = 1; position <= 6; ++position)
+    {
+        auto w = makeWrapper (position, 192000.0f);
+        w->setParameter (1, 0.7f);
+        std::vector<Vantor::VicanekFilter<double>> pre, post;
+        bool transparent = false;
+        for (auto [from, to] : {std::pair{&w->getPreEqualiser(), &pre}, std::pair{&w->getPostEqualiser(), &post}})
+            for (int i = 0; i < from->size(); ++i)
+            {
+                to->push_back (from->getReference (i));
+                transparent = transparent || from->getReference (i).isTransparent();
+            }
+        StandInModel model (192000.0f);
+        model.setParameter (1, 0.7f);
+
+        std::vector<double> in (4096), out (in.size()), expected (in.size());
+        for (size_t i = 0; i < in.size(); ++i)
+            in[i] = 0.6 * std::sin (2 * pi * 330.0 * (double)i / 192000.0) + 0.2 * std::sin (0.37 * (double)i);
+        for (size_t at = 0; at < in.size(); at += 1024)
+        {
+            w->processMono (in.data() + at, out.data() + at, 1024);
+            double* y = expected.data() + at;
+            pre[0].processBlock (in.data() + at, y, 1024);
+            for (size_t k = 1; k < pre.size(); ++k)
+                pre[k].processBlock (y, y, 1024);
+            model.renderMono (y, y, 1024);
+            for (auto& f : post)
+                f.processBlock (y, y, 1024);
+        }
+        double peak = 0.0, worst = 0.0;
+        for (size_t i = 0; i < in.size(); ++i)
+        {
+            peak = std::max (peak, std::abs (expected[i]));
+            worst = std::max (worst, std::abs (out[i] - expected[i]));
+        }
+        ASSERT_GT (peak, 0.1) << position;
+        if (transparent)
+            EXPECT_LE (worst, 1e-12 * peak) << position;
+        else
+            EXPECT_EQ (out, expected) << position;
+    }
 }
 
 TEST (AmplifierModel, NeutralVoicingGivesTheModelsOutput)
