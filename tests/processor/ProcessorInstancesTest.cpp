@@ -48,8 +48,9 @@ std::uint64_t hashOf (const juce::AudioBuffer<float>& b, std::uint64_t h)
 TEST (ProcessorInstanceRenders, InstancesSharingTablesRenderAsBefore)
 {
     // Recorded again when the equaliser's stage changes became crossfades from cleared sections, and
-    // when the amplifier voicings' neutral filters stopped running (their rounding only).
-    constexpr std::uint64_t expected = 0xd4919040562fe467ull;
+    // when the amplifier voicings' neutral filters stopped running and the models' solves took shorter
+    // arithmetic (rounding only).
+    constexpr std::uint64_t expected = 0xb4f9d6b33ef0427ull;
     const auto phrase = Vantor::TestPhrase::guitar (48000.0);
     const int length = 256 * 375; // two seconds
     juce::MidiBuffer midi;

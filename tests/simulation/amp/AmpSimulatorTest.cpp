@@ -479,7 +479,8 @@ std::uint64_t renderChain (int leftModel, bool pedals)
 
 // Bit-exact against the renders made before the models' tables were shared across instances, as
 // renewed when the voicings' neutral filters stopped running (their rounding only, bounded by
-// ModelsMatchTheirCascadesRunSectionBySection).
+// ModelsMatchTheirCascadesRunSectionBySection) and when the models' solves took shorter arithmetic
+// (bounded by each model's tests against its serial chain).
 TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
 {
     const struct
@@ -487,9 +488,9 @@ TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
         int model;
         bool pedals;
         std::uint64_t hash;
-    } cases[] = {{0, false, 0x9905d95c92645988ull}, {1, false, 0x57c3a80887429442ull},
-                 {2, false, 0xabfde239cccaaab8ull}, {3, false, 0x27812bd48ff49378ull},
-                 {4, false, 0x7939792467d4be2aull}, {5, true, 0xe0e9af92199bc51cull}};
+    } cases[] = {{0, false, 0xc171e2cbf60d973eull}, {1, false, 0x4a348e91a2b6fb45ull},
+                 {2, false, 0x4ea1d795487eb402ull}, {3, false, 0xba5f8a6f6d1c7ea6ull},
+                 {4, false, 0xf291d82bdc805fd9ull}, {5, true, 0x8ac78985296cabe7ull}};
     for (const auto& c : cases)
     {
         const auto h = renderChain (c.model, c.pedals);

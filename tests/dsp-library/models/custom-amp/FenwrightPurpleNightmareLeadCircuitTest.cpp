@@ -172,6 +172,28 @@ TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveToRo
     }
 }
 
+// The baseline and AVX builds run the same operations in the same order: every machine renders alike.
+TEST (FenwrightPurpleNightmareLeadCircuit, BuildsAgreeBitForBit)
+{
+    using Build = LeadPreampCircuit::Build;
+    if (__builtin_cpu_supports ("avx") == 0)
+        GTEST_SKIP() << "no AVX here";
+    const float rate = 192000.0f;
+    auto baseline = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+    auto avx = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+    baseline->build = Build::baseline;
+    avx->build = Build::avx;
+    for (int n = 0; n < 20000; ++n)
+    {
+        const double t = n / (double)rate;
+        const double x = (0.02 + 4.0 * (n % 5000) / 5000.0) * std::sin (2.0 * M_PI * 196.0 * t);
+        solveLeadPreampSample (*baseline, x);
+        solveLeadPreampSample (*avx, x);
+        const double a = handOverLeadLanes (*baseline), b = handOverLeadLanes (*avx);
+        ASSERT_EQ (a, b) << "at " << n;
+    }
+}
+
 namespace
 {
 // The same law under another type: the inline solve does not know it and takes the generic one.

@@ -191,6 +191,34 @@ TEST (LeadTriodeLanes, ShortChainStaysWithinRoundingOfTheDynamicStage)
     }
 }
 
+// The builds run the same operations in the same order: what one machine renders, every machine does.
+TEST (LeadTriodeLanes, ShortChainBuildsAgreeBitForBit)
+{
+    using Build = LeadTriodeLanes::Build;
+    const double rate = 192000.0;
+    std::vector<double> outputs[3];
+    int b = 0;
+    for (const Build build : {Build::baseline, Build::avx, Build::avx512})
+    {
+        LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate);
+        lanes.useBuild (build);
+        lanes.useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
+        for (int i = 0; i < 3; ++i)
+            lanes.setInitialState (i, rests[i]);
+        for (int n = 0; n < 50000; ++n)
+        {
+            double x[3], y[3] = {0, 0, 0};
+            for (int i = 0; i < 3; ++i)
+                x[i] = drive (i, n, rate);
+            lanes.process (7u, x, y);
+            outputs[b].insert (outputs[b].end(), y, y + 3);
+        }
+        ++b;
+    }
+    EXPECT_EQ (outputs[0], outputs[1]);
+    EXPECT_EQ (outputs[0], outputs[2]);
+}
+
 TEST (LeadTriodeLanes, PipelinedModelEqualsTheSerialChain)
 {
     const float rate = 192000.0f;
