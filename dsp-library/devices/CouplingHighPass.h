@@ -18,7 +18,10 @@ public:
     void setState (double input, double output, bool save) noexcept;
     void reset() noexcept;
 
-    double processSample (double x) noexcept
+    double processSample (double x) noexcept { return step (a, previousInput, previousOutput, x); }
+
+    // One sample over state held elsewhere (a stage's state kept in locals over a run).
+    static double step (double a, double& previousInput, double& previousOutput, double x) noexcept
     {
         if (!std::isfinite (x))
             x = previousInput;

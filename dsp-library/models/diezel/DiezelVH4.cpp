@@ -125,12 +125,7 @@ struct LocalHighPass
 
     __attribute__ ((always_inline)) double process (double x) noexcept
     {
-        if (!std::isfinite (x))
-            x = previousInput;
-        const double y = a * (x - previousInput + previousOutput);
-        previousOutput = y;
-        previousInput = x;
-        return y;
+        return CouplingHighPass::step (a, previousInput, previousOutput, x);
     }
 
     double a, previousInput, previousOutput;

@@ -91,17 +91,15 @@ struct LocalSection<0>
     double gain;
 };
 
-template<>
-struct LocalSection<1>
+// A section's two input and output histories in locals, shifted per sample and stored back.
+struct LocalHistories
 {
-    explicit LocalSection (Section* s) noexcept
-        : b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), a1 (s->digitalDenominator[1]),
-          x1 (s->inputHistory[1]), x2 (s->inputHistory[2]), y1 (s->outputHistory[1]), y2 (s->outputHistory[2])
+    explicit LocalHistories (const Section* s) noexcept
+        : x1 (s->inputHistory[1]), x2 (s->inputHistory[2]), y1 (s->outputHistory[1]), y2 (s->outputHistory[2])
     {
     }
-    double tick (double x) noexcept
+    double shift (double x, double y) noexcept
     {
-        const double y = (b0 * x + b1 * x1) - a1 * y1;
         x2 = x1;
         x1 = x;
         y2 = y1;
@@ -115,35 +113,30 @@ struct LocalSection<1>
         s->outputHistory[1] = y1;
         s->outputHistory[2] = y2;
     }
-    double b0, b1, a1, x1, x2, y1, y2;
+    double x1, x2, y1, y2;
 };
 
 template<>
-struct LocalSection<2>
+struct LocalSection<1> : LocalHistories
 {
     explicit LocalSection (Section* s) noexcept
-        : b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), b2 (s->digitalNumerator[2]),
-          a1 (s->digitalDenominator[1]), a2 (s->digitalDenominator[2]), x1 (s->inputHistory[1]),
-          x2 (s->inputHistory[2]), y1 (s->outputHistory[1]), y2 (s->outputHistory[2])
+        : LocalHistories (s), b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), a1 (s->digitalDenominator[1])
     {
     }
-    double tick (double x) noexcept
+    double tick (double x) noexcept { return shift (x, (b0 * x + b1 * x1) - a1 * y1); }
+    double b0, b1, a1;
+};
+
+template<>
+struct LocalSection<2> : LocalHistories
+{
+    explicit LocalSection (Section* s) noexcept
+        : LocalHistories (s), b0 (s->digitalNumerator[0]), b1 (s->digitalNumerator[1]), b2 (s->digitalNumerator[2]),
+          a1 (s->digitalDenominator[1]), a2 (s->digitalDenominator[2])
     {
-        const double y = (((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1) - a2 * y2;
-        x2 = x1;
-        x1 = x;
-        y2 = y1;
-        y1 = y;
-        return y;
     }
-    void store (Section* s) const noexcept
-    {
-        s->inputHistory[1] = x1;
-        s->inputHistory[2] = x2;
-        s->outputHistory[1] = y1;
-        s->outputHistory[2] = y2;
-    }
-    double b0, b1, b2, a1, a2, x1, x2, y1, y2;
+    double tick (double x) noexcept { return shift (x, (((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1) - a2 * y2); }
+    double b0, b1, b2, a1, a2;
 };
 
 using SectionPass = void (*) (Section* const*, const double*, double*, std::int32_t) noexcept;

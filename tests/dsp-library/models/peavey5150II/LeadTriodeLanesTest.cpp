@@ -37,6 +37,20 @@ double drive (int lane, int n, double rate)
         x = 300.0 * (lane - 1);
     return x;
 }
+
+// The three serial stages the lanes stand for, and the lanes, at their rest states.
+std::vector<DynamicTriodeStage> serialStagesAtRest (LeadTriodeLanes& lanes, double rate)
+{
+    std::vector<DynamicTriodeStage> serial;
+    for (int i = 0; i < 3; ++i)
+    {
+        serial.emplace_back (&triodeTubeVantorIdeal, circuits[i], rate);
+        serial.back().setOutputScaling (true);
+        serial.back().setInitialState (rests[i], true);
+        lanes.setInitialState (i, rests[i]);
+    }
+    return serial;
+}
 } // namespace
 
 TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
@@ -50,14 +64,7 @@ TEST (LeadTriodeLanes, EveryLaneIsTheDynamicStageBitForBit)
         SCOPED_TRACE (rate);
         LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate);
         lanes.useBuild (build);
-        std::vector<DynamicTriodeStage> serial;
-        for (int i = 0; i < 3; ++i)
-        {
-            serial.emplace_back (&triodeTubeVantorIdeal, circuits[i], rate);
-            serial.back().setOutputScaling (true);
-            serial.back().setInitialState (rests[i], true);
-            lanes.setInitialState (i, rests[i]);
-        }
+        auto serial = serialStagesAtRest (lanes, rate);
         std::mt19937 random (11);
         const int count = (int)(1.5 * rate);
         for (int n = 0; n < count; ++n)
@@ -156,14 +163,7 @@ TEST (LeadTriodeLanes, ShortChainStaysWithinRoundingOfTheDynamicStage)
         LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate);
         lanes.useBuild (build);
         lanes.useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
-        std::vector<DynamicTriodeStage> serial;
-        for (int i = 0; i < 3; ++i)
-        {
-            serial.emplace_back (&triodeTubeVantorIdeal, circuits[i], rate);
-            serial.back().setOutputScaling (true);
-            serial.back().setInitialState (rests[i], true);
-            lanes.setInitialState (i, rests[i]);
-        }
+        auto serial = serialStagesAtRest (lanes, rate);
         double worst = 0.0;
         int identical = 0;
         const int count = 200000;
