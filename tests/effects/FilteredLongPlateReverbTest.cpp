@@ -1,6 +1,7 @@
 #include "effects/FilteredLongPlateReverb.h"
 #include "tests/effects/ProcessingBlockProperties.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RenderHash.h"
 #include "tools/render/effects/EffectsRender.h"
 
 #include <gtest/gtest.h>
@@ -346,17 +347,6 @@ TEST (FilteredLongPlateReverb, TestPhraseRenderHasATailAndNoClicks)
 
 namespace
 {
-std::uint64_t hashOf (const std::vector<double>& y, std::uint64_t h)
-{
-    for (double v : y)
-    {
-        std::uint64_t bits;
-        std::memcpy (&bits, &v, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    }
-    return h;
-}
-
 // Stereo renders at three rates with the crossfaded settings moving (time, pre-delay) and the
 // direct ones set once: the plate at its largest, the longest pre-delay, full modulation.
 std::uint64_t renderReverb (int shape)

@@ -2,6 +2,7 @@
 
 #include "tests/effects/ProcessingBlockProperties.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RenderHash.h"
 
 #include <gtest/gtest.h>
 
@@ -214,17 +215,6 @@ TEST (FilteredPingPongDelayEffect, ParameterChangesWhilePlayingConcurrency)
 
 namespace
 {
-std::uint64_t hashOf (const std::vector<double>& y, std::uint64_t h = 1469598103934665603ull)
-{
-    for (double v : y)
-    {
-        std::uint64_t bits;
-        std::memcpy (&bits, &v, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    }
-    return h;
-}
-
 // A second of a decaying chord pattern per rate, stereo out, with delay changes on the way: plain
 // times, then tempo-synchronised notes at the slowest tempo (the longest lines), then a rate change.
 std::uint64_t renderDelay (Delay& d)

@@ -1,5 +1,6 @@
 #include "dsp-library/models/mesa-triple-crown/MesaTripleCrown.h"
 #include "dsp-library/models/common/HighGainPowerStage.h"
+#include "dsp-library/models/peavey5150II/LeadTdfiiBlock.h"
 
 #include "dsp-library/ModelParameterTable.h"
 #include "dsp-library/devices/DeviceConstants.h"
@@ -280,40 +281,6 @@ struct SectionChain
             first += 3;
         }
     }
-};
-
-// A fixed filter's transposed direct form II with its state in locals over a run: TDFII::step's
-// operations in its order, written back at the end.
-template<int N>
-struct LocalTdfii
-{
-    template<typename Filter>
-    explicit LocalTdfii (Filter& f) noexcept
-    {
-        static_assert (Filter::order == N);
-        for (int j = 0; j <= N; ++j)
-        {
-            a[j] = f.digitalDenominator[j];
-            b[j] = f.digitalNumerator[j];
-        }
-        for (int j = 0; j < N; ++j)
-            s[j] = f.realisation.state[j];
-    }
-    double tick (double x) noexcept
-    {
-        const double y = b[0] * x + s[0];
-        for (int j = 0; j < N - 1; ++j)
-            s[j] = (b[j + 1] * x + s[j + 1]) - a[j + 1] * y;
-        s[N - 1] = b[N] * x - a[N] * y;
-        return y;
-    }
-    template<typename Filter>
-    void store (Filter& f) const noexcept
-    {
-        for (int j = 0; j < N; ++j)
-            f.realisation.state[j] = s[j];
-    }
-    double a[N + 1], b[N + 1], s[N];
 };
 
 // The red channel's element or the orange one's.
@@ -676,20 +643,20 @@ void MesaTripleCrown::renderRuns (const double* in, double* out, std::int32_t n)
             interstage12.processBlock (outA, inB, countA);
 
         double* const done = out + std::max (first - 2 * d, 0);
-        LocalTdfii<3> i23 (*interstage23);
-        LocalTdfii<4> i34 (*interstage34);
+        LeadTdfiiBlock::Steps<3> i23 (*interstage23);
+        LeadTdfiiBlock::Steps<4> i34 (*interstage34);
         const std::int32_t both = std::min (countB, countC);
         for (std::int32_t i = 0; i < both; ++i)
         {
-            outB[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (outB[i]))));
+            outB[i] = inputStage->processSample (i34.step (triode3->processSample (i23.step (outB[i]))));
             done[i] = powerStage->processSample (filtered[i] * scale * masterScale);
         }
         for (std::int32_t i = both; i < countB; ++i)
-            outB[i] = inputStage->processSample (i34.tick (triode3->processSample (i23.tick (outB[i]))));
+            outB[i] = inputStage->processSample (i34.step (triode3->processSample (i23.step (outB[i]))));
         for (std::int32_t i = both; i < countC; ++i)
             done[i] = powerStage->processSample (filtered[i] * scale * masterScale);
-        i23.store (*interstage23);
-        i34.store (*interstage34);
+        i23.store();
+        i34.store();
 
         renderFilters<red> (outB, filtered, countB);
     }

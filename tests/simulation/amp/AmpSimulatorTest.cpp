@@ -4,6 +4,7 @@
 #include "effects/PolyphaseIIROversamplerWrapper.h"
 #include "tests/effects/ProcessingBlockProperties.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RenderHash.h"
 #include "tools/testphrase/TestPhrase.h"
 
 #include <gtest/gtest.h>
@@ -428,17 +429,6 @@ VANTOR_PROCESSING_BLOCK_PROPERTIES (AmpSimulatorProperties,
 
 namespace
 {
-std::uint64_t hashOf (const std::vector<double>& y, std::uint64_t h)
-{
-    for (double v : y)
-    {
-        std::uint64_t bits;
-        std::memcpy (&bits, &v, sizeof bits);
-        h = (h ^ bits) * 1099511628211ull;
-    }
-    return h;
-}
-
 // The product's chain at 48 kHz (4x): left and right play two models, then every power-tube type
 // of each, with the pedals on for the last pass; the whole render hashed.
 std::uint64_t renderChain (int leftModel, bool pedals)
