@@ -37,17 +37,4 @@ void ZoelzerTriodeGridCurrentModel::currentAndDerivatives (double vG, double vK,
     dIdVk = -dIdVg;
     dIdVp = 0.0;
 }
-
-double ZoelzerTriodeGridCurrentModel::solveGridVoltage (double& vSource, double vK, double rSource,
-                                                        double gSource) const noexcept
-{
-    // Quadratic grid current 7.693e-6 u^2 + 3.88e-4 u, solved in scaled integers.
-    if (vK > vSource)
-        return 0.0;
-    const double vIn = vSource;
-    const double e = 9409.0 * rSource * rSource + 4.85e7 * rSource + 1923250.0 * rSource * (vSource - vK) + 6.25e10;
-    const double vG = vK + (std::sqrt (e) * 2000.0 - 194000.0 * rSource - 5e8) * gSource * 0.0001299883010529052;
-    vSource = vG;
-    return (vIn - vG) * gSource;
-}
 } // namespace VantorLib

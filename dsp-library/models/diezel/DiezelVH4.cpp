@@ -132,8 +132,8 @@ struct LocalHighPass
 };
 
 // The first cathode-follower stage with its per-sample state in locals over a run (Local): the
-// stage's processSample operation for operation. Its grid law, tubeA's, is written out as
-// ZoelzerTriodeGridCurrentModel::solveGridVoltage computes it, so the loop makes no call.
+// stage's processSample operation for operation. Its grid law, tubeA's, is called as the static
+// ZoelzerTriodeGridCurrentModel::solveQuadraticGridVoltage, so the loop makes no virtual call.
 class BypassedFollower final : public CathodeFollowerBypassedCathodeInputStage
 {
 public:
@@ -163,15 +163,7 @@ public:
         {
             if (!zoelzer)
                 return stage.tube->gridLaw->solveGridVoltage (vSource, vK, rSource, gSource);
-            if (vK > vSource)
-                return 0.0;
-            const double vIn = vSource;
-            const double e =
-                9409.0 * rSource * rSource + 4.85e7 * rSource + 1923250.0 * rSource * (vSource - vK) + 6.25e10;
-            const double vG =
-                vK + (std::sqrt (e) * 2000.0 - 194000.0 * rSource - 5e8) * gSource * 0.0001299883010529052;
-            vSource = vG;
-            return (vIn - vG) * gSource;
+            return ZoelzerTriodeGridCurrentModel::solveQuadraticGridVoltage (vSource, vK, rSource, gSource);
         }
 
         __attribute__ ((always_inline)) double process (double x) noexcept
