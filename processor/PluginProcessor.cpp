@@ -130,7 +130,11 @@ void multiply (float* samples, float gain, int n) noexcept
 } // namespace
 
 //==============================================================================
-CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor()
+CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor() : CRVSonmoraAFAudioProcessor (nullptr)
+{
+}
+
+CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor (std::shared_ptr<IPluginProcReportHandler> usageHandler)
     : AudioApplication (&PluginProperties::getInstance(),
                         BusesProperties()
                             .withInput ("Input", juce::AudioChannelSet::stereo(), true)
@@ -157,7 +161,9 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor()
       // Joining the online services never waits for the network: the first account check runs on
       // the sign-in manager's own thread.
       sharvaneManager (std::make_unique<SharvanePluginImpl> (this)),
-      usageReporter (sharvaneManager.getReportHandler(), sharvaneManager.getAccountProvider())
+      usageReporter (usageHandler != nullptr ? std::move (usageHandler)
+                                             : std::shared_ptr<IPluginProcReportHandler> (sharvaneManager.getReportHandler()),
+                     sharvaneManager.getAccountProvider())
 {
     auto& lookAndFeel = RigloftLookAndFeel::getInstance();
     if (&juce::LookAndFeel::getDefaultLookAndFeel() != &lookAndFeel)
@@ -618,22 +624,20 @@ void CRVSonmoraAFAudioProcessor::handlePendingWork()
         setInternalCabinet (*cabinet, 1, name);
     }
 
-    for (int i = 0; i < 4; ++i)
+    // Every tap in order: two in one block are two taps.
+    static Vantor::TapTempoDetector detector (3, 3000, 2.0, 960.0);
+    while (tapQueue.getNumReady() > 0)
     {
-        const float value = pendingCabinetModels[i].exchange (noPendingValue);
-        if (value != noPendingValue)
-            (i < 2 ? cabSimulatorA : cabSimulatorB)
-                .setParameter (i % 2 == 0 ? CabSimulator::CabModel : CabSimulator::Cab2Model, value);
+        std::int64_t time = 0;
+        tapQueue.read (1).forEach ([this, &time] (int index) { time = tapTimes[index]; });
+        if (detector.addTap (time))
+            setProgramMetadataWithUndo (presetBpmKey, Variant (detector.getTempo()));
     }
+}
 
-    const std::int64_t tapTime = pendingTapTime.exchange (0);
-    if (tapTime != 0)
-    {
-        static Vantor::TapTempoDetector detector (3, 3000, 2.0, 960.0);
-        if (detector.addTap (tapTime) && detector.getAverageInterval() > 0.0)
-            setProgramMetadataWithUndo (presetBpmKey,
-                                        Variant (std::clamp (60000.0 / detector.getAverageInterval(), 2.0, 960.0)));
-    }
+void CRVSonmoraAFAudioProcessor::queueTapTempo (std::int64_t timeMs) noexcept
+{
+    tapQueue.write (1).forEach ([this, timeMs] (int index) { tapTimes[index] = timeMs; });
 }
 
 void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
@@ -699,15 +703,9 @@ void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
         const bool a = cabSimABindings.isApplicationIndexBound (index);
         CabSimulator& cabinet = a ? cabSimulatorA : cabSimulatorB;
         const Vantor::ParameterBinder& binding = a ? static_cast<const Vantor::ParameterBinder&> (cabSimABindings) : cabSimBBindings;
-        const int m = binding.getModuleIndex (index);
-        // A slot's source switch prepares the source it brings in (allocation): from a block it is
-        // left to the message thread's timer.
-        if ((m == CabSimulator::CabModel || m == CabSimulator::Cab2Model) && onAudioThread())
-        {
-            pendingCabinetModels[(a ? 0 : 2) + (m == CabSimulator::CabModel ? 0 : 1)].store (value);
-            return;
-        }
-        cabinet.setParameter (m, value);
+        // A slot's source switch too: the simulator keeps both sources prepared, so it allocates
+        // nothing on whatever thread it comes (a block's MIDI binding, a host's audio thread).
+        cabinet.setParameter (binding.getModuleIndex (index), value);
         return;
     }
     if (equalizerBindings.isApplicationIndexBound (index))
@@ -965,7 +963,7 @@ void CRVSonmoraAFAudioProcessor::performSpecialActionAsync (const Vantor::MidiBi
     if (!juce::JUCEApplicationBase::isStandaloneApp() || binding.target != Vantor::MidiBinding::tapTempo)
         return;
     // Taken at once on the calling thread; the message thread's timer feeds the detector.
-    pendingTapTime.store (Vantor::TapTempoDetector::currentTimeMillis());
+    queueTapTempo (Vantor::TapTempoDetector::currentTimeMillis());
 }
 
 //==============================================================================

@@ -36,12 +36,15 @@
     Module parameters cross by the modules' own hand-over; the mixer fields, gains and routing are
     atomics read afresh each block. What cannot run beside a block (module resets, internal-cabinet
     loads) is handed to the audio thread as a request or done while processing is suspended
-    (performStateChange, ScopedSuspension); a cabinet that a parameter change on the audio thread
-    asks for is loaded by the processor's timer on the message thread. */
+    (performStateChange, ScopedSuspension); an internal cabinet that a locked amplifier change on
+    the audio thread asks for is loaded by the processor's timer on the message thread. */
 class CRVSonmoraAFAudioProcessor : public Vantor::juce_ext::AudioApplication
 {
 public:
     CRVSonmoraAFAudioProcessor();
+    /** usageHandler takes the per-block usage records instead of the process-wide report handler
+        (null: the shared handler, as the default constructor does). */
+    explicit CRVSonmoraAFAudioProcessor (std::shared_ptr<IPluginProcReportHandler> usageHandler);
     ~CRVSonmoraAFAudioProcessor() override;
 
     // juce::AudioProcessor
@@ -108,6 +111,12 @@ public:
     /** "Mono" 0, "Mono/Stereo" 1, "Stereo" 2, any other text 0. */
     static int routingModeFor (const Vantor::String& text) noexcept;
 
+    /** A tap of the standalone program's tap tempo taken at timeMs (wall clock): handed to the
+        message thread, which feeds the process-wide detector and stores a complete series' tempo
+        as "Preset BPM" with undo. Wait-free and allocation-free (one producer, the MIDI thread);
+        a tap that finds the queue full is dropped. */
+    void queueTapTempo (std::int64_t timeMs) noexcept;
+
     // Raised when the current program turns modified while an editor exists; nothing reads it yet.
     std::atomic<bool> presetChangedFlag{false};
 
@@ -153,8 +162,8 @@ private:
         resetEverything = 4u
     };
 
-    // Loads on the message thread the cabinets that a locked amplifier change on the audio thread
-    // asked for.
+    // Does on the message thread what the audio thread asked for: the cabinets of a locked amplifier
+    // change, the taps of the tap tempo.
     class CabinetPump : public juce::Timer
     {
     public:
@@ -197,11 +206,9 @@ private:
     std::atomic<std::uint32_t> pendingResets{0};
     // Cabinet number (1..6) asked for by the audio thread, 0 for none.
     std::atomic<int> pendingCabinetA{0}, pendingCabinetB{0};
-    // Cabinet model values ("Cab A Model", "Cab A2 Model", "Cab B Model", "Cab B2 Model") a block asked
-    // for, taken by the timer; noPendingValue for none.
-    static constexpr float noPendingValue = -1.0f;
-    std::atomic<float> pendingCabinetModels[4]{noPendingValue, noPendingValue, noPendingValue, noPendingValue};
-    // Wall-clock time of a tap-tempo binding on the MIDI thread, 0 for none.
-    std::atomic<std::int64_t> pendingTapTime{0};
+    // Wall-clock times of tap-tempo bindings from the MIDI thread, in order, for the timer.
+    static constexpr int tapQueueSize = 16;
+    std::int64_t tapTimes[tapQueueSize]{};
+    juce::AbstractFifo tapQueue{tapQueueSize};
     std::unique_ptr<CabinetPump> cabinetPump;
 };

@@ -231,20 +231,34 @@ void CabSimulator::prepareForSampleRate (float rate)
         if (!result.success)
             loadResult = result;
     }
+    // Every source follows the rate, also the one a slot does not play: bringing it in (a source
+    // switch, possibly on the audio thread) then prepares nothing and allocates nothing.
+    forEachSource ([rate] (Vantor::AudioProcessor& source) { source.setSampleRate (rate); });
     leftMerger.setSampleRate (rate);
     rightMerger.setSampleRate (rate);
 }
 
 void CabSimulator::prepareForBlockSize (int n)
 {
+    forEachSource ([n] (Vantor::AudioProcessor& source) { source.setMaximumBlockSize (n); });
     leftMerger.setMaximumBlockSize (n);
     rightMerger.setMaximumBlockSize (n);
 }
 
 void CabSimulator::resetState()
 {
+    // The sources out of play too: one brought in later must not replay an old tail.
+    forEachSource ([] (Vantor::AudioProcessor& source) { source.reset(); });
     leftMerger.reset();
     rightMerger.reset();
+}
+
+template <typename Fn> void CabSimulator::forEachSource (Fn&& fn)
+{
+    for (auto& source : internal)
+        fn (source);
+    for (auto& source : external)
+        fn (source);
 }
 
 void CabSimulator::renderMono (const float* in, float* out, int n)

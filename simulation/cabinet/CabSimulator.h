@@ -24,7 +24,8 @@ extern const char* const cabSimulatorCabsLinkLPFKey;
     getLoadResult.
     Real time: construction (builds the process-wide catalogue the first time), metadata, rates and
     block sizes allocate (message thread; a new internal cabinet only while processing is
-    suspended); parameter changes allocate nothing and may come from any one thread at a time;
+    suspended), and prepare every source, played or not; parameter changes, a slot's source switch
+    included, allocate nothing and may come from any one thread at a time (the audio thread's too);
     processing is wait-free and allocation-free. */
 class CabSimulator : public Vantor::ProgrammableSpecializedAudioProcessor<float>
 {
@@ -88,6 +89,7 @@ private:
     void loadPath (int cabinet, const Vantor::Variant& value);
     void setInternal (int cabinet, int index, float value);
     void setExternal (int cabinet, int index, float value);
+    template <typename Fn> void forEachSource (Fn&& fn);
 
     Vantor::Lorvex4 internal[4];
     Vantor::Kavro<float, 1, 1> external[4];

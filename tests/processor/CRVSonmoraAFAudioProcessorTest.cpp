@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -216,9 +217,9 @@ TEST_F (ProcessorTest, ParameterChangesReachTheirModules)
     EXPECT_NE (amp (true, 0).getParameterValue (23), 0.125f);
 }
 
-// No parameter hook allocates: not the delays' wider time range, not a model switch (the locks are
-// off here: a locked amplifier loads its cabinet; a cabinet slot's source switch prepares the source
-// and is tested from a block below).
+// No parameter hook allocates: not the delays' wider time range, not a model switch, not a cabinet
+// slot's source switch at a rate its new source never played (the locks are off here: a locked
+// amplifier loads its cabinet).
 TEST_F (ProcessorTest, NoParameterChangeAllocates)
 {
     prepare (48000.0, 256, 2, 2);
@@ -227,8 +228,6 @@ TEST_F (ProcessorTest, NoParameterChangeAllocates)
     for (int index = 0; index < 287; ++index)
         for (float value : {0.0f, 0.9f, 0.35f})
         {
-            if (index == 213 || index == 215 || index == 255 || index == 265)
-                continue;
             SCOPED_TRACE (index);
             EXPECT_NO_ALLOCATION (set (index, value));
         }
@@ -236,9 +235,33 @@ TEST_F (ProcessorTest, NoParameterChangeAllocates)
     EXPECT_TRUE (allFinite (out));
 }
 
-// A MIDI binding that switches a cabinet slot's source inside a block: the block allocates nothing,
-// the message thread's timer makes the switch.
-TEST_F (ProcessorTest, ACabinetSourceSwitchFromABlockIsMadeByTheMessageThread)
+// A VST3 host applies automation on its audio thread before it runs the block: a cabinet slot's
+// source switch from there (neither the message thread nor inside a block) allocates nothing and
+// takes effect at once.
+TEST_F (ProcessorTest, ACabinetSourceSwitchOnAHostsAudioThreadAllocatesNothing)
+{
+    prepare (96000.0, 512, 2, 2);
+    run (1);
+    std::thread host ([this]
+    {
+        for (int index : {213, 255, 215, 265})
+            for (float value : {1.0f, 0.0f, 1.0f})
+            {
+                SCOPED_TRACE (index);
+                EXPECT_NO_ALLOCATION (set (index, value));
+            }
+    });
+    host.join();
+    EXPECT_EQ (processor->cabSimulatorA.getMerger (0).getProcessor (0), &processor->cabSimulatorA.getExternalCabinet (0, 0));
+    EXPECT_EQ (processor->cabSimulatorB.getMerger (1).getProcessor (1), &processor->cabSimulatorB.getExternalCabinet (1, 1));
+    EXPECT_EQ (processor->cabSimulatorA.getExternalCabinet (0, 0).getSampleRate(), 96000.0f);
+    auto out = run (2);
+    EXPECT_TRUE (allFinite (out));
+}
+
+// A MIDI binding that switches a cabinet slot's source inside a block: the block allocates nothing
+// and makes the switch itself.
+TEST_F (ProcessorTest, ACabinetSourceSwitchFromABlockAllocatesNothing)
 {
     prepare (48000.0, 256, 1, 1);
     const auto bindings = Vantor::JSON::parse (String ("{ \"CC\" : [ { \"9\" : \"Cab A Model\", \"Min\" : 0, \"Max\" : 1 } ] }"));
@@ -250,8 +273,9 @@ TEST_F (ProcessorTest, ACabinetSourceSwitchFromABlockIsMadeByTheMessageThread)
     juce::MidiBuffer midi;
     midi.addEvent (juce::MidiMessage::controllerEvent (1, 9, 127), 0);
     EXPECT_NO_ALLOCATION (processor->processBlock (buffer, midi));
-    VantorTest::pumpMessages (100);
     EXPECT_EQ (processor->cabSimulatorA.getParameterValue (CabSimulator::CabModel), 1.0f);
+    EXPECT_EQ (processor->cabSimulatorA.getMerger (0).getProcessor (0), &processor->cabSimulatorA.getExternalCabinet (0, 0));
+    VantorTest::pumpMessages (100);
     EXPECT_EQ (processor->getParameters()[213]->getValue(), 1.0f);
 }
 
@@ -440,6 +464,224 @@ TEST_F (ProcessorTest, PresetTempoMovesNothingInThePlugIn)
 {
     ASSERT_TRUE (processor->setProgramMetadata ("Preset BPM", Variant (1000)).success);
     EXPECT_EQ (Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance().getTempo(), 120.0);
+}
+
+// The standalone program for a test's life: JUCE's application factory is set, the play head is
+// the standalone one (at 120 BPM, as it is left).
+class StandaloneProgram
+{
+public:
+    StandaloneProgram() { juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; }; }
+    ~StandaloneProgram()
+    {
+        juce::JUCEApplicationBase::createInstance = nullptr;
+        Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance().setTempo (120.0);
+    }
+};
+
+// Tap times far apart between the tests: the process-wide detector starts every test with a gap.
+std::int64_t freshTapSeries()
+{
+    static std::int64_t base = 1000000000000; // long before any wall-clock tap
+    base += 1000000;
+    return base;
+}
+
+double presetTempo (Processor& p)
+{
+    return p.getProgramMetadata ("Preset BPM").getDouble();
+}
+
+// Taps reach the standalone program's tempo through "Preset BPM": a complete series of three taps
+// within 3000 ms of each other sets 60000 / the average interval, limited to 2..960 BPM.
+TEST (ProcessorTapTempo, TapSeriesSetTheStandaloneTempo)
+{
+    const StandaloneProgram standalone;
+    Processor processor;
+    auto& head = Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance();
+    ASSERT_EQ (processor.getPlayHead(), &head);
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int64_t> offsets;
+        double tempo; // 0: unchanged
+    } cases[] = {
+        {"two taps", {0, 500}, 0.0},
+        {"three taps", {0, 500, 1000}, 120.0},
+        {"uneven", {0, 400, 1000}, 120.0},
+        {"a fourth tap averages the last two intervals", {0, 500, 1000, 1250}, 60000.0 / 375.0},
+        {"slowest", {0, 3000, 6000}, 20.0},
+        {"a gap too long", {0, 500, 3501}, 0.0},
+        {"a gap too long, then a new series", {0, 3001, 3501, 4001}, 120.0},
+        {"a gap too long first", {0, 3001, 3601}, 0.0},
+        {"fastest", {0, 10, 20}, 960.0},
+        {"all at once", {0, 0, 0}, 960.0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        processor.setProgramMetadata ("Preset BPM", Variant (100.0));
+        const std::int64_t start = freshTapSeries();
+        for (auto offset : c.offsets)
+            processor.queueTapTempo (start + offset);
+        VantorTest::pumpMessages (60);
+        const double expected = c.tempo == 0.0 ? 100.0 : c.tempo;
+        EXPECT_DOUBLE_EQ (presetTempo (processor), expected);
+        EXPECT_DOUBLE_EQ (head.getTempo(), expected);
+    }
+}
+
+// A "Tap Tempo" binding: the block takes the time and queues the tap without allocating; three
+// taps in one block make a complete series at the highest tempo. In the plug-in the binding moves
+// no tempo.
+TEST (ProcessorTapTempo, ATapBindingActsInTheStandaloneProgramOnly)
+{
+    for (bool isStandalone : {true, false})
+    {
+        SCOPED_TRACE (isStandalone ? "standalone" : "plug-in");
+        std::optional<StandaloneProgram> standalone;
+        if (isStandalone)
+            standalone.emplace();
+        Processor processor;
+        processor.setRateAndBufferSizeDetails (44100.0, 256);
+        processor.prepareToPlay (44100.0, 256);
+        const auto bindings = Vantor::JSON::parse (String ("{ \"CC\" : [ { \"20\" : \"Tap Tempo\", \"Min\" : 0, \"Max\" : 1 } ] }"));
+        processor.getMidiLearnHandler()->readBindings (bindings, true);
+        processor.queueTapTempo (freshTapSeries()); // an old tap, long before
+        VantorTest::pumpMessages (50);
+        const double before = presetTempo (processor);
+        juce::AudioBuffer<float> buffer (2, 256);
+        buffer.clear();
+        juce::MidiBuffer midi;
+        for (int i = 0; i < 3; ++i)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, i % 2 == 0 ? 127 : 0), i);
+        {
+            const juce::ScopedLock lock (processor.getCallbackLock());
+            processor.processBlock (buffer, midi); // the first block may arm what it uses
+            buffer.clear();
+            midi.clear();
+            midi.addEvent (juce::MidiMessage::controllerEvent (1, 20, 127), 0);
+            EXPECT_NO_ALLOCATION (processor.processBlock (buffer, midi));
+        }
+        VantorTest::pumpMessages (100);
+        if (isStandalone)
+        {
+            EXPECT_DOUBLE_EQ (presetTempo (processor), 960.0);
+            EXPECT_DOUBLE_EQ (Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance().getTempo(), 960.0);
+        }
+        else
+        {
+            EXPECT_EQ (processor.getPlayHead(), nullptr);
+            EXPECT_DOUBLE_EQ (presetTempo (processor), before);
+            EXPECT_DOUBLE_EQ (Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance().getTempo(), 120.0);
+        }
+    }
+}
+
+// Takes a processor's usage records into fixed storage; refuses those beyond `accepted`, as a full
+// queue does.
+class RecordingUsageHandler : public IPluginProcReportHandler
+{
+public:
+    static constexpr int capacity = 16;
+    explicit RecordingUsageHandler (int acceptedRecords = capacity) : accepted (acceptedRecords) {}
+    bool enqueueReport (ReportProducer& producer, const PluginProcReport& record) noexcept override
+    {
+        ++offered;
+        lastProducer = &producer;
+        if (count >= accepted || count >= capacity)
+            return false;
+        records[count++] = record;
+        return true;
+    }
+    std::uint32_t nextInstanceId() override { return 4711; }
+    std::unique_ptr<ReportProducer> makeProducer() override { return std::make_unique<ReportProducer>(); }
+
+    PluginProcReport records[capacity];
+    int count = 0, offered = 0, accepted;
+    const ReportProducer* lastProducer = nullptr;
+};
+
+void runBlocks (Processor& p, juce::AudioBuffer<float>& buffer, double& phase, int blocks)
+{
+    juce::MidiBuffer midi;
+    for (int b = 0; b < blocks; ++b)
+    {
+        VantorTest::fillSine (buffer, phase, p.getSampleRate());
+        const juce::ScopedLock lock (p.getCallbackLock());
+        p.processBlock (buffer, midi);
+    }
+}
+
+// One record per block, as the block found it: the rate in whole hertz (truncated), the block's
+// length, the instance id the handler gave at construction and the wall-clock time; handing it over
+// allocates nothing.
+TEST (ProcessorUsage, EveryBlockSendsOneRecordWithItsRateLengthInstanceAndTime)
+{
+    auto handler = std::make_shared<RecordingUsageHandler>();
+    Processor processor (handler);
+    EXPECT_EQ (processor.usageReporter.getInstanceId(), 4711u);
+    processor.setRateAndBufferSizeDetails (44100.9, 256);
+    processor.prepareToPlay (44100.9, 256);
+    juce::AudioBuffer<float> first (2, 256), shorter (2, 100), single (2, 1);
+    double phase = 0.0;
+    runBlocks (processor, first, phase, 1);
+    ASSERT_EQ (handler->count, 1);
+
+    const std::int64_t before = juce::Time::currentTimeMillis();
+    juce::MidiBuffer midi;
+    for (auto* buffer : {&first, &shorter, &single})
+    {
+        const juce::ScopedLock lock (processor.getCallbackLock());
+        EXPECT_NO_ALLOCATION (processor.processBlock (*buffer, midi));
+    }
+    const std::int64_t after = juce::Time::currentTimeMillis();
+    ASSERT_EQ (handler->count, 4);
+    const std::uint32_t lengths[] = {256, 256, 100, 1};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE (i);
+        const auto& record = handler->records[i];
+        EXPECT_EQ (record.sampleRate, 44100u);
+        EXPECT_EQ (record.numSamples, lengths[i]);
+        EXPECT_EQ (record.instanceId, 4711u);
+        if (i > 0)
+        {
+            EXPECT_GE (record.timeMs, before);
+            EXPECT_LE (record.timeMs, after);
+        }
+    }
+    EXPECT_NE (handler->lastProducer, nullptr);
+}
+
+// A handler that refuses the records (its queue full) changes nothing that is heard.
+TEST (ProcessorUsage, ARefusedRecordLeavesTheBlockAlone)
+{
+    auto refusing = std::make_shared<RecordingUsageHandler> (0);
+    auto accepting = std::make_shared<RecordingUsageHandler>();
+    Processor a (refusing), b (accepting);
+    juce::AudioBuffer<float> x (2, 256), y (2, 256);
+    double phaseA = 0.0, phaseB = 0.0;
+    for (auto* p : {&a, &b})
+    {
+        p->setRateAndBufferSizeDetails (48000.0, 256);
+        p->prepareToPlay (48000.0, 256);
+    }
+    for (int k = 0; k < 6; ++k)
+    {
+        runBlocks (a, x, phaseA, 1);
+        runBlocks (b, y, phaseB, 1);
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 256; ++i)
+                ASSERT_EQ (x.getSample (c, i), y.getSample (c, i)) << k;
+    }
+    EXPECT_EQ (refusing->offered, 6);
+    EXPECT_EQ (refusing->count, 0);
+    EXPECT_EQ (accepting->count, 6);
+    float peak = 0.0f;
+    for (int i = 0; i < 256; ++i)
+        peak = std::max (peak, std::abs (x.getSample (0, i)));
+    EXPECT_GT (peak, 0.001f);
 }
 
 TEST_F (ProcessorTest, AnEqualHostValueLeavesTheProgramUnmodified)

@@ -189,6 +189,45 @@ TEST (CabSimulator, AMicrophoneMovedWhileExternalTakesEffectWhenSwitchedBack)
                0.9f);
 }
 
+// A source that a slot did not play follows every new rate and block size, so bringing it in (a
+// host may do so on its audio thread) allocates nothing and plays at the rate in force.
+TEST (CabSimulator, ASourceSwitchAfterANewRateOrBlockSizeAllocatesNothing)
+{
+    const std::string path = writeWave ("cabsim-switch.wav", 2048, 44100);
+    auto sim = makeSimulator (44100.0f, 256);
+    ASSERT_TRUE (sim->setMetadata ("IRPath2", text (path)).success);
+    sim->setParameter (CabSimulator::Balance, 0.5f);
+    sim->setSampleRate (96000.0f);
+    sim->setMaximumBlockSize (1024);
+    std::vector<float> in (1024), out (1024);
+    for (int i = 0; i < 1024; ++i)
+        in[(std::size_t)i] = 0.3f * std::sin (0.05f * float (i));
+    EXPECT_NO_ALLOCATION (sim->setParameter (CabSimulator::Cab2Model, 1.0f));
+    auto& external = sim->getExternalCabinet (1, 0);
+    ASSERT_EQ (sim->getMerger (0).getProcessor (1), &external);
+    EXPECT_EQ (external.getSampleRate(), 96000.0f);
+    EXPECT_GT (external.getChannelPair().getCabinet (0).getLatestConvolver().getImpulseLength(), 4096);
+
+    // And back: the internal cabinet followed the rate while out of play.
+    EXPECT_NO_ALLOCATION (sim->setParameter (CabSimulator::CabModel, 1.0f));
+    sim->setSampleRate (48000.0f);
+    sim->setMaximumBlockSize (512);
+    EXPECT_NO_ALLOCATION (sim->setParameter (CabSimulator::CabModel, 0.0f));
+    EXPECT_NO_ALLOCATION (sim->setParameter (CabSimulator::Cab2Model, 0.0f));
+    EXPECT_EQ (sim->getInternalCabinet (0, 0).getSampleRate(), 48000.0f);
+    EXPECT_EQ (sim->getInternalCabinet (1, 1).getSampleRate(), 48000.0f);
+    EXPECT_EQ (sim->getExternalCabinet (0, 1).getSampleRate(), 48000.0f);
+    EXPECT_NO_ALLOCATION (sim->processMono (in.data(), out.data(), 512));
+    float peak = 0.0f;
+    for (int i = 0; i < 512; ++i)
+    {
+        ASSERT_TRUE (std::isfinite (out[(std::size_t)i]));
+        peak = std::max (peak, std::abs (out[(std::size_t)i]));
+    }
+    EXPECT_GT (peak, 0.01f);
+    std::remove (path.c_str());
+}
+
 TEST (CabSimulator, StereoPlaysBothSidesAlike)
 {
     auto sim = makeSimulator (48000.0f, 256, Vantor::ChannelShape::Stereo);
