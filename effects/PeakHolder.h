@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <emmintrin.h>
 
 namespace Vantor
 {
@@ -19,7 +20,18 @@ public:
     void processBlock (const float* input, int count) noexcept
     {
         float p = clearRequested.exchange (false, std::memory_order_acq_rel) ? 0.0f : peak.load (std::memory_order_relaxed);
-        for (int i = 0; i < count; ++i)
+        // Four running maxima: the largest of magnitudes is the same in any order, and a NaN never
+        // wins (_mm_max_ps answers its second operand then), as with fmax.
+        const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+        __m128 m = _mm_set1_ps (p);
+        int i = 0;
+        for (; i + 4 <= count; i += 4)
+            m = _mm_max_ps (_mm_and_ps (_mm_loadu_ps (input + i), magnitude), m);
+        alignas (16) float lanes[4];
+        _mm_store_ps (lanes, m);
+        for (float lane : lanes)
+            p = std::fmax (p, lane);
+        for (; i < count; ++i)
             p = std::fmax (p, std::fabs (input[i]));
         peak.store (p, std::memory_order_relaxed);
     }

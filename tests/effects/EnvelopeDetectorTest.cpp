@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -125,6 +126,29 @@ TEST (PeakHolder, HoldsTheLargestMagnitudeUntilCleared)
     EXPECT_EQ (holder.getPeak(), 0.0f);
     holder.processBlock (quieter, 1);
     EXPECT_EQ (holder.getPeak(), 0.2f);
+}
+
+// Any length and any place of the largest value, NaNs skipped as fmax skips them: the same peak as
+// the plain running fmax.
+TEST (PeakHolder, EveryLengthHoldsThePeakOfTheRunningFmax)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> x = {0.1f, -0.7f, nan, 0.3f, -0.2f, 0.65f, nan, -0.05f, 0.69f, 0.0f, -0.0f, 0.4f, 0.2f};
+    for (int rotation = 0; rotation < (int)x.size(); ++rotation)
+    {
+        std::rotate (x.begin(), x.begin() + 1, x.end());
+        for (int n = 0; n <= (int)x.size(); ++n)
+        {
+            PeakHolder<float> holder;
+            const float start[1] = {0.01f};
+            holder.processBlock (start, 1);
+            holder.processBlock (x.data(), n);
+            float expected = 0.01f;
+            for (int i = 0; i < n; ++i)
+                expected = std::fmax (expected, std::fabs (x[(std::size_t)i]));
+            EXPECT_EQ (holder.getPeak(), expected) << rotation << " " << n;
+        }
+    }
 }
 
 TEST (PeakHolder, AClearDuringABlockIsCarriedOutByTheNextBlock)
