@@ -25,7 +25,8 @@ bool TapTempoDetector::addTap (std::int64_t timeMs) noexcept
         // Unsigned difference: wraps instead of overflowing for any pair of times.
         const auto d = static_cast<std::int64_t> (static_cast<std::uint64_t> (tapTimes[i]) -
                                                   static_cast<std::uint64_t> (tapTimes[i + 1]));
-        if (d > maximumInterval)
+        // A clock stepped back breaks the series like a pause: a negative average would read as 2 BPM.
+        if (d > maximumInterval || d < 0)
             return false;
         sum = static_cast<std::int64_t> (static_cast<std::uint64_t> (sum) + static_cast<std::uint64_t> (d));
     }

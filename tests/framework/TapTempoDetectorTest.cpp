@@ -45,6 +45,7 @@ INSTANTIATE_TEST_SUITE_P (
                 {t0, t0 + 400, t0 + 800, t0 + 5000, t0 + 5600, t0 + 6200},
                 {false, false, true, false, false, true},
                 600.0},
+        TapCase{"ClockSteppedBackRefused", {t0, t0 + 500, t0 + 1000, t0 + 400}, {false, false, true, false}, 500.0},
         // The zeroed history counts as taps at 0 ms: near time 0 the first taps already pass.
         TapCase{"HistoryStartsAtZero", {0, 500, 1000}, {true, true, true}, 500.0}),
     [] (const auto& info) { return std::string (info.param.name); });
