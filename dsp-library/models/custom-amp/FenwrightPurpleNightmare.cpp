@@ -349,8 +349,7 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
     {
         for (std::int32_t i = 0; i < n; ++i)
             out[i] = inputFilter->processSample (out[i]);
-        iterations += (std::uint64_t)VantorLib::solveCleanInputBlock (cleanInputCircuit, out, out, n);
-        iterations += (std::uint64_t)VantorLib::solveCleanOutputBlock (cleanOutputCircuit, out, out, n);
+        iterations += (std::uint64_t)VantorLib::solveCleanBlock (cleanInputCircuit, cleanOutputCircuit, out, out, n);
         for (std::int32_t i = 0; i < n; ++i)
             out[i] = cleanCouplingHighPass.processSample (out[i]);
     }
