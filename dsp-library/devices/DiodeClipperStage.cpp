@@ -62,7 +62,8 @@ void DiodeClipperStage::reset() noexcept
     vNodePrev = xPrev = vPrev = iC2 = iC1 = vPrev2 = 0.0;
 }
 
-double DiodeClipperStage::processSample (double x) noexcept
+// The sample's solve, inline in both entries so a block runs without a call per sample.
+[[gnu::always_inline]] inline double DiodeClipperStage::solve (double x) noexcept
 {
     const double vNode = (k1 * vNodePrev + x * invR2 + iC1) * g1;
     const double groundLeg = (x - vNode) * invR2;
@@ -115,9 +116,14 @@ double DiodeClipperStage::processSample (double x) noexcept
     return v;
 }
 
+double DiodeClipperStage::processSample (double x) noexcept
+{
+    return solve (x);
+}
+
 void DiodeClipperStage::processBlock (const double* in, double* out, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
-        out[i] = processSample (in[i]);
+        out[i] = solve (in[i]);
 }
 } // namespace VantorLib

@@ -45,6 +45,7 @@ public:
 
 private:
     void computeDerivedTerms() noexcept;
+    double solve (double x) noexcept;
     bool inlineLaw() const noexcept { return shockley != nullptr && variant == symmetricPair; }
 
     static constexpr double inlineArgumentLimit = 350.0;
