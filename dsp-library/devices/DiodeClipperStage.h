@@ -11,9 +11,9 @@ namespace VantorLib
 //
 // With the Shockley pair of ShockleyAntiparallelDiodesCurrentModel in its symmetric variant the
 // law is inline: one exponential and one division per step, the step's fraction multiplied through
-// by exp (k (v - x)) so that 1/exp needs no division of its own (rounding differs from the pair's
-// own call, not the iterates' course). Other laws, and arguments beyond |k (v - x)| = 350 where
-// the square of the exponential would overflow, take the pair's own call.
+// by exp (k (v - x)) so that 1/exp needs no division of its own. Only the rounding differs from the
+// pair's own call (below 1e-12 V on the output, a test). Other laws, and arguments beyond
+// |k (v - x)| = 350 where the square of the exponential would overflow, take the pair's own call.
 class DiodeClipperStage
 {
 public:
