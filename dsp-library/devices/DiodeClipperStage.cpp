@@ -1,12 +1,19 @@
 #include "dsp-library/devices/DiodeClipperStage.h"
 
+#include "dsp-library/devices/ShockleyAntiparallelDiodesCurrentModel.h"
+
 #include <cmath>
+#include <typeinfo>
 
 namespace VantorLib
 {
 DiodeClipperStage::DiodeClipperStage (const AntiparallelDiodesCurrentModel* d, double resistance1, double resistance2,
                                       double capacitance1, double capacitance2, double rate) noexcept
-    : diodes (d), r1 (resistance1), invR1 (1.0 / resistance1), r2 (resistance2), invR2 (1.0 / resistance2),
+    : diodes (d),
+      // Only that exact type: a subclass may have changed the law.
+      shockley (d != nullptr && typeid (*d) == typeid (ShockleyAntiparallelDiodesCurrentModel) ? d->getParameters()
+                                                                                                 : nullptr),
+      r1 (resistance1), invR1 (1.0 / resistance1), r2 (resistance2), invR2 (1.0 / resistance2),
       c1 (capacitance1), c2 (capacitance2), sampleRate (rate)
 {
     computeDerivedTerms();
@@ -55,13 +62,35 @@ void DiodeClipperStage::reset() noexcept
     vNodePrev = xPrev = vPrev = iC2 = iC1 = vPrev2 = 0.0;
 }
 
-double DiodeClipperStage::processSample (double x) noexcept
+// The sample's solve, inline in both entries so a block runs without a call per sample.
+[[gnu::always_inline]] inline double DiodeClipperStage::solve (double x) noexcept
 {
     const double vNode = (k1 * vNodePrev + x * invR2 + iC1) * g1;
     const double groundLeg = (x - vNode) * invR2;
     double v = 2.0 * vPrev - vPrev2;
+    // With s = v - x, e = exp (k s) and j = k2 + 1/r1 + 2 g: F = j s - h + iS (e - 1/e) and
+    // J = j + iS k (e + 1/e), where h gathers the histories and the ground leg; F / J is
+    // (F e) / (J e) = ((j s - h) e + iS (e^2 - 1)) / (j e + iS k (e^2 + 1)).
+    const double iS = inlineLaw() ? shockley[0] : 0.0, kd = inlineLaw() ? shockley[1] : 0.0;
+    const double twoG = inlineLaw() ? 2.0 * shockley[2] : 0.0;
+    const double jLinear = k2 + invR1 + twoG, iSk = iS * kd;
+    const double historyTerm = k2 * (vPrev - xPrev) + iC2 + groundLeg;
     for (int step = 0; step < maxIterations; ++step)
     {
+        if (inlineLaw())
+        {
+            const double s = v - x, ks = kd * s;
+            if (std::abs (ks) <= inlineArgumentLimit)
+            {
+                const double e = std::exp (ks), e2 = e * e;
+                const double delta =
+                    ((jLinear * s - historyTerm) * e + iS * (e2 - 1.0)) / (jLinear * e + iSk * (e2 + 1.0));
+                v -= delta;
+                if (!(std::abs (delta) > tolerance))
+                    break;
+                continue;
+            }
+        }
         double i, dIdVa, dIdVb;
         if (variant == asymmetricPair)
             diodes->asymmetricCurrentAndDerivatives (x, v, i, dIdVa, dIdVb);
@@ -87,9 +116,14 @@ double DiodeClipperStage::processSample (double x) noexcept
     return v;
 }
 
+double DiodeClipperStage::processSample (double x) noexcept
+{
+    return solve (x);
+}
+
 void DiodeClipperStage::processBlock (const double* in, double* out, int n) noexcept
 {
     for (int i = 0; i < n; ++i)
-        out[i] = processSample (in[i]);
+        out[i] = solve (in[i]);
 }
 } // namespace VantorLib

@@ -8,6 +8,12 @@ namespace VantorLib
 // r1, c2 and an antiparallel diode pair in parallel from the output back to it. Both
 // capacitors are discretised with the trapezoidal rule and each sample is solved by Newton's
 // method (at most 100 steps). Held by value; no allocation, no lock; one thread at a time.
+//
+// With the Shockley pair of ShockleyAntiparallelDiodesCurrentModel in its symmetric variant the
+// law is inline: one exponential and one division per step, the step's fraction multiplied through
+// by exp (k (v - x)) so that 1/exp needs no division of its own. Only the rounding differs from the
+// pair's own call (below 1e-12 V on the output, a test). Other laws, and arguments beyond
+// |k (v - x)| = 350 where the square of the exponential would overflow, take the pair's own call.
 class DiodeClipperStage
 {
 public:
@@ -39,8 +45,13 @@ public:
 
 private:
     void computeDerivedTerms() noexcept;
+    double solve (double x) noexcept;
+    bool inlineLaw() const noexcept { return shockley != nullptr && variant == symmetricPair; }
+
+    static constexpr double inlineArgumentLimit = 350.0;
 
     const AntiparallelDiodesCurrentModel* diodes;
+    const double* shockley; // iS, k, g of the inline law, or null
     int variant = symmetricPair;
     double r1, invR1;
     double r2, invR2;

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace VantorLib
 {
@@ -163,6 +164,8 @@ public:
             if (count < 1)
                 return;
             const int sets = std::max (1, currentSectionCount);
+            if (runCascade (currentSections, sets, in, out, count))
+                return;
             runBlock (currentSections[0], in, out, count);
             for (int s = 1; s < sets; ++s)
                 runBlock (currentSections[s], out, out, count);
@@ -953,6 +956,97 @@ private:
         xh[2] = x2;
         yh[1] = y1;
         yh[2] = y2;
+    }
+
+    // Up to four sections in one pass per sample: their recursions then overlap instead of each
+    // section running alone over the block (a longer group's chain through the samples would outrun
+    // what the processor can hold in flight). Each section computes as runBlock does, the same
+    // operations in the same order: the same output.
+    template<int S>
+    static void runGroup (Section* const* set, const SampleType* in, SampleType* out, int count) noexcept
+    {
+        int order[S];
+        SampleType b0[S], b1[S], b2[S], a1[S], a2[S], x1[S], x2[S], y1[S], y2[S];
+        for (int k = 0; k < S; ++k)
+        {
+            const Section& q = *set[k];
+            const SampleType* b = q.digitalNumerator.get();
+            const SampleType* a = q.digitalDenominator.get();
+            order[k] = q.order;
+            b0[k] = b[0];
+            b1[k] = q.order > 0 ? b[1] : SampleType (0);
+            a1[k] = q.order > 0 ? a[1] : SampleType (0);
+            b2[k] = q.order > 1 ? b[2] : SampleType (0);
+            a2[k] = q.order > 1 ? a[2] : SampleType (0);
+            const bool held = q.order > 0;
+            x1[k] = held ? q.inputHistory.get()[1] : SampleType (0);
+            x2[k] = held ? q.inputHistory.get()[2] : SampleType (0);
+            y1[k] = held ? q.outputHistory.get()[1] : SampleType (0);
+            y2[k] = held ? q.outputHistory.get()[2] : SampleType (0);
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            SampleType x = in[i];
+#pragma GCC unroll 4
+            for (int k = 0; k < S; ++k)
+            {
+                SampleType y;
+                if (order[k] == 2)
+                    y = (((b1[k] * x1[k] + b0[k] * x) + b2[k] * x2[k]) - a1[k] * y1[k]) - a2[k] * y2[k];
+                else if (order[k] == 1)
+                    y = (b0[k] * x + b1[k] * x1[k]) - a1[k] * y1[k];
+                else
+                {
+                    x = x * b0[k];
+                    continue;
+                }
+                x2[k] = x1[k];
+                x1[k] = x;
+                y2[k] = y1[k];
+                y1[k] = y;
+                x = y;
+            }
+            out[i] = x;
+        }
+        for (int k = 0; k < S; ++k)
+            if (order[k] > 0)
+            {
+                Section& q = *set[k];
+                q.inputHistory.get()[1] = x1[k];
+                q.inputHistory.get()[2] = x2[k];
+                q.outputHistory.get()[1] = y1[k];
+                q.outputHistory.get()[2] = y2[k];
+            }
+    }
+
+    // False (nothing run) for a set of one section or of sections that are not all of order 0 to 2.
+    static bool runCascade (Section* const* set, int sets, const SampleType* in, SampleType* out, int count) noexcept
+    {
+        if (sets < 2 || sets > N)
+            return false;
+        for (int k = 0; k < sets; ++k)
+            if (set[k]->order < 0 || set[k]->order > 2 || (set[k]->order > 0 && set[k]->historyOrder < 2))
+                return false;
+        for (int at = 0; at < sets; at += 4)
+        {
+            const SampleType* from = at == 0 ? in : out;
+            switch (std::min (4, sets - at))
+            {
+            case 1:
+                runGroup<1> (set + at, from, out, count);
+                break;
+            case 2:
+                runGroup<2> (set + at, from, out, count);
+                break;
+            case 3:
+                runGroup<3> (set + at, from, out, count);
+                break;
+            default:
+                runGroup<4> (set + at, from, out, count);
+                break;
+            }
+        }
+        return true;
     }
 
     static void resetSet (Section* const* set, int count) noexcept

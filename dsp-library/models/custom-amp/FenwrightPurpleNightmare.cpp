@@ -347,24 +347,31 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
     std::uint64_t iterations = 0;
     if (channel.load (std::memory_order_relaxed) == 0)
     {
-        for (std::int32_t i = 0; i < n; ++i)
-            out[i] = inputFilter->processSample (out[i]);
-        iterations += (std::uint64_t)VantorLib::solveCleanInputBlock (cleanInputCircuit, out, out, n);
-        iterations += (std::uint64_t)VantorLib::solveCleanOutputBlock (cleanOutputCircuit, out, out, n);
+        inputFilter->processBlock (out, out, n);
+        iterations += (std::uint64_t)VantorLib::solveCleanBlock (cleanInputCircuit, cleanOutputCircuit, out, out, n);
         for (std::int32_t i = 0; i < n; ++i)
             out[i] = cleanCouplingHighPass.processSample (out[i]);
     }
     else
     {
         const bool lead = leadMode.load (std::memory_order_relaxed) != 0;
-        for (std::int32_t i = 0; i < n; ++i)
-            out[i] = inputFilter->processSample (out[i]);
+        inputFilter->processBlock (out, out, n);
         iterations += (std::uint64_t)VantorLib::solveLeadPreampBlock (leadCircuit, out, out, n);
-        for (std::int32_t i = 0; i < n; ++i)
+        // Stage by stage over the block: the tone stacks run their sections in one pass (the same
+        // values as sample by sample; a set published meanwhile plays from the next block).
+        if (lead)
         {
-            const double v = out[i];
-            out[i] = lead ? leadTonestack->processSample (leadCouplingHighPass.processSample (v))
-                          : crunchTonestack->processSample (crunchCouplingHighPass.processSample (v)) * 7.0;
+            for (std::int32_t i = 0; i < n; ++i)
+                out[i] = leadCouplingHighPass.processSample (out[i]);
+            leadTonestack->processBlock (out, out, n);
+        }
+        else
+        {
+            for (std::int32_t i = 0; i < n; ++i)
+                out[i] = crunchCouplingHighPass.processSample (out[i]);
+            crunchTonestack->processBlock (out, out, n);
+            for (std::int32_t i = 0; i < n; ++i)
+                out[i] = out[i] * 7.0;
         }
     }
     solverIterations += iterations;

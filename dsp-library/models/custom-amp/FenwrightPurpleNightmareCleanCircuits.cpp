@@ -1280,4 +1280,29 @@ std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* g
     return solveInlineBlock<CleanOutputCircuit, outputNetlist> (circuit, grid, out, count,
                                                                 &solveCleanOutputSampleReference);
 }
+
+std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
+                              int count) noexcept
+{
+    InlineLaws inputLaws[2], outputLaws[2];
+    const bool inlineLaws = input.tubeA != nullptr && input.tubeB != nullptr && output.tubeA != nullptr &&
+                            output.tubeB != nullptr && inputLaws[0].read (*input.tubeA) &&
+                            inputLaws[1].read (*input.tubeB) && outputLaws[0].read (*output.tubeA) &&
+                            outputLaws[1].read (*output.tubeB);
+    if (!inlineLaws)
+        return solveCleanInputBlock (input, grid, out, count) + solveCleanOutputBlock (output, out, out, count);
+    InlineSolver<CleanInputCircuit, inputNetlist> first (input, inputLaws);
+    InlineSolver<CleanOutputCircuit, outputNetlist> second (output, outputLaws);
+    first.prepare();
+    second.prepare();
+    std::int64_t iterations = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const double v = first.step (grid[i]);
+        iterations += input.lastIterations;
+        out[i] = second.step (v);
+        iterations += output.lastIterations;
+    }
+    return iterations;
+}
 } // namespace VantorLib

@@ -125,6 +125,12 @@ double solveCleanOutputSample (CleanOutputCircuit& circuit, double grid) noexcep
 // circuit's values and rate held for the block (the matrix part is formed once). Returns the iterations.
 std::int64_t solveCleanInputBlock (CleanInputCircuit& circuit, const double* grid, double* out, int count) noexcept;
 std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* grid, double* out, int count) noexcept;
+// Both circuits over count samples, the output circuit taking the input circuit's output: the same
+// values and iterations as solveCleanInputBlock then solveCleanOutputBlock, with the two solves of a
+// sample in one loop so the processor overlaps the two circuits' chains (in and out may be the same
+// array). Returns the two circuits' iterations.
+std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
+                              int count) noexcept;
 // The same through the laws' virtual calls and dense sums: the reference the inline solves agree with
 // to rounding, and the path for laws the inline solve does not know.
 double solveCleanInputSampleReference (CleanInputCircuit& circuit, double grid) noexcept;

@@ -125,3 +125,48 @@ TEST (DiodeClipperStage, BlockProcessingInPlaceMatchesSamplesWithoutAllocating)
     EXPECT_NO_ALLOCATION (a.processBlock (buffer.data(), buffer.data(), static_cast<int> (buffer.size())));
     EXPECT_EQ (buffer, expected);
 }
+
+namespace
+{
+// The same pair through the interface only, so the stage takes the pair's own call.
+class ForwardingPair : public AntiparallelDiodesCurrentModel
+{
+public:
+    const double* getParameters() const noexcept override { return shockleyDiodePair.getParameters(); }
+    void symmetricCurrentAndDerivatives (double vA, double vB, double& i, double& dIdVa,
+                                         double& dIdVb) const noexcept override
+    {
+        shockleyDiodePair.symmetricCurrentAndDerivatives (vA, vB, i, dIdVa, dIdVb);
+    }
+    void asymmetricCurrentAndDerivatives (double vA, double vB, double& i, double& dIdVa,
+                                          double& dIdVb) const noexcept override
+    {
+        shockleyDiodePair.asymmetricCurrentAndDerivatives (vA, vB, i, dIdVa, dIdVb);
+    }
+};
+} // namespace
+
+TEST (DiodeClipperStage, InlineShockleyLawFollowsThePairsOwnCall)
+{
+    const ForwardingPair forwarding;
+    for (double rate : {48000.0, 192000.0})
+        for (double r1 : {47000.0, 1047000.0})
+        {
+            DiodeClipperStage fast (&shockleyDiodePair, r1, 4700.0, 8e-8, 1.26e-10, rate);
+            DiodeClipperStage reference (&forwarding, r1, 4700.0, 8e-8, 1.26e-10, rate);
+            double worst = 0.0, peak = 0.0;
+            for (int n = 0; n < (int)(rate / 5); ++n)
+            {
+                // Loud and chirped, with a jump: deep clipping, fast slopes and a cold start.
+                const double t = n / rate;
+                const double x = (n < rate / 10 ? 2.0 : 0.05) * std::sin (2.0 * M_PI * (200.0 + 4000.0 * t) * t) +
+                                 (n == (int)(rate / 20) ? 3.0 : 0.0);
+                const double a = fast.processSample (x), b = reference.processSample (x);
+                worst = std::max (worst, std::abs (a - b));
+                peak = std::max (peak, std::abs (b));
+            }
+            EXPECT_GT (peak, 0.5);
+            // Both stop within the same 1e-6 V tolerance; the rounding apart is far below it.
+            EXPECT_LT (worst, 1e-12) << worst << " " << rate << " " << r1;
+        }
+}

@@ -571,6 +571,39 @@ TEST (FilterFactorizerWrapper, BlocksEqualSamplesWhenIdle)
         EXPECT_EQ (a->processSample (x[(size_t)i]), y[(size_t)i]) << i;
 }
 
+namespace
+{
+// Blocks run the cascade in one pass per sample; each section must still compute as it does alone.
+template<int N>
+void checkBlocksEqualSamples (std::mt19937& rng)
+{
+    for (int trial = 0; trial < 4; ++trial)
+    {
+        Poly num, den;
+        randomStage<N> (rng, num, den);
+        auto a = makeWrapper<N> (num, den);
+        auto b = makeWrapper<N> (num, den);
+        std::vector<double> x (700), y (700);
+        for (auto& v : x)
+            v = std::uniform_real_distribution<double> (-1, 1) (rng);
+        for (int at = 0; at < 700; at += 100)
+            b->processBlock (x.data() + at, y.data() + at, 100);
+        for (int i = 0; i < 700; ++i)
+            ASSERT_EQ (a->processSample (x[(size_t)i]), y[(size_t)i]) << N << " " << trial << " " << i;
+    }
+}
+} // namespace
+
+TEST (FilterFactorizerWrapper, BlocksOfEveryOrderEqualSamples)
+{
+    std::mt19937 rng (11);
+    checkBlocksEqualSamples<2> (rng);
+    checkBlocksEqualSamples<3> (rng);
+    checkBlocksEqualSamples<5> (rng);
+    checkBlocksEqualSamples<8> (rng);
+    checkBlocksEqualSamples<10> (rng);
+}
+
 //==================================================================================================
 // State hand-over
 

@@ -190,15 +190,20 @@ TEST (FenwrightPurpleNightmareCleanCircuits, BlockSolvesAreThePerSampleSolves)
     {
         CleanInputCircuit in (&triodeTubeVantor, 192000.0f), inSingle (&triodeTubeVantor, 192000.0f);
         CleanOutputCircuit out (&triodeTubeVantor, 192000.0f), outSingle (&triodeTubeVantor, 192000.0f);
-        std::vector<double> x (3000), y (3000);
+        // Both circuits in one pass (in place, as the model runs it).
+        CleanInputCircuit inChain (&triodeTubeVantor, 192000.0f);
+        CleanOutputCircuit outChain (&triodeTubeVantor, 192000.0f);
+        std::vector<double> x (3000), y (3000), z (3000);
         for (int n = 0; n < 3000; ++n)
             x[(size_t)n] = n == 1234 ? std::numeric_limits<double>::quiet_NaN() : 4.0 * std::sin (0.01 * n);
-        std::int64_t blockIterations = 0, singleIterations = 0;
+        z = x;
+        std::int64_t blockIterations = 0, singleIterations = 0, chainIterations = 0;
         for (int start = 0; start < 3000; start += blockLength)
         {
             const int count = std::min (blockLength, 3000 - start);
             blockIterations += solveCleanInputBlock (in, x.data() + start, y.data() + start, count);
             blockIterations += solveCleanOutputBlock (out, y.data() + start, y.data() + start, count);
+            chainIterations += solveCleanBlock (inChain, outChain, z.data() + start, z.data() + start, count);
         }
         for (int n = 0; n < 3000; ++n)
         {
@@ -207,7 +212,9 @@ TEST (FenwrightPurpleNightmareCleanCircuits, BlockSolvesAreThePerSampleSolves)
             const double v = solveCleanOutputSample (outSingle, g);
             singleIterations += outSingle.lastIterations;
             ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (v)) << n;
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (z[(size_t)n]), std::bit_cast<std::uint64_t> (v)) << n;
         }
         EXPECT_EQ (blockIterations, singleIterations);
+        EXPECT_EQ (chainIterations, singleIterations);
     }
 }
