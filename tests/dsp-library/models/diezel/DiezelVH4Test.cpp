@@ -224,7 +224,8 @@ TEST (DiezelVH4, ParametersMayChangeWhileRendering)
 }
 
 // renderMono runs the three solved triodes as lanes over pipelined runs; it must follow the per-sample
-// chains to the lanes' rounding (a sample out of place would miss by far) across odd block lengths, knob glides and channel switches (the idle channel's
+// chains to the lanes' rounding (a sample out of place would miss by far) across odd block lengths, knob glides, other
+// layouts of the cascades and channel switches (the idle channel's
 // triode keeps its state), at a drive that reaches grid conduction.
 TEST (DiezelVH4, LaneRenderEqualsTheSerialChainsAcrossSwitches)
 {
@@ -241,6 +242,9 @@ TEST (DiezelVH4, LaneRenderEqualsTheSerialChainsAcrossSwitches)
                  {2000, DiezelVH4::ch3Gain, 0.2f},
                  {4001, DiezelVH4::channelParameter, 0.0f},
                  {4100, DiezelVH4::ch2Bright, 1.0f},
+                 // Settings whose cascades factor into other layouts than the defaults'.
+                 {4700, DiezelVH4::ch2Treble, 0.0f},
+                 {5300, DiezelVH4::deep, 1.0f},
                  {6003, DiezelVH4::masterVolume, 0.9f},
                  {7000, DiezelVH4::channelParameter, 1.0f}};
     std::vector<double> a (in.size()), b (in.size());
