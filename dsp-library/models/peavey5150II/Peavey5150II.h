@@ -99,8 +99,6 @@ private:
     double processLeadSample (double x) noexcept;
     // renderMono's work: the solved stages as lanes laneOffset samples apart, the rest in runs.
     void renderLead (const double* in, double* out, std::int32_t n) noexcept;
-    // Up to laneOffset samples from stage 4's output to the model's output (in place in tail).
-    void renderTail (double* tail, double* out, std::int32_t n) noexcept;
     // The chain after the third solved stage.
     double processAfterStage4 (double x) noexcept;
 
@@ -133,6 +131,11 @@ private:
     static constexpr std::int32_t laneOffset = 32;
     double laneInput[3][laneOffset];
     double laneOutput[3][laneOffset];
+    double powerInput[laneOffset];
+    // The knob networks' sections as vector lanes (renderLead); built for AVX where the solved
+    // stages are.
+    struct SectionLaneWork;
+    std::unique_ptr<SectionLaneWork> sectionLaneWork;
 
     // Power-stage controls (bias main, push, pull, pentode type) from any thread, taken by renderMono.
     std::atomic<float> powerControls[4];
