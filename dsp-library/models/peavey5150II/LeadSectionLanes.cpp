@@ -64,15 +64,23 @@ __attribute__ ((target ("avx"))) void runAvx (Cascades& c, Lanes* buffer, int co
     all (c, buffer, count);
 }
 
+// 32 vector registers: the passes' memory stays out of the stack.
+__attribute__ ((target ("avx512f,avx512vl"))) void runAvx512 (Cascades& c, Lanes* buffer, int count) noexcept
+{
+    all (c, buffer, count);
+}
+
 void runBaseline (Cascades& c, Lanes* buffer, int count) noexcept
 {
     all (c, buffer, count);
 }
 } // namespace
 
-void run (Cascades& c, Lanes* buffer, int count, bool avx) noexcept
+void run (Cascades& c, Lanes* buffer, int count, Build build) noexcept
 {
-    if (avx)
+    if (build == Build::avx512)
+        runAvx512 (c, buffer, count);
+    else if (build == Build::avx)
         runAvx (c, buffer, count);
     else
         runBaseline (c, buffer, count);

@@ -22,7 +22,14 @@ struct Cascades
     int sections = 0; // the longest cascade's count
 };
 
-// Every section of every lane, count samples of buffer; the memory stays in c. avx selects the build
-// compiled for AVX (the same operations, so the same bits).
-void run (Cascades& c, Lanes* buffer, int count, bool avx) noexcept;
+// The builds (the same operations, so the same bits).
+enum class Build
+{
+    baseline, // SSE2
+    avx,
+    avx512 // F and VL
+};
+
+// Every section of every lane, count samples of buffer; the memory stays in c.
+void run (Cascades& c, Lanes* buffer, int count, Build build) noexcept;
 } // namespace VantorLib::LeadSectionLanes

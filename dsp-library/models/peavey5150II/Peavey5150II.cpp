@@ -84,8 +84,14 @@ struct Peavey5150II::SectionLaneWork
 {
     LeadSectionLanes::Cascades cascades;
     LeadSectionLanes::Lanes buffer[laneOffset];
+    // The sections in the lanes while loaded (their own memory is then stale until stored).
     TBaseFilter<double>* sections[LeadSectionLanes::laneCount][LeadSectionLanes::most];
     int counts[LeadSectionLanes::laneCount];
+    bool loaded = false;
+
+    bool holds (TBaseFilter<double>* const (*playing)[LeadSectionLanes::most], const int* playingCounts) const noexcept;
+    // Writes the lanes' memory back to the sections.
+    void unload() noexcept;
 };
 
 const double Peavey5150II::stage1Rest[4] = {-2.1610607560241108e-19, 169.52678119765918, 1.4774345629585617,
@@ -377,6 +383,52 @@ namespace
 {
 using Section = TBaseFilter<double>;
 
+// One element (or two back to back) of a chain as a per-sample step, with its block's input and output.
+template<typename Steps>
+struct Pass
+{
+    Steps steps;
+    const double* in;
+    double* out;
+};
+
+template<typename Steps>
+Pass<Steps> pass (Steps steps, const double* in, double* out) noexcept
+{
+    return {steps, in, out};
+}
+
+// A network and the stage it feeds.
+template<typename First, typename Second>
+struct Then
+{
+    First first;
+    Second second;
+    double step (double x) noexcept { return second.step (first.step (x)); }
+    void store() const noexcept
+    {
+        first.store();
+        second.store();
+    }
+};
+
+template<typename First, typename Second>
+Then<First, Second> then (First first, Second second) noexcept
+{
+    return {first, second};
+}
+
+// Passes of independent chains in one loop: each keeps its own operations in order (so the bits are
+// those of running them one after another), but their recursions, each bound by its own latency,
+// overlap. Copies, so that their memory stays in registers (the output stores could alias the originals).
+template<typename... Passes>
+__attribute__ ((always_inline)) inline void runTogether (int count, Passes... passes) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        ((passes.out[i] = passes.steps.step (passes.in[i])), ...);
+    (passes.steps.store(), ...);
+}
+
 // Lane `lane` of the cascades from a cascade's sections (the rest of its passes idle).
 void loadLane (LeadSectionLanes::Cascades& c, int lane, Section* const* set, int count) noexcept
 {
@@ -398,6 +450,14 @@ void loadLane (LeadSectionLanes::Cascades& c, int lane, Section* const* set, int
     }
 }
 
+// The knob networks' lanes follow the solved stages' build.
+LeadSectionLanes::Build sectionBuild (LeadTriodeLanes::Build b) noexcept
+{
+    return b == LeadTriodeLanes::Build::avx512 ? LeadSectionLanes::Build::avx512
+           : b == LeadTriodeLanes::Build::avx  ? LeadSectionLanes::Build::avx
+                                               : LeadSectionLanes::Build::baseline;
+}
+
 void storeLane (const LeadSectionLanes::Cascades& c, int lane, Section* const* set, int count) noexcept
 {
     for (int k = 0; k < count; ++k)
@@ -413,7 +473,45 @@ void storeLane (const LeadSectionLanes::Cascades& c, int lane, Section* const* s
 }
 } // namespace
 
+bool Peavey5150II::SectionLaneWork::holds (Section* const (*playing)[LeadSectionLanes::most],
+                                          const int* playingCounts) const noexcept
+{
+    for (int lane = 0; lane < 3; ++lane)
+    {
+        if (playingCounts[lane] != counts[lane])
+            return false;
+        for (int k = 0; k < counts[lane]; ++k)
+            if (playing[lane][k] != sections[lane][k])
+                return false;
+    }
+    return true;
+}
+
+void Peavey5150II::SectionLaneWork::unload() noexcept
+{
+    for (int lane = 0; lane < 3; ++lane)
+        storeLane (cascades, lane, sections[lane], counts[lane]);
+    loaded = false;
+}
+
 void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) noexcept
+{
+    // The same operations in every build (so the same bits); AVX-512's 32 registers keep the passes'
+    // memory out of the stack.
+    if (solvedStages->getBuild() == LeadTriodeLanes::Build::avx512)
+        renderLeadAvx512 (in, out, n);
+    else
+        renderLeadRuns (in, out, n);
+}
+
+__attribute__ ((target ("avx512f,avx512vl"), flatten)) void Peavey5150II::renderLeadAvx512 (const double* in, double* out,
+                                                                                 std::int32_t n) noexcept
+{
+    renderLeadRuns (in, out, n);
+}
+
+__attribute__ ((always_inline)) inline void Peavey5150II::renderLeadRuns (const double* in, double* out,
+                                                                        std::int32_t n) noexcept
 {
     // Stage 1 solves sample t while stage 2 solves t - laneOffset and stage 4 t - 2 laneOffset, as the
     // lanes of one Newton solve; between the stages, and after stage 4, every element runs over a whole
@@ -445,43 +543,65 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
         const int counts[3] = {countA, countB, countC};
         solvedStages->processRun (inputs, counts, outputs);
 
-        // Stage 4's next input; the tail up to the tone stack.
-        if (countB > 0)
+        // Stage 4's next input; the tail up to the tone stack. Where both runs are whole, the two
+        // chains share their passes.
+        using Table3 = LeadTableStageBlock::Steps<UnbypassedCathodeTriodeStage>;
+        using Table6 = LeadTableStageBlock::Steps<UnbypassedCathodeWithLoadToGridFeedbackTriodeStage>;
+        const bool together = countB == d && countC == d;
+        if (together)
+        {
+            runTogether (d, pass (then (LeadTdfiiBlock::Steps<3> (*interstage23), Table3 (*stage3)), outB, outB),
+                         pass (then (LeadTdfiiBlock::Steps<2> (*interstage45), Table3 (*stage5)), tail, tail));
+            runTogether (d, pass (LeadTdfiiBlock::Steps<4> (*interstage34), outB, inC),
+                         pass (then (LeadTdfiiBlock::Steps<2> (*interstage56), Table6 (*stage6)), tail, tail));
+        }
+        else if (countB > 0)
         {
             LeadTableStageBlock::runAfter (*interstage23, *stage3, outB, outB, countB);
             interstage34->processBlock (outB, inC, countB);
         }
-        if (countC > 0)
+        if (countC > 0 && !together)
         {
             LeadTableStageBlock::runAfter (*interstage45, *stage5, tail, tail, countC);
             LeadTableStageBlock::runAfter (*interstage56, *stage6, tail, tail, countC);
         }
 
-        // The knob networks: outA into inB, the tail in place, the power input in place.
+        // The knob networks: outA into inB, the tail in place, the power input in place. The lanes
+        // keep the sections' memory from one run to the next while the same sets play.
         auto& c = work.cascades;
-        if (countA == d && countC == d && countD == d
-            && (work.counts[0] = LeadSectionsBlock::playingSections (*interstage12, work.sections[0])) > 0
-            && (work.counts[1] = LeadSectionsBlock::playingSections (*tonestack, work.sections[1])) > 0
-            && (work.counts[2] = LeadSectionsBlock::playingSections (*powerAmpFilter, work.sections[2])) > 0)
+        Section* playing[3][LeadSectionLanes::most];
+        int playingCounts[3] = {0, 0, 0};
+        const bool lanes = countA == d && countC == d && countD == d
+                           && (playingCounts[0] = LeadSectionsBlock::playingSections (*interstage12, playing[0])) > 0
+                           && (playingCounts[1] = LeadSectionsBlock::playingSections (*tonestack, playing[1])) > 0
+                           && (playingCounts[2] = LeadSectionsBlock::playingSections (*powerAmpFilter, playing[2])) > 0;
+        if (work.loaded && !(lanes && work.holds (playing, playingCounts)))
+            work.unload();
+        if (lanes)
         {
-            c.sections = 0;
-            for (int lane = 0; lane < 3; ++lane)
+            if (!work.loaded)
             {
-                loadLane (c, lane, work.sections[lane], work.counts[lane]);
-                c.sections = work.counts[lane] > c.sections ? work.counts[lane] : c.sections;
+                c.sections = 0;
+                for (int lane = 0; lane < 3; ++lane)
+                {
+                    work.counts[lane] = playingCounts[lane];
+                    for (int k = 0; k < playingCounts[lane]; ++k)
+                        work.sections[lane][k] = playing[lane][k];
+                    loadLane (c, lane, work.sections[lane], work.counts[lane]);
+                    c.sections = work.counts[lane] > c.sections ? work.counts[lane] : c.sections;
+                }
+                loadLane (c, 3, nullptr, 0);
+                work.loaded = true;
             }
-            loadLane (c, 3, nullptr, 0);
             for (int i = 0; i < d; ++i)
                 work.buffer[i] = LeadSectionLanes::Lanes{outA[i], tail[i], power[i], 0.0};
-            LeadSectionLanes::run (c, work.buffer, d, solvedStages->getBuild() != LeadTriodeLanes::Build::baseline);
+            LeadSectionLanes::run (c, work.buffer, d, sectionBuild (solvedStages->getBuild()));
             for (int i = 0; i < d; ++i)
             {
                 inB[i] = work.buffer[i][0];
                 tail[i] = work.buffer[i][1];
                 power[i] = work.buffer[i][2];
             }
-            for (int lane = 0; lane < 3; ++lane)
-                storeLane (c, lane, work.sections[lane], work.counts[lane]);
         }
         else
         {
@@ -501,6 +621,8 @@ void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) no
             LeadTableStageBlock::runAfter (*fxLoop, *stage7, tail, power, countC);
         }
     }
+    if (work.loaded)
+        work.unload();
 }
 
 void Peavey5150II::renderMonoSerial (const double* in, double* out, std::int32_t n) noexcept
