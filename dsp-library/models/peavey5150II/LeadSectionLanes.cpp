@@ -8,7 +8,10 @@ namespace VantorLib::LeadSectionLanes
 namespace
 {
 // Sections from .. from + S - 1 in one pass: their recursions overlap from one sample to the next.
-template<int S>
+// Bit k of Second marks a step with a second-order section in some lane; the others run the
+// first-order step (b0 x + b1 x1) - a1 y1, which is the section's own for first-order lanes and adds
+// only zeros for a gain or an idle pass.
+template<int S, unsigned Second>
 __attribute__ ((always_inline)) inline void pass (Cascades& c, int from, Lanes* buffer, int count) noexcept
 {
     Lanes b0[S], b1[S], b2[S], a1[S], a2[S], x1[S], x2[S], y1[S], y2[S];
@@ -29,7 +32,11 @@ __attribute__ ((always_inline)) inline void pass (Cascades& c, int from, Lanes* 
         Lanes x = buffer[i];
         for (int k = 0; k < S; ++k)
         {
-            const Lanes y = (((b1[k] * x1[k] + b0[k] * x) + b2[k] * x2[k]) - a1[k] * y1[k]) - a2[k] * y2[k];
+            Lanes y;
+            if (((Second >> k) & 1u) != 0)
+                y = (((b1[k] * x1[k] + b0[k] * x) + b2[k] * x2[k]) - a1[k] * y1[k]) - a2[k] * y2[k];
+            else
+                y = (b0[k] * x + b1[k] * x1[k]) - a1[k] * y1[k];
             x2[k] = x1[k];
             x1[k] = x;
             y2[k] = y1[k];
@@ -47,16 +54,36 @@ __attribute__ ((always_inline)) inline void pass (Cascades& c, int from, Lanes* 
     }
 }
 
+template<int S, unsigned Second = 0>
+__attribute__ ((always_inline)) inline void passWith (unsigned second, Cascades& c, int from, Lanes* buffer,
+                                                      int count) noexcept
+{
+    if constexpr (Second + 1 < (1u << S))
+        if (second != Second)
+        {
+            passWith<S, Second + 1> (second, c, from, buffer, count);
+            return;
+        }
+    pass<S, Second> (c, from, buffer, count);
+}
+
 __attribute__ ((always_inline)) inline void all (Cascades& c, Lanes* buffer, int count) noexcept
 {
     constexpr int perPass = 4;
+    auto kinds = [&c] (int from, int n)
+    {
+        unsigned m = 0;
+        for (int k = 0; k < n; ++k)
+            m |= c.second[from + k] ? 1u << k : 0u;
+        return m;
+    };
     int k = 0;
     for (; k + perPass <= c.sections; k += perPass)
-        pass<perPass> (c, k, buffer, count);
+        passWith<perPass> (kinds (k, perPass), c, k, buffer, count);
     for (; k + 2 <= c.sections; k += 2)
-        pass<2> (c, k, buffer, count);
+        passWith<2> (kinds (k, 2), c, k, buffer, count);
     if (k < c.sections)
-        pass<1> (c, k, buffer, count);
+        passWith<1> (kinds (k, 1), c, k, buffer, count);
 }
 
 __attribute__ ((target ("avx"))) void runAvx (Cascades& c, Lanes* buffer, int count) noexcept

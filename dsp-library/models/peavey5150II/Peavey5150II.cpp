@@ -591,6 +591,10 @@ __attribute__ ((always_inline)) inline void Peavey5150II::renderLeadRuns (const 
                     c.sections = work.counts[lane] > c.sections ? work.counts[lane] : c.sections;
                 }
                 loadLane (c, 3, nullptr, 0);
+                for (int k = 0; k < LeadSectionLanes::most; ++k)
+                    c.second[k] = (k < work.counts[0] && work.sections[0][k]->order == 2)
+                                  || (k < work.counts[1] && work.sections[1][k]->order == 2)
+                                  || (k < work.counts[2] && work.sections[2][k]->order == 2);
                 work.loaded = true;
             }
             for (int i = 0; i < d; ++i)
