@@ -73,26 +73,36 @@ inline void run (Section* const* set, const double* in, double* out, int count) 
 }
 } // namespace Detail
 
+constexpr int most = 8;
+
+// The wrapper's playing sections in set and their count, or 0 when a block must go to the wrapper's
+// own processBlock (a crossfade, a change to take, a section this path does not know).
 template<typename Wrapper>
-inline void run (Wrapper& wrapper, const double* in, double* out, int count) noexcept
+inline int playingSections (const Wrapper& wrapper, typename Wrapper::Section** set) noexcept
 {
     using Section = typename Wrapper::Section;
-    constexpr int most = 8;
     const int sections = wrapper.getCurrentSectionCount();
-    if (count < 1 || sections < 1 || sections > most || wrapper.isFading() || wrapper.isChangePending())
-    {
-        wrapper.processBlock (in, out, count);
-        return;
-    }
-    Section* set[most];
+    if (sections < 1 || sections > most || wrapper.isFading() || wrapper.isChangePending())
+        return 0;
     for (int k = 0; k < sections; ++k)
     {
         set[k] = const_cast<Section*> (wrapper.getCurrentSection (k));
         if (set[k]->order < 0 || set[k]->order > 2)
-        {
-            wrapper.processBlock (in, out, count);
-            return;
-        }
+            return 0;
+    }
+    return sections;
+}
+
+template<typename Wrapper>
+inline void run (Wrapper& wrapper, const double* in, double* out, int count) noexcept
+{
+    using Section = typename Wrapper::Section;
+    Section* set[most];
+    const int sections = count < 1 ? 0 : playingSections (wrapper, set);
+    if (sections == 0)
+    {
+        wrapper.processBlock (in, out, count);
+        return;
     }
     // Two sections per pass: their chains overlap, and a pass stays short enough for the next
     // samples to start while a sample still runs through it (a longer cascade per pass is slower).

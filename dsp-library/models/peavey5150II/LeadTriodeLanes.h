@@ -59,6 +59,7 @@ public:
     };
     // The widest build up to wanted that the processor has (construction takes the widest); returns it.
     Build useBuild (Build wanted) noexcept;
+    Build getBuild() const noexcept { return build; }
 
     // How each iteration is evaluated: asStage, DynamicTriodeStage's operations in its order (every
     // lane bit-identical to that stage; the default), or shortChain, the same equations and Jacobian

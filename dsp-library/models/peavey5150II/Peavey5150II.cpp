@@ -2,6 +2,7 @@
 #include "dsp-library/models/common/HighGainPowerStage.h"
 
 #include "dsp-library/models/peavey5150II/LeadPowerStageBlock.h"
+#include "dsp-library/models/peavey5150II/LeadSectionLanes.h"
 #include "dsp-library/models/peavey5150II/LeadSectionsBlock.h"
 #include "dsp-library/models/peavey5150II/LeadTableStageBlock.h"
 
@@ -79,6 +80,20 @@ void copyCircuit (const double (&from)[N], double* to) noexcept
 }
 } // namespace
 
+struct Peavey5150II::SectionLaneWork
+{
+    LeadSectionLanes::Cascades cascades;
+    LeadSectionLanes::Lanes buffer[laneOffset];
+    // The sections in the lanes while loaded (their own memory is then stale until stored).
+    TBaseFilter<double>* sections[LeadSectionLanes::laneCount][LeadSectionLanes::most];
+    int counts[LeadSectionLanes::laneCount];
+    bool loaded = false;
+
+    bool holds (TBaseFilter<double>* const (*playing)[LeadSectionLanes::most], const int* playingCounts) const noexcept;
+    // Writes the lanes' memory back to the sections.
+    void unload() noexcept;
+};
+
 const double Peavey5150II::stage1Rest[4] = {-2.1610607560241108e-19, 169.52678119765918, 1.4774345629585617,
                                             -1.346950705048084e-09};
 const double Peavey5150II::stage2Rest[4] = {-1.090700240413119e-16, 232.16450925606233, 1.9626059464411953,
@@ -126,6 +141,7 @@ Peavey5150II::~Peavey5150II()
     stage7.reset();
     powerAmpFilter.reset();
     powerStage.reset();
+    sectionLaneWork.reset();
 }
 
 void Peavey5150II::buildStages()
@@ -148,6 +164,7 @@ void Peavey5150II::buildStages()
     const double* solved[LeadTriodeLanes::laneCount] = {circuitA, circuitB, circuitC};
     solvedStages = std::make_unique<LeadTriodeLanes> (dynamicTriodeModels, solved, rate);
     solvedStages->useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
+    sectionLaneWork = std::make_unique<SectionLaneWork>();
 
     const double circuit5[9] = {380, stage4Reference->getOutputResistance(), 220000, 2200, 2e6, 1e12, 0, 1e-6, 0};
     stage5 = std::make_unique<UnbypassedCathodeTriodeStage> (&staticTriodeModels, circuit5, 0, rate);
@@ -362,54 +379,254 @@ void Peavey5150II::renderMono (const double* in, double* out, std::int32_t n)
 
 namespace VantorLib
 {
+namespace
+{
+using Section = TBaseFilter<double>;
+
+// One element (or two back to back) of a chain as a per-sample step, with its block's input and output.
+template<typename Steps>
+struct Pass
+{
+    Steps steps;
+    const double* in;
+    double* out;
+};
+
+template<typename Steps>
+Pass<Steps> pass (Steps steps, const double* in, double* out) noexcept
+{
+    return {steps, in, out};
+}
+
+// A network and the stage it feeds.
+template<typename First, typename Second>
+struct Then
+{
+    First first;
+    Second second;
+    double step (double x) noexcept { return second.step (first.step (x)); }
+    void store() const noexcept
+    {
+        first.store();
+        second.store();
+    }
+};
+
+template<typename First, typename Second>
+Then<First, Second> then (First first, Second second) noexcept
+{
+    return {first, second};
+}
+
+// Passes of independent chains in one loop: each keeps its own operations in order (so the bits are
+// those of running them one after another), but their recursions, each bound by its own latency,
+// overlap. Copies, so that their memory stays in registers (the output stores could alias the originals).
+template<typename... Passes>
+__attribute__ ((always_inline)) inline void runTogether (int count, Passes... passes) noexcept
+{
+    for (int i = 0; i < count; ++i)
+        ((passes.out[i] = passes.steps.step (passes.in[i])), ...);
+    (passes.steps.store(), ...);
+}
+
+// Lane `lane` of the cascades from a cascade's sections (the rest of its passes idle).
+void loadLane (LeadSectionLanes::Cascades& c, int lane, Section* const* set, int count) noexcept
+{
+    for (int k = 0; k < LeadSectionLanes::most; ++k)
+    {
+        const Section* s = k < count ? set[k] : nullptr;
+        const int order = s != nullptr ? s->order : -1;
+        const double* b = s != nullptr ? s->digitalNumerator.get() : nullptr;
+        const double* a = s != nullptr ? s->digitalDenominator.get() : nullptr;
+        c.b0[k][lane] = s != nullptr ? b[0] : 1.0;
+        c.b1[k][lane] = order >= 1 ? b[1] : 0.0;
+        c.b2[k][lane] = order == 2 ? b[2] : 0.0;
+        c.a1[k][lane] = order >= 1 ? a[1] : 0.0;
+        c.a2[k][lane] = order == 2 ? a[2] : 0.0;
+        c.x1[k][lane] = order >= 1 ? s->inputHistory[1] : 0.0;
+        c.x2[k][lane] = order >= 1 ? s->inputHistory[2] : 0.0;
+        c.y1[k][lane] = order >= 1 ? s->outputHistory[1] : 0.0;
+        c.y2[k][lane] = order >= 1 ? s->outputHistory[2] : 0.0;
+    }
+}
+
+// The knob networks' lanes follow the solved stages' build.
+LeadSectionLanes::Build sectionBuild (LeadTriodeLanes::Build b) noexcept
+{
+    return b == LeadTriodeLanes::Build::avx512 ? LeadSectionLanes::Build::avx512
+           : b == LeadTriodeLanes::Build::avx  ? LeadSectionLanes::Build::avx
+                                               : LeadSectionLanes::Build::baseline;
+}
+
+void storeLane (const LeadSectionLanes::Cascades& c, int lane, Section* const* set, int count) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        Section* s = set[k];
+        if (s->order < 1)
+            continue;
+        s->inputHistory[1] = c.x1[k][lane];
+        s->inputHistory[2] = c.x2[k][lane];
+        s->outputHistory[1] = c.y1[k][lane];
+        s->outputHistory[2] = c.y2[k][lane];
+    }
+}
+} // namespace
+
+bool Peavey5150II::SectionLaneWork::holds (Section* const (*playing)[LeadSectionLanes::most],
+                                          const int* playingCounts) const noexcept
+{
+    for (int lane = 0; lane < 3; ++lane)
+    {
+        if (playingCounts[lane] != counts[lane])
+            return false;
+        for (int k = 0; k < counts[lane]; ++k)
+            if (playing[lane][k] != sections[lane][k])
+                return false;
+    }
+    return true;
+}
+
+void Peavey5150II::SectionLaneWork::unload() noexcept
+{
+    for (int lane = 0; lane < 3; ++lane)
+        storeLane (cascades, lane, sections[lane], counts[lane]);
+    loaded = false;
+}
+
 void Peavey5150II::renderLead (const double* in, double* out, std::int32_t n) noexcept
+{
+    // The same operations in every build (so the same bits); AVX-512's 32 registers keep the passes'
+    // memory out of the stack.
+    if (solvedStages->getBuild() == LeadTriodeLanes::Build::avx512)
+        renderLeadAvx512 (in, out, n);
+    else
+        renderLeadRuns (in, out, n);
+}
+
+__attribute__ ((target ("avx512f,avx512vl"), flatten)) void Peavey5150II::renderLeadAvx512 (const double* in, double* out,
+                                                                                 std::int32_t n) noexcept
+{
+    renderLeadRuns (in, out, n);
+}
+
+__attribute__ ((always_inline)) inline void Peavey5150II::renderLeadRuns (const double* in, double* out,
+                                                                        std::int32_t n) noexcept
 {
     // Stage 1 solves sample t while stage 2 solves t - laneOffset and stage 4 t - 2 laneOffset, as the
     // lanes of one Newton solve; between the stages, and after stage 4, every element runs over a whole
-    // run of laneOffset samples in turn. Each element still sees its own samples in order, so the result
-    // is the serial chain's. out[] is written only below every index of in[] still to be read, so the
-    // two may be one buffer.
+    // run of laneOffset samples in turn, and the power amplifier's network and the power stage one run
+    // later still. Each element still sees its own samples in order, so the result is the serial
+    // chain's. The gain network (after stage 1), the tone stack (after stage 6) and the power
+    // amplifier's network then work on three different runs, so their sections run as the lanes of
+    // one vector. out[] is written only below every index of in[] still to be read, so the two may
+    // be one buffer.
     constexpr std::int32_t d = laneOffset;
     double* inA = laneInput[0];
     double* inB = laneInput[1];
     double* inC = laneInput[2];
     double* outA = laneOutput[0];
     double* outB = laneOutput[1];
-    double* outC = laneOutput[2];
+    double* tail = laneOutput[2];
+    double* power = powerInput;
+    SectionLaneWork& work = *sectionLaneWork;
     auto countFrom = [n] (std::int32_t first) { return first < 0 || first >= n ? 0 : (n - first < d ? n - first : d); };
 
-    for (std::int32_t first = 0; first < n + 2 * d; first += d)
+    for (std::int32_t first = 0; first < n + 3 * d; first += d)
     {
-        const std::int32_t countA = countFrom (first), countB = countFrom (first - d), countC = countFrom (first - 2 * d);
+        const std::int32_t countA = countFrom (first), countB = countFrom (first - d), countC = countFrom (first - 2 * d),
+                           countD = countFrom (first - 3 * d);
         if (countA > 0)
             inputFilter->processBlock (in + first, inA, countA);
         const double* const inputs[3] = {inA, inB, inC};
-        double* const outputs[3] = {outA, outB, outC};
+        double* const outputs[3] = {outA, outB, tail};
         const int counts[3] = {countA, countB, countC};
         solvedStages->processRun (inputs, counts, outputs);
 
-        // The next run's inputs of stages 2 and 4.
-        LeadSectionsBlock::run (*interstage12, outA, inB, countA);
-        if (countB > 0)
+        // Stage 4's next input; the tail up to the tone stack. Where both runs are whole, the two
+        // chains share their passes.
+        using Table3 = LeadTableStageBlock::Steps<UnbypassedCathodeTriodeStage>;
+        using Table6 = LeadTableStageBlock::Steps<UnbypassedCathodeWithLoadToGridFeedbackTriodeStage>;
+        const bool together = countB == d && countC == d;
+        if (together)
+        {
+            runTogether (d, pass (then (LeadTdfiiBlock::Steps<3> (*interstage23), Table3 (*stage3)), outB, outB),
+                         pass (then (LeadTdfiiBlock::Steps<2> (*interstage45), Table3 (*stage5)), tail, tail));
+            runTogether (d, pass (LeadTdfiiBlock::Steps<4> (*interstage34), outB, inC),
+                         pass (then (LeadTdfiiBlock::Steps<2> (*interstage56), Table6 (*stage6)), tail, tail));
+        }
+        else if (countB > 0)
         {
             LeadTableStageBlock::runAfter (*interstage23, *stage3, outB, outB, countB);
             interstage34->processBlock (outB, inC, countB);
         }
-        if (countC > 0)
-            renderTail (outC, out + first - 2 * d, countC);
-    }
-}
+        if (countC > 0 && !together)
+        {
+            LeadTableStageBlock::runAfter (*interstage45, *stage5, tail, tail, countC);
+            LeadTableStageBlock::runAfter (*interstage56, *stage6, tail, tail, countC);
+        }
 
-void Peavey5150II::renderTail (double* tail, double* out, std::int32_t n) noexcept
-{
-    // Each network with the stage it feeds in one pass.
-    LeadTableStageBlock::runAfter (*interstage45, *stage5, tail, tail, n);
-    LeadTableStageBlock::runAfter (*interstage56, *stage6, tail, tail, n);
-    LeadSectionsBlock::run (*tonestack, tail, tail, n);
-    LeadTableStageBlock::run (*phaseInverter, tail, tail, n);
-    LeadTableStageBlock::runAfter (*fxLoop, *stage7, tail, tail, n);
-    LeadSectionsBlock::run (*powerAmpFilter, tail, tail, n);
-    LeadPowerStageBlock::run (*powerStage, tail, out, n, outputGain);
+        // The knob networks: outA into inB, the tail in place, the power input in place. The lanes
+        // keep the sections' memory from one run to the next while the same sets play.
+        auto& c = work.cascades;
+        Section* playing[3][LeadSectionLanes::most];
+        int playingCounts[3] = {0, 0, 0};
+        const bool lanes = countA == d && countC == d && countD == d
+                           && (playingCounts[0] = LeadSectionsBlock::playingSections (*interstage12, playing[0])) > 0
+                           && (playingCounts[1] = LeadSectionsBlock::playingSections (*tonestack, playing[1])) > 0
+                           && (playingCounts[2] = LeadSectionsBlock::playingSections (*powerAmpFilter, playing[2])) > 0;
+        if (work.loaded && !(lanes && work.holds (playing, playingCounts)))
+            work.unload();
+        if (lanes)
+        {
+            if (!work.loaded)
+            {
+                c.sections = 0;
+                for (int lane = 0; lane < 3; ++lane)
+                {
+                    work.counts[lane] = playingCounts[lane];
+                    for (int k = 0; k < playingCounts[lane]; ++k)
+                        work.sections[lane][k] = playing[lane][k];
+                    loadLane (c, lane, work.sections[lane], work.counts[lane]);
+                    c.sections = work.counts[lane] > c.sections ? work.counts[lane] : c.sections;
+                }
+                loadLane (c, 3, nullptr, 0);
+                for (int k = 0; k < LeadSectionLanes::most; ++k)
+                    c.second[k] = (k < work.counts[0] && work.sections[0][k]->order == 2)
+                                  || (k < work.counts[1] && work.sections[1][k]->order == 2)
+                                  || (k < work.counts[2] && work.sections[2][k]->order == 2);
+                work.loaded = true;
+            }
+            for (int i = 0; i < d; ++i)
+                work.buffer[i] = LeadSectionLanes::Lanes{outA[i], tail[i], power[i], 0.0};
+            LeadSectionLanes::run (c, work.buffer, d, sectionBuild (solvedStages->getBuild()));
+            for (int i = 0; i < d; ++i)
+            {
+                inB[i] = work.buffer[i][0];
+                tail[i] = work.buffer[i][1];
+                power[i] = work.buffer[i][2];
+            }
+        }
+        else
+        {
+            LeadSectionsBlock::run (*interstage12, outA, inB, countA);
+            if (countC > 0)
+                LeadSectionsBlock::run (*tonestack, tail, tail, countC);
+            if (countD > 0)
+                LeadSectionsBlock::run (*powerAmpFilter, power, power, countD);
+        }
+
+        // The power stage takes the previous run's power input, then the tail makes the next one.
+        if (countD > 0)
+            LeadPowerStageBlock::run (*powerStage, power, out + first - 3 * d, countD, outputGain);
+        if (countC > 0)
+        {
+            LeadTableStageBlock::run (*phaseInverter, tail, tail, countC);
+            LeadTableStageBlock::runAfter (*fxLoop, *stage7, tail, power, countC);
+        }
+    }
+    if (work.loaded)
+        work.unload();
 }
 
 void Peavey5150II::renderMonoSerial (const double* in, double* out, std::int32_t n) noexcept

@@ -38,8 +38,9 @@ namespace VantorLib
 //
 // renderMono runs the three solved stages as lanes of one Newton solve, 32 samples apart
 // (LeadTriodeLanes, in its short-chain arithmetic), and the rest of the chain element by element over
-// runs; its output is that of renderMonoSerial, the chain as the stage objects run it one sample at a
-// time, to rounding (bit for bit with the lanes in the stage's own arithmetic).
+// runs, the three knob networks' sections as the lanes of one vector cascade; its output is that of
+// renderMonoSerial, the chain as the stage objects run it one sample at a time, to rounding (bit for
+// bit with the lanes in the stage's own arithmetic).
 class Peavey5150II : public AudioProcessorLite<double>
 {
 public:
@@ -99,8 +100,10 @@ private:
     double processLeadSample (double x) noexcept;
     // renderMono's work: the solved stages as lanes laneOffset samples apart, the rest in runs.
     void renderLead (const double* in, double* out, std::int32_t n) noexcept;
-    // Up to laneOffset samples from stage 4's output to the model's output (in place in tail).
-    void renderTail (double* tail, double* out, std::int32_t n) noexcept;
+    // Its two builds (the same operations): for AVX-512 (chosen where the solved stages use it) and
+    // the baseline.
+    void renderLeadAvx512 (const double* in, double* out, std::int32_t n) noexcept;
+    void renderLeadRuns (const double* in, double* out, std::int32_t n) noexcept;
     // The chain after the third solved stage.
     double processAfterStage4 (double x) noexcept;
 
@@ -133,6 +136,11 @@ private:
     static constexpr std::int32_t laneOffset = 32;
     double laneInput[3][laneOffset];
     double laneOutput[3][laneOffset];
+    // The power amplifier network's run (one run behind the tail).
+    double powerInput[laneOffset];
+    // The knob networks' sections as vector lanes (renderLead), in the solved stages' build.
+    struct SectionLaneWork;
+    std::unique_ptr<SectionLaneWork> sectionLaneWork;
 
     // Power-stage controls (bias main, push, pull, pentode type) from any thread, taken by renderMono.
     std::atomic<float> powerControls[4];

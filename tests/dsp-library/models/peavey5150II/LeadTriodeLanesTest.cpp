@@ -253,6 +253,38 @@ TEST (LeadTriodeLanes, PipelinedModelEqualsTheSerialChain)
         ASSERT_EQ (a[n], b[n]) << n;
 }
 
+// The model in every build (the solved stages' and the knob networks' vector lanes follow one choice)
+// renders the same bits, through a knob crossfade too.
+TEST (LeadTriodeLanes, ModelBuildsAgreeBitForBit)
+{
+    using Build = LeadTriodeLanes::Build;
+    const float rate = 192000.0f;
+    std::vector<double> in (30000), outputs[3];
+    for (size_t n = 0; n < in.size(); ++n)
+    {
+        const double x = drive (0, (int)n, rate);
+        in[n] = std::isfinite (x) ? 0.02 * x : 0.0;
+    }
+    int b = 0;
+    for (const Build build : {Build::baseline, Build::avx, Build::avx512})
+    {
+        Peavey5150II model (rate);
+        model.getSolvedStages().useBuild (build);
+        model.setParameter (1, 0.8f);
+        outputs[b].resize (in.size());
+        for (size_t start = 0; start < in.size(); start += 2048)
+        {
+            if (start == 2048 * 5)
+                model.setParameter (7, 0.2f);
+            const int count = (int)std::min<size_t> (2048, in.size() - start);
+            model.renderMono (in.data() + start, outputs[b].data() + start, count);
+        }
+        ++b;
+    }
+    EXPECT_EQ (outputs[0], outputs[1]);
+    EXPECT_EQ (outputs[0], outputs[2]);
+}
+
 // The model as built (short-chain lanes) against the serial chain over the test phrase, half and
 // full gain: the same output to rounding.
 TEST (LeadTriodeLanes, ModelStaysWithinRoundingOfTheSerialChain)
