@@ -44,19 +44,12 @@ def interstage12_clean():
     this ladder exactly (bass x lower gain part over the ladder's determinant) and zeros at the two
     capacitors' corners; its high-frequency end needs a path around Rs (its short-circuit current
     at high frequency is 1.245 / Rs, see identify_loads.py), which no part behind Rs gives. Three
-    series RC branches fitted to its response (fit_interstage_clean in fit_loads.py) stand for what
+    series RC branches fitted to its response (fit_loads.py clean) stand for what
     is missing: from the source to the bass node, from the bass node to the pot's top and across
     the pot's upper part. They follow the reference within 1.8e-3 nepers from 20 Hz to 20 kHz; the
     coefficients above s^0 differ (a near-cancelling pole and zero sit elsewhere)."""
     bass, up, low = sp.symbols("bass gainUpper gainLower")
-    n = nodal.Network()
-    n.R("in", "N", rs).R("N", "A", 499000).R("A", "0", bass)
-    n.R("A", "B", 499000).R("B", "T", 100000).C("B", "T", p(47, 10**11))
-    n.R("T", "W", up).C("T", "W", p(47, 10**12)).R("W", "0", low)
-    for (a, b), (c, r) in zip((("in", "A"), ("A", "T"), ("T", "W")), CLEAN_I12_BRANCHES):
-        n.R(a, a + b, r).C(a + b, b, c)
-    triode_input(n, "W", parallel(p(180000), p(125000)), 1500, p(1, 10**5))
-    num, den = nodal.transfer_function(n, "in", "W", polynomial=True)
+    num, den = interstage12_clean_network(CLEAN_I12_BRANCHES)
     t = nodal.audio_taper(0.5)
     values = {rs: nodal.exact(46391.75257731959), bass: nodal.exact(t * 200000.0),
               up: nodal.exact((1 - t) * 1000000.0), low: nodal.exact(t * 1000000.0)}
@@ -68,6 +61,19 @@ def interstage12_clean():
     assert abs(d[0] / reference[0][0] - 1) < 5e-9 and abs(u[0] / reference[1][0] - 1) < 5e-9, ("s^0", d[0], u[0])
     assert band_error(u, d, reference[1], reference[0]) < 1.8e-3
     return "interstage12Clean", [("rs", rs), ("bass", bass), ("gainUpper", up), ("gainLower", low)], num, den, 7
+
+
+def interstage12_clean_network(branches):
+    """The clean first interstage with its three series RC branches ((farad, ohm) each)."""
+    bass, up, low = sp.symbols("bass gainUpper gainLower")
+    n = nodal.Network()
+    n.R("in", "N", rs).R("N", "A", 499000).R("A", "0", bass)
+    n.R("A", "B", 499000).R("B", "T", 100000).C("B", "T", p(47, 10**11))
+    n.R("T", "W", up).C("T", "W", p(47, 10**12)).R("W", "0", low)
+    for (a, b), (c, r) in zip((("in", "A"), ("A", "T"), ("T", "W")), branches):
+        n.R(a, a + b, r).C(a + b, b, c)
+    triode_input(n, "W", parallel(p(180000), p(125000)), 1500, p(1, 10**5))
+    return nodal.transfer_function(n, "in", "W", polynomial=True)
 
 
 def band_error(num, den, reference_num, reference_den):
@@ -123,11 +129,29 @@ def tonestack_clean():
     (series RC) from the treble wiper to ground, 470 kOhm from there to ground, the volume pot after
     it loaded by 1 MOhm, its wiper by the next stage's input (a stopper into a capacitance). The
     capacitors, the load and a series RC beside the bass capacitor are fitted to the reference
-    response (fit_tonestack_clean in fit_loads.py): within 1.9e-2 nepers from 20 Hz to 20 kHz. Its
+    response (fit_loads.py clean): within 1.9e-2 nepers from 20 Hz to 20 kHz. Its
     exact factor (1 + s 47 us) is 100 kOhm x 470 pF, but no placement of those two parts with the
     listed resistors reproduces the coefficients."""
     mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
-    treble, bassCap, midCap, presenceCap, stopper, loadCap, sideR, sideC = CLEAN_STACK_PARTS
+    num, den = tonestack_clean_network(CLEAN_STACK_PARTS)
+    t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)
+    values = {rs: nodal.exact(46391.75257731959), mids: nodal.exact(m * 25000.0),
+              tu: nodal.exact((1 - t) * 220000.0), tl: nodal.exact(t * 220000.0),
+              pres: nodal.exact(t * 220000.0 + 22000.0), vu: nodal.exact((1 - t) * 1000000.0),
+              vl: nodal.exact(t * 1000000.0 * 1000000.0 / (t * 1000000.0 + 1000000.0))}
+    reference = ([1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6, 6.27242375e-12],
+                 [0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15])
+    assert num[0] == 0 and len(num) == len(den) == 7
+    assert band_error(nodal.evaluate(num, values), nodal.evaluate(den, values), reference[1], reference[0]) < 1.9e-2
+    args = [("rs", rs), ("mids", mids), ("trebleUpper", tu), ("trebleLower", tl), ("presence", pres),
+            ("volumeUpper", vu), ("volumeLower", vl)]
+    return "tonestackClean", args, num, den, 6
+
+
+def tonestack_clean_network(parts):
+    """The clean stack with its fitted parts (CLEAN_STACK_PARTS' order)."""
+    mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
+    treble, bassCap, midCap, presenceCap, stopper, loadCap, sideR, sideC = parts
     n = nodal.Network()
     n.R("in", "A", rs)
     n.C("A", "T", treble)
@@ -141,19 +165,7 @@ def tonestack_clean():
     n.R("O", "0", 470000)
     n.R("O", "V", vu).R("V", "0", vl)
     n.R("V", "g", stopper).C("g", "0", loadCap)
-    num, den = nodal.transfer_function(n, "in", "V", polynomial=True)
-    t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)
-    values = {rs: nodal.exact(46391.75257731959), mids: nodal.exact(m * 25000.0),
-              tu: nodal.exact((1 - t) * 220000.0), tl: nodal.exact(t * 220000.0),
-              pres: nodal.exact(t * 220000.0 + 22000.0), vu: nodal.exact((1 - t) * 1000000.0),
-              vl: nodal.exact(t * 1000000.0 * 1000000.0 / (t * 1000000.0 + 1000000.0))}
-    reference = ([1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6, 6.27242375e-12],
-                 [0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15])
-    assert num[0] == 0 and len(num) == len(den) == 7
-    assert band_error(nodal.evaluate(num, values), nodal.evaluate(den, values), reference[1], reference[0]) < 1.9e-2
-    args = [("rs", rs), ("mids", mids), ("trebleUpper", tu), ("trebleLower", tl), ("presence", pres),
-            ("volumeUpper", vu), ("volumeLower", vl)]
-    return "tonestackClean", args, num, den, 6
+    return nodal.transfer_function(n, "in", "V", polynomial=True)
 
 
 def tonestack_lead():
