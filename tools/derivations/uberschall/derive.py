@@ -30,10 +30,10 @@ LEAD_STACK_SCALE = p("231969.17113")
 # The clean first interstage's series RC branches (farad, ohm), fitted by fit_loads.py.
 CLEAN_I12_BRANCHES = ((p("4.64393584e-10"), p("3479.40890")), (p("1.00250783e-11"), p("42712.7185")),
                       (p("3.84768451e-9"), p("76347.0676")))
-# The clean stack's fitted parts: treble, bass, mid and presence capacitors, the load's stopper and
-# capacitance, the series RC beside the bass capacitor (fit_loads.py).
-CLEAN_STACK_PARTS = (p("8.57220539e-11"), p("9.80455611e-10"), p("1.97262865e-8"), p("2.46910452e-9"),
-                     p("3590.09556"), p("5.28421208e-11"), p("135369.226"), p("2.35872446e-8"))
+# The clean stack's fitted parts: treble, bass and mid capacitors and the load's stopper (fit_loads.py);
+# the load's time constant is the reference's zero at 5.30737e6 rad/s.
+CLEAN_STACK_PARTS = (p("1.34627051e-10"), p("1.66112028e-8"), p("2.04167847e-8"), p("3723.53648"))
+CLEAN_STACK_LOAD_TIME_CONSTANT = p("1.88418e-7")
 
 
 def interstage12_clean():
@@ -124,14 +124,15 @@ def interstage12_lead():
 
 
 def tonestack_clean():
-    """Treble capacitor into the treble pot, 100 kOhm slope resistor to the bass and mid
-    capacitors, 220 kOhm fixed bass leg above the mid control, the presence control as a shelf
-    (series RC) from the treble wiper to ground, 470 kOhm from there to ground, the volume pot after
-    it loaded by 1 MOhm, its wiper by the next stage's input (a stopper into a capacitance). The
-    capacitors, the load and a series RC beside the bass capacitor are fitted to the reference
-    response (fit_loads.py clean): within 1.9e-2 nepers from 20 Hz to 20 kHz. Its
-    exact factor (1 + s 47 us) is 100 kOhm x 470 pF, but no placement of those two parts with the
-    listed resistors reproduces the coefficients."""
+    """Treble capacitor into the treble pot, 220 kOhm slope resistor to the bass and mid
+    capacitors, the 220 kOhm bass leg above the mid control; the treble wiper carries the presence
+    control in series with 2.2 nF, 470 kOhm in series with 100 pF, and the volume pot loaded by
+    1 MOhm, whose wiper is loaded by the next stage's input (a stopper into a capacitance). The
+    reference's zeros at 1 / (presence x 2.2 nF), 1 / (470 kOhm x 100 pF) and 5.30737e6 rad/s (the
+    load's time constant) are these parts' own, each to 3e-9. The three capacitors of the core and
+    the stopper are fitted to the reference response (fit_loads.py clean): within 1.7e-2 nepers
+    from 20 Hz to 20 kHz; no core with the listed 100 kOhm (or any slope resistor) reproduces its
+    complex zero pair and poles exactly."""
     mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
     num, den = tonestack_clean_network(CLEAN_STACK_PARTS)
     t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)
@@ -142,7 +143,7 @@ def tonestack_clean():
     reference = ([1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6, 6.27242375e-12],
                  [0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15])
     assert num[0] == 0 and len(num) == len(den) == 7
-    assert band_error(nodal.evaluate(num, values), nodal.evaluate(den, values), reference[1], reference[0]) < 1.9e-2
+    assert band_error(nodal.evaluate(num, values), nodal.evaluate(den, values), reference[1], reference[0]) < 1.7e-2
     args = [("rs", rs), ("mids", mids), ("trebleUpper", tu), ("trebleLower", tl), ("presence", pres),
             ("volumeUpper", vu), ("volumeLower", vl)]
     return "tonestackClean", args, num, den, 6
@@ -151,20 +152,19 @@ def tonestack_clean():
 def tonestack_clean_network(parts):
     """The clean stack with its fitted parts (CLEAN_STACK_PARTS' order)."""
     mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
-    treble, bassCap, midCap, presenceCap, stopper, loadCap, sideR, sideC = parts
+    treble, bassCap, midCap, stopper = parts
     n = nodal.Network()
     n.R("in", "A", rs)
     n.C("A", "T", treble)
-    n.R("A", "X", 100000)
+    n.R("A", "X", 220000)
     n.C("X", "Y", bassCap)
-    n.R("X", "e", sideR).C("e", "Y", sideC)
     n.C("X", "M", midCap)
     n.R("T", "O", tu).R("O", "Y", tl)
     n.R("Y", "M", 220000).R("M", "0", mids)
-    n.R("O", "q", pres).C("q", "0", presenceCap)
-    n.R("O", "0", 470000)
+    n.R("O", "q", pres).C("q", "0", p(22, 10**10))
+    n.R("O", "h", 470000).C("h", "0", p(1, 10**10))
     n.R("O", "V", vu).R("V", "0", vl)
-    n.R("V", "g", stopper).C("g", "0", loadCap)
+    n.R("V", "g", stopper).C("g", "0", CLEAN_STACK_LOAD_TIME_CONSTANT / stopper)
     return nodal.transfer_function(n, "in", "V", polynomial=True)
 
 

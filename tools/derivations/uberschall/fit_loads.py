@@ -17,7 +17,10 @@ nodes (source included; the best: source to bass node, bass node to pot top, acr
 part, 3.1e-3 nepers over the whole axis; the next, 3.2e-3, ends its third branch at the wiper from
 the 499 k / 100 k junction). The stack's extra branch came from the same search over its nodes,
 with its four capacitors free and the load at the volume wiper (the best: beside the bass
-capacitor, 1.8e-2; next from the mid node to ground, 2.8e-2). Standard capacitor values in the
+capacitor, 1.8e-2; next from the mid node to ground, 2.8e-2); it was replaced by the stack in
+derive.py, whose presence, 470 k / 100 pF and load zeros are the reference's own (1.65e-2 with
+four fitted parts; a free slope resistor gives 1.5e-2 at 212 k, the listed 100 k 2.1e-1 in the
+coefficients). Standard capacitor values in the
 interstage's branches (470 pF, 10 pF, 3.9 nF) give 5.6e-3.
 """
 import os
@@ -103,7 +106,7 @@ def clean_networks():
 
     t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)
     rs = 46391.75257731959
-    c = sp.symbols("c0:8", positive=True)
+    c = sp.symbols("c0:6", positive=True)
     num, den = derive.interstage12_clean_network(((c[0], c[1]), (c[2], c[3]), (c[4], c[5])))
     f = sp.lambdify(sp.symbols("rs bass gainUpper gainLower") + c[:6], [num, den], "math")
     reference = ([1.36222728e15, 1.50123138e13, 3.96204874e10, 12317714.6, 891.221374, 0.0203819024,
@@ -115,7 +118,7 @@ def clean_networks():
     worst, v = response_fit(lambda x: f(*knobs, *x), reference, start)
     print("clean interstage branches (F, ohm):", ["%.9g" % x for x in v], "worst %.3g nepers" % worst)
 
-    num, den = derive.tonestack_clean_network(c)
+    num, den = derive.tonestack_clean_network(c[:4])
     f = sp.lambdify(sp.symbols("rs mids trebleUpper trebleLower presence volumeUpper volumeLower") + c,
                     [num, den], "math")
     reference = ([0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15],

@@ -270,7 +270,7 @@ double largestLogDeviation (const double* den, const double* num, const double (
 
 // The clean networks against their reference sets (all knobs 0.5, Rs = Rout(first stage)): the
 // interstage's s^0 terms exactly, both responses within the fit's bound from 20 Hz to 20 kHz
-// (nepers: 1.8e-3 is 0.016 dB, 1.9e-2 is 0.17 dB).
+// (nepers: 1.8e-3 is 0.016 dB, 1.7e-2 is 0.15 dB).
 TEST (UberschallFilters, CleanNetworksFollowTheirReferenceResponses)
 {
     const UberschallInterstage12Clean i12 (firstStageOut, rate);
@@ -286,5 +286,27 @@ TEST (UberschallFilters, CleanNetworksFollowTheirReferenceResponses)
     const double denTs[] = {1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6,
                             6.27242375e-12};
     const double numTs[] = {0.0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15};
-    EXPECT_LT (largestLogDeviation (stack.analogDenominator, stack.analogNumerator, denTs, numTs), 1.9e-2);
+    EXPECT_LT (largestLogDeviation (stack.analogDenominator, stack.analogNumerator, denTs, numTs), 1.7e-2);
+}
+
+// The clean stack's simple zeros are its parts' own at every presence position: the presence
+// control with its 2.2 nF, and 470 kOhm with 100 pF.
+TEST (UberschallFilters, CleanToneStackKeepsItsPresenceAndShelfZeros)
+{
+    UberschallTonestackClean stack (firstStageOut, rate);
+    for (float k : {0.0f, 0.5f, 1.0f})
+    {
+        stack.setParameter (2, k, true);
+        const double presence = (double)uberschallAudioTaper (k) * 220000.0 + 22000.0;
+        for (double s : {-1.0 / (presence * 2.2e-9), -1.0 / (470000.0 * 1e-10)})
+        {
+            double value = 0.0, size = 0.0;
+            for (int i = 6; i >= 0; --i)
+            {
+                value = value * s + stack.analogNumerator[i];
+                size = size * std::abs (s) + std::abs (stack.analogNumerator[i]);
+            }
+            EXPECT_LT (std::abs (value), 1e-9 * size) << k << " at " << s;
+        }
+    }
 }
