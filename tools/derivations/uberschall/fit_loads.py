@@ -119,7 +119,7 @@ def clean_networks():
     print("clean interstage branches (F, ohm):", ["%.9g" % x for x in v], "worst %.3g nepers" % worst)
 
     num, den = derive.tonestack_clean_network(c[:4])
-    f = sp.lambdify(sp.symbols("rs mids trebleUpper trebleLower presence volumeUpper volumeLower") + c,
+    f = sp.lambdify(sp.symbols("rs mids trebleUpper trebleLower presence volumeUpper volumeLower") + c[:4],
                     [num, den], "math")
     reference = ([0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15],
                  [1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6, 6.27242375e-12])
