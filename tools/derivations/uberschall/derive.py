@@ -7,6 +7,7 @@ resistance rs. Pot parts are symbols (the C++ computes them from the knobs with 
 and clamp); fixed parts are exact. The generated header is
 dsp-library/models/uberschall/UberschallCoefficients.h.
 """
+import cmath
 import os
 import sys
 
@@ -26,22 +27,64 @@ LEAD_LOAD_STOPPER = p("18790.622")
 LEAD_LOAD_CAPACITANCE = p("1.2236608e-11")
 LEAD_STACK_SCALE = p("231969.17113")
 
+# The clean first interstage's series RC branches (farad, ohm), fitted by fit_loads.py.
+CLEAN_I12_BRANCHES = ((p("4.64393584e-10"), p("3479.40890")), (p("1.00250783e-11"), p("42712.7185")),
+                      (p("3.84768451e-9"), p("76347.0676")))
+# The clean stack's fitted parts: treble, bass and mid capacitors and the load's stopper (fit_loads.py);
+# the load's time constant is the reference's zero at 5.30737e6 rad/s.
+CLEAN_STACK_PARTS = (p("1.34627051e-10"), p("1.66112028e-8"), p("2.04167847e-8"), p("3723.53648"))
+CLEAN_STACK_LOAD_TIME_CONSTANT = p("1.88418e-7")
+
 
 def interstage12_clean():
-    """Plate to the clean second grid: coupling capacitor into the gain pot with its bright
-    capacitor, the bass control as a series RC beside the coupling capacitor, the 499 kΩ grid leak,
-    the 100 kΩ grid stopper into the next grid's Miller capacitance."""
+    """Plate to the clean second grid. At DC a ladder: Rs and 499 kOhm into the bass control to
+    ground, then another 499 kOhm and the 100 kOhm (470 pF across it) to the gain pot's top, whose
+    upper part carries a 47 pF bright capacitor; the wiper is the grid, loaded by the second triode
+    (1.5 kOhm bypassed by 10 uF, plate load 180 k || 125 k). The reference gives the s^0 terms of
+    this ladder exactly (bass x lower gain part over the ladder's determinant) and zeros at the two
+    capacitors' corners; its high-frequency end needs a path around Rs (its short-circuit current
+    at high frequency is 1.245 / Rs, see identify_loads.py), which no part behind Rs gives. Three
+    series RC branches fitted to its response (fit_loads.py clean) stand for what
+    is missing: from the source to the bass node, from the bass node to the pot's top and across
+    the pot's upper part. They follow the reference within 1.8e-3 nepers from 20 Hz to 20 kHz; the
+    coefficients above s^0 differ (a near-cancelling pole and zero sit elsewhere)."""
+    bass, up, low = sp.symbols("bass gainUpper gainLower")
+    num, den = interstage12_clean_network(CLEAN_I12_BRANCHES)
+    t = nodal.audio_taper(0.5)
+    values = {rs: nodal.exact(46391.75257731959), bass: nodal.exact(t * 200000.0),
+              up: nodal.exact((1 - t) * 1000000.0), low: nodal.exact(t * 1000000.0)}
+    reference = ([2.69946764e17, 2.44959074e15, 3.85111193e12, 414790299, 16146.4463, 0.261339119, 1.48473459e-6,
+                  4.88208919e-13],
+                 [1.36222728e15, 1.50123138e13, 3.96204874e10, 12317714.6, 891.221374, 0.0203819024, 7.83289321e-8,
+                  6.22658144e-15])
+    d, u = nodal.evaluate(den, values), nodal.evaluate(num, values)
+    assert abs(d[0] / reference[0][0] - 1) < 5e-9 and abs(u[0] / reference[1][0] - 1) < 5e-9, ("s^0", d[0], u[0])
+    assert band_error(u, d, reference[1], reference[0]) < 1.8e-3
+    return "interstage12Clean", [("rs", rs), ("bass", bass), ("gainUpper", up), ("gainLower", low)], num, den, 7
+
+
+def interstage12_clean_network(branches):
+    """The clean first interstage with its three series RC branches ((farad, ohm) each)."""
     bass, up, low = sp.symbols("bass gainUpper gainLower")
     n = nodal.Network()
-    n.R("in", "p", rs)
-    n.C("p", "a", p(22, 10**9))
-    n.C("p", "b", p(1, 10**9))
-    n.R("b", "a", bass)
-    n.R("a", "0", 499000)
-    n.R("a", "w", up).R("w", "0", low).C("a", "w", p(22, 10**12))
-    n.R("w", "g", 100000).C("g", "0", p(120, 10**12))
-    num, den = nodal.transfer_function(n, "in", "g")
-    return "interstage12Clean", [("rs", rs), ("bass", bass), ("gainUpper", up), ("gainLower", low)], num, den, 7
+    n.R("in", "N", rs).R("N", "A", 499000).R("A", "0", bass)
+    n.R("A", "B", 499000).R("B", "T", 100000).C("B", "T", p(47, 10**11))
+    n.R("T", "W", up).C("T", "W", p(47, 10**12)).R("W", "0", low)
+    for (a, b), (c, r) in zip((("in", "A"), ("A", "T"), ("T", "W")), branches):
+        n.R(a, a + b, r).C(a + b, b, c)
+    triode_input(n, "W", parallel(p(180000), p(125000)), 1500, p(1, 10**5))
+    return nodal.transfer_function(n, "in", "W", polynomial=True)
+
+
+def band_error(num, den, reference_num, reference_den):
+    """Largest |log(H / H_reference)| (nepers, complex) from 20 Hz to 20 kHz."""
+    worst = 0.0
+    for k in range(201):
+        s = 2j * cmath.pi * 20.0 * 1000.0 ** (k / 200.0)
+        h = sum(c * s**i for i, c in enumerate(num)) / sum(c * s**i for i, c in enumerate(den))
+        r = sum(c * s**i for i, c in enumerate(reference_num)) / sum(c * s**i for i, c in enumerate(reference_den))
+        worst = max(worst, abs(cmath.log(h / r)))
+    return worst
 
 
 def parallel(a, b):
@@ -81,25 +124,48 @@ def interstage12_lead():
 
 
 def tonestack_clean():
-    """Treble capacitor into the treble pot, 100 kΩ slope resistor to the bass and mid
-    capacitors, 220 kΩ fixed bass leg above the mid control, the presence control as a shelf
-    (series RC) from the treble wiper to ground, the volume pot after it loaded by 1 MΩ."""
+    """Treble capacitor into the treble pot, 220 kOhm slope resistor to the bass and mid
+    capacitors, the 220 kOhm bass leg above the mid control; the treble wiper carries the presence
+    control in series with 2.2 nF, 470 kOhm in series with 100 pF, and the volume pot loaded by
+    1 MOhm, whose wiper is loaded by the next stage's input (a stopper into a capacitance). The
+    reference's zeros at 1 / (presence x 2.2 nF), 1 / (470 kOhm x 100 pF) and 5.30737e6 rad/s (the
+    load's time constant) are these parts' own, each to 3e-9. The three capacitors of the core and
+    the stopper are fitted to the reference response (fit_loads.py clean): within 1.7e-2 nepers
+    from 20 Hz to 20 kHz; no core with the listed 100 kOhm (or any slope resistor) reproduces its
+    complex zero pair and poles exactly."""
     mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
-    n = nodal.Network()
-    n.R("in", "A", rs)
-    n.C("A", "T", p(470, 10**12))
-    n.R("A", "X", 100000)
-    n.C("X", "Y", p(22, 10**9))
-    n.C("X", "M", p(47, 10**9))
-    n.R("T", "O", tu).R("O", "Y", tl)
-    n.R("Y", "M", 220000).R("M", "0", mids)
-    n.R("O", "q", pres).C("q", "0", p(1, 10**9))
-    n.R("O", "0", 470000)
-    n.R("O", "V", vu).R("V", "0", vl)
-    num, den = nodal.transfer_function(n, "in", "V")
+    num, den = tonestack_clean_network(CLEAN_STACK_PARTS)
+    t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)
+    values = {rs: nodal.exact(46391.75257731959), mids: nodal.exact(m * 25000.0),
+              tu: nodal.exact((1 - t) * 220000.0), tl: nodal.exact(t * 220000.0),
+              pres: nodal.exact(t * 220000.0 + 22000.0), vu: nodal.exact((1 - t) * 1000000.0),
+              vl: nodal.exact(t * 1000000.0 * 1000000.0 / (t * 1000000.0 + 1000000.0))}
+    reference = ([1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6, 6.27242375e-12],
+                 [0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15])
+    assert num[0] == 0 and len(num) == len(den) == 7
+    assert band_error(nodal.evaluate(num, values), nodal.evaluate(den, values), reference[1], reference[0]) < 1.7e-2
     args = [("rs", rs), ("mids", mids), ("trebleUpper", tu), ("trebleLower", tl), ("presence", pres),
             ("volumeUpper", vu), ("volumeLower", vl)]
     return "tonestackClean", args, num, den, 6
+
+
+def tonestack_clean_network(parts):
+    """The clean stack with its fitted parts (CLEAN_STACK_PARTS' order)."""
+    mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
+    treble, bassCap, midCap, stopper = parts
+    n = nodal.Network()
+    n.R("in", "A", rs)
+    n.C("A", "T", treble)
+    n.R("A", "X", 220000)
+    n.C("X", "Y", bassCap)
+    n.C("X", "M", midCap)
+    n.R("T", "O", tu).R("O", "Y", tl)
+    n.R("Y", "M", 220000).R("M", "0", mids)
+    n.R("O", "q", pres).C("q", "0", p(22, 10**10))
+    n.R("O", "h", 470000).C("h", "0", p(1, 10**10))
+    n.R("O", "V", vu).R("V", "0", vl)
+    n.R("V", "g", stopper).C("g", "0", CLEAN_STACK_LOAD_TIME_CONSTANT / stopper)
+    return nodal.transfer_function(n, "in", "V", polynomial=True)
 
 
 def tonestack_lead():

@@ -11,6 +11,14 @@ coefficient scaled by the product of the resistances, den[0] = Q(0) b(0), b(0) =
 This prints both checks. The cathodes are the stages' own (lead second: 2.4 k, 0.47 uF; clean
 second: 1.5 k, 10 uF); RL is the one value fitted to the two roots: 100 k || 275 k (lead) and
 180 k || 125 k (clean), not the stages' plate resistor in parallel with their load.
+
+For the clean interstage it also prints what the reference says about the passive network:
+- s^0: the numerator's P(0) is bass x (lower gain part) alone, and Q(0) is the DC ladder
+  Rs + 499 k -> bass to ground -> 499 k + 100 k + upper gain part -> lower gain part, exactly:
+  Q(0) = bass low + S1 (low + bass + S2) + bass S2 with S1 = Rs + 499 k, S2 = up + 599 k.
+- high frequency: with every capacitor a short, H -> V / (1 + R Y); the fit gives V = 0.05657 and
+  R = 2108 ohm, so the short-circuit current V / R is 1.245 / Rs, more than any network behind Rs
+  can pass (at most 1 / Rs): something around Rs, or a grid load other than this triode's.
 """
 import numpy as np
 
@@ -46,6 +54,28 @@ def main():
             print("  load pole %.10g rad/s, reference zero %.10g (relative %.1e)" % (pole, nearest, nearest / pole - 1))
         b0 = RP + rl + (GM * RP + 1) * rk
         print("  den[0] / b(0) = %.10g (the passive network's own den[0])" % (den[0] / b0))
+        if name == "interstage12Clean":
+            clean_checks(den, num, rl, rk, ck, b0)
+
+
+def clean_checks(den, num, rl, rk, ck, b0):
+    t = 0.1538461595773697
+    rs, bass, up, low = 46391.75257731959, t * 200000.0, (1 - t) * 1e6, t * 1e6
+    s1, s2 = rs + 499e3, up + 499e3 + 1e5
+    q0 = bass * low + s1 * (low + bass + s2) + bass * s2
+    print("  P(0) / (bass low) - 1 = %.1e, Q(0) / ladder - 1 = %.1e" % (num[0] / b0 / (bass * low) - 1,
+                                                                      den[0] / b0 / q0 - 1))
+    gl, gk = 1 / rl + 1 / RP, 1 / RP + GM + 1 / rk
+    s = 1e10j
+    b = CGP * ck * s * s + (gl * ck + CGP * gk) * s + gl * gk - (1 / RP + GM) / RP
+    vp = (CGP * s * (gk + ck * s) - GM * (gk + ck * s) + GM * (1 / RP + GM)) / b  # plate voltage per grid volt
+    y = CGP * s * (1 - vp)
+    h = np.polyval(num[::-1], s) / np.polyval(den[::-1], s)
+    inv = 1 / h
+    r_over_v = inv.imag / y.imag
+    v = 1 / (inv.real - r_over_v * y.real)
+    print("  at 1e10 rad/s: V = %.6g, R = %.6g ohm, short-circuit current x Rs = %.4g"
+          % (v, r_over_v * v, rs / r_over_v))
 
 
 if __name__ == "__main__":

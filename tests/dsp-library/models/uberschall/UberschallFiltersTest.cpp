@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -242,4 +244,69 @@ TEST (UberschallFilters, LeadFirstInterstageReproducesItsReferenceSet)
     UberschallInterstage12Lead other (2.0 * firstStageOut, rate);
     other.setParameter (0, 0.9f, true);
     EXPECT_DOUBLE_EQ (other.analogDenominator[0], 1134700.0 / 3.0);
+}
+
+namespace
+{
+template <size_t N>
+double largestLogDeviation (const double* den, const double* num, const double (&refDen)[N], const double (&refNum)[N])
+{
+    auto eval = [] (const double* c, std::complex<double> s) {
+        std::complex<double> sum = 0.0;
+        for (size_t k = N; k-- > 0;)
+            sum = sum * s + c[k];
+        return sum;
+    };
+    double worst = 0.0;
+    for (int k = 0; k <= 200; ++k)
+    {
+        const std::complex<double> s (0.0, 2.0 * M_PI * 20.0 * std::pow (1000.0, k / 200.0));
+        const auto ratio = (eval (num, s) / eval (den, s)) / (eval (refNum, s) / eval (refDen, s));
+        worst = std::max (worst, std::abs (std::log (ratio)));
+    }
+    return worst;
+}
+} // namespace
+
+// The clean networks against their reference sets (all knobs 0.5, Rs = Rout(first stage)): the
+// interstage's s^0 terms exactly, both responses within the fit's bound from 20 Hz to 20 kHz
+// (nepers: 1.8e-3 is 0.016 dB, 1.7e-2 is 0.15 dB).
+TEST (UberschallFilters, CleanNetworksFollowTheirReferenceResponses)
+{
+    const UberschallInterstage12Clean i12 (firstStageOut, rate);
+    const double den12[] = {2.69946764e17, 2.44959074e15, 3.85111193e12, 414790299, 16146.4463, 0.261339119,
+                            1.48473459e-6, 4.88208919e-13};
+    const double num12[] = {1.36222728e15, 1.50123138e13, 3.96204874e10, 12317714.6, 891.221374, 0.0203819024,
+                            7.83289321e-8, 6.22658144e-15};
+    EXPECT_NEAR (i12.analogDenominator[0], den12[0], 5e-9 * den12[0]);
+    EXPECT_NEAR (i12.analogNumerator[0], num12[0], 5e-9 * num12[0]);
+    EXPECT_LT (largestLogDeviation (i12.analogDenominator, i12.analogNumerator, den12, num12), 1.8e-3);
+
+    const UberschallTonestackClean stack (firstStageOut, rate);
+    const double denTs[] = {1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6,
+                            6.27242375e-12};
+    const double numTs[] = {0.0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15};
+    EXPECT_LT (largestLogDeviation (stack.analogDenominator, stack.analogNumerator, denTs, numTs), 1.7e-2);
+}
+
+// The clean stack's simple zeros are its parts' own at every presence position: the presence
+// control with its 2.2 nF, and 470 kOhm with 100 pF.
+TEST (UberschallFilters, CleanToneStackKeepsItsPresenceAndShelfZeros)
+{
+    UberschallTonestackClean stack (firstStageOut, rate);
+    for (float k : {0.0f, 0.5f, 1.0f})
+    {
+        stack.setParameter (2, k, true);
+        const double presence = (double)uberschallAudioTaper (k) * 220000.0 + 22000.0;
+        for (double s : {-1.0 / (presence * 2.2e-9), -1.0 / (470000.0 * 1e-10)})
+        {
+            double value = 0.0, size = 0.0;
+            for (int i = 6; i >= 0; --i)
+            {
+                value = value * s + stack.analogNumerator[i];
+                size = size * std::abs (s) + std::abs (stack.analogNumerator[i]);
+            }
+            EXPECT_LT (std::abs (value), 1e-9 * size) << k << " at " << s;
+        }
+    }
 }
