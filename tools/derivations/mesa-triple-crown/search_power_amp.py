@@ -45,7 +45,9 @@ A, X, K, O and ground and the two capacitors at A free is 0.84 off: the resistiv
 Input filter (order 2, all values printed but the plate load): 68 k into the grid, 1 M to ground,
 triode 1 with 1.8 k cathode resistor; every pair of nodes for its two capacitors, with and without
 a plate load: best 0.0012 with a 14.7 pF grid-to-plate capacitance (not 2.4 pF), 3.2 uF across the
-cathode resistor and an 8.6 k plate load, so not the printed network either.
+cathode resistor and an 8.6 k plate load, so not the printed network either. Solved since (derive.py):
+the table is (N + R Y)(1 + rs / 1 M) + rs Y over N, Y the grid's admittance; with R = 68 k no plate
+load and bypass fit, with R = 68 k + rs they come out exactly as 8.4 M / 47 and 1 uF.
 """
 import itertools
 import sys
