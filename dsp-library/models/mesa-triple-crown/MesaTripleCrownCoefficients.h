@@ -1,11 +1,21 @@
 #pragma once
 
-// Analogue coefficients of the three-channel high-gain model's first interstages and tone stacks, from
-// tools/derivations/mesa-triple-crown/derive.py: den[k] and num[k] multiply s^k.
+// Analogue coefficients of the three-channel high-gain model's input network, first interstages and
+// tone stacks, from tools/derivations/mesa-triple-crown/derive.py: den[k] and num[k] multiply s^k.
 // Generated: do not edit.
 
 namespace VantorLib::MesaTripleCrownCoefficients
 {
+inline void inputFilter (double rs, double* den, double* num) noexcept
+{
+    den[0] = 423023.40425531915*rs + 423023404255.31915;
+    den[1] = rs*(4.3908873191489362e-5*rs + 525.11046652595745) + 437292720.14297872;
+    den[2] = rs*(7.8250595744680851e-8*rs + 0.16187048731914894) + 5369.295829787234;
+    num[0] = 423023404255.31915;
+    num[1] = 434306916.76595745;
+    num[2] = 48.25531914893617;
+}
+
 inline void interstage12Orange (double rs, double t, double b, double* den, double* num) noexcept
 {
     den[0] = 2196548726114.6497;

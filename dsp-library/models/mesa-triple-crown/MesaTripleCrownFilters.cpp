@@ -15,18 +15,8 @@ int mesaTripleCrownSwitch (float knob) noexcept
 //==================================================================================================
 MesaTripleCrownInputFilter::MesaTripleCrownInputFilter (double rs, float rate) : IIRFilter (rate), sourceResistance (rs)
 {
-    analogCoefficients (analogDenominator, analogNumerator);
+    MesaTripleCrownCoefficients::inputFilter (rs, analogDenominator, analogNumerator);
     updateDigitalCoefficients();
-}
-
-void MesaTripleCrownInputFilter::analogCoefficients (double* den, double* num) noexcept
-{
-    den[0] = 425138521276.59576;
-    den[1] = 439919370.1974383;
-    den[2] = 6180.604531276597;
-    num[0] = 423023404255.31915;
-    num[1] = 434306916.7659574;
-    num[2] = 48.255319148936174;
 }
 
 //==================================================================================================

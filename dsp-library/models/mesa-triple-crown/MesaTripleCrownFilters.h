@@ -24,12 +24,12 @@ namespace VantorLib
 // 0 below 0.5, 1 from 0.5 up.
 int mesaTripleCrownSwitch (float knob) noexcept;
 
-// Fixed, order 2: the input network (5 kΩ source). The model builds it but no chain runs it.
+// Fixed, order 2: the input network (5 kΩ source), quadratic in the source resistance. The model
+// builds it but no chain runs it.
 class MesaTripleCrownInputFilter final : public IIRFilter<double, 2, TDFII, 0>
 {
 public:
     MesaTripleCrownInputFilter (double sourceResistance, float sampleRate);
-    static void analogCoefficients (double* den, double* num) noexcept;
     const double sourceResistance;
 };
 

@@ -9,7 +9,9 @@ part) and the mid pot's lower part; the presence branch (series R with 3 nF) shu
 wiper, which also drives the volume pot. A systematic search over where the coupling capacitor, the
 presence branch and the volume pot sit (tools/derivations/mesa-triple-crown/search.py) found this
 arrangement the only one within 0.01 dB of every orange reference response (the next is 3 dB off);
-it reproduces the reference coefficients of both stacks to ten digits. The generated header is
+it reproduces the reference coefficients of both stacks to ten digits. The input network (built,
+not run by the model) is the jack's source into 1 MΩ, the 68 kΩ stopper with the source once more
+and triode 1's grid; it reproduces its printed coefficients to the last bit. The generated header is
 dsp-library/models/mesa-triple-crown/MesaTripleCrownCoefficients.h.
 """
 import os
@@ -55,7 +57,7 @@ def tonestack(name, slope, treble_cap):
 
 def check(function, values, reference_den, reference_num):
     _, _, num, den, _ = function
-    subs = dict(zip([rs] + list(symbols), values))
+    subs = dict(zip([a[1] for a in function[1]], values))
     for got, want in zip(nodal.evaluate(den, subs) + nodal.evaluate(num, subs), reference_den + reference_num):
         assert abs(got - want) <= 1e-9 * abs(want) + 1e-30, (function[0], got, want)
 
@@ -96,6 +98,27 @@ def interstage12(name, coupling, series, bright):
     return name, [("rs", rs), ("t", t), ("b", b)], num, den, 6
 
 
+def input_filter():
+    """The jack: source rs into the 1 MΩ input resistor; the 68 kΩ grid stopper, in series with rs
+    once more (triode 1's own grid resistor is the same 5 kΩ source, so the coefficients come out
+    quadratic in rs), to triode 1's grid: gm, rp, the grid-to-plate capacitance, the cathode's
+    1.8 kΩ with its 1 µF bypass and a plate load of 8.4 MΩ / 47 = 178.72 kΩ. The load is not in the
+    parts list: with the stopper alone no load and bypass fit (6.7 % off); with rs beside it the
+    table's four ratios leave two unknowns, and the fit lands on exactly 1 µF and 8.4 MΩ / 47."""
+    n = nodal.Network()
+    n.R("in", "A", rs).R("A", "0", 1000000).R("A", "S", 68000).R("S", "G", rs)
+    n.C("G", "P", p(24, 10**13)).R("P", "0", p(8400000, 47)).R("P", "K", 62500)
+    n.VCCS("P", "K", "G", "K", p(16, 10**4)).R("K", "0", 1800).C("K", "0", p(1, 10**6))
+    num, den = nodal.transfer_function(n, "in", "G", polynomial=True)
+    assert len(den) == 3 and len(num) == 3 and all(sp.Poly(c, rs).degree() <= 2 for c in den + num)
+    assert all(c.free_symbols == set() for c in num)
+    return "inputFilter", [("rs", rs)], num, den, 2
+
+
+INPUT_REFERENCE = ([425138521276.59576, 439919370.1974383, 6180.604531276597],
+                   [423023404255.31915, 434306916.7659574, 48.255319148936174])
+
+
 def check_quadratic(function, source, bright, table_den, table_num):
     """The printed c0 + c1 t + c2 t^2 per power of s at the model's source (bright in single precision)."""
     _, _, num, den, _ = function
@@ -127,6 +150,8 @@ def build():
           [0, 6.109763722e-06, 1.83662575e-06, 7.140262741e-10, 1.307269793e-13])
     check(red, defaults(True), [0.07798808112, 0.02366677656, 6.31539817e-05, 2.917091976e-08, 2.405326411e-12],
           [0, 1.222841502e-05, 3.67433406e-06, 1.364353687e-09, 2.128434594e-13])
+    inputs = input_filter()
+    check(inputs, [5000], *INPUT_REFERENCE)
     first = []
     for colour, coupling, series, bright in (("Orange", p(22, 10**10), p(3300000), p(82, 10**12)),
                                              ("Red", p(2, 10**8), parallel(p(680000), p(2200000)), p(2082, 10**12))):
@@ -136,9 +161,10 @@ def build():
             check_quadratic(f, FIRST_SOURCE, value, table_den, table_num)
         first.append(f)
     text = generate.emit_header(
-        "Analogue coefficients of the three-channel high-gain model's first interstages and tone stacks, from\n"
+        "Analogue coefficients of the three-channel high-gain model's input network, first interstages and\n"
+        "tone stacks, from "
         "tools/derivations/mesa-triple-crown/derive.py: den[k] and num[k] multiply s^k.",
-        "VantorLib::MesaTripleCrownCoefficients", first + [orange, red])
+        "VantorLib::MesaTripleCrownCoefficients", [inputs] + first + [orange, red])
     # The bright scale enters squared; plain products keep the header free of <cmath>.
     text = text.replace("pow(b, 2)", "(b*b)")
     assert "pow(" not in text

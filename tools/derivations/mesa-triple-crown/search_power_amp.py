@@ -39,13 +39,20 @@ A general four-node model (free conductance matrix with controlled sources, free
 the capacitors above and X to O 2.4 pF, one further capacitor) fits to 7e-6 only when that capacitor
 joins X to a node with no other capacitor (4e-4 to ground, 1.4e-3 to O, 1.5e-2 to A; reduced_model.py,
 40 starts each; with it fixed at 2.3 pF, a grid-to-cathode capacitance, 6e-5): X looks like a grid
-with its cathode and plate (O). One triode on X, K, O with 47 k plate-to-grid feedback, free resistors on every edge of
+with its cathode and plate (O). With tight solver tolerances that structure is exact (below 3e-12, also
+with the input injected at A alone), but its exact fits disagree in their parts and in their gain at
+any other source, so the printed table at one source does not fix the source dependence (see
+reduced_model.py). Tried after the input network showed its source twice: the input
+into the cathode of a grounded-grid triode (grid X, plate O, 47 k from O to X, free resistors at A,
+K, O and X, the capacitors above): no fit (3.9 nepers). One triode on X, K, O with 47 k plate-to-grid feedback, free resistors on every edge of
 A, X, K, O and ground and the two capacitors at A free is 0.84 off: the resistive part is still open.
 
 Input filter (order 2, all values printed but the plate load): 68 k into the grid, 1 M to ground,
 triode 1 with 1.8 k cathode resistor; every pair of nodes for its two capacitors, with and without
 a plate load: best 0.0012 with a 14.7 pF grid-to-plate capacitance (not 2.4 pF), 3.2 uF across the
-cathode resistor and an 8.6 k plate load, so not the printed network either.
+cathode resistor and an 8.6 k plate load, so not the printed network either. Solved since (derive.py):
+the table is (N + R Y)(1 + rs / 1 M) + rs Y over N, Y the grid's admittance; with R = 68 k no plate
+load and bypass fit, with R = 68 k + rs they come out exactly as 8.4 M / 47 and 1 uF.
 """
 import itertools
 import sys

@@ -94,6 +94,32 @@ TEST (MesaTripleCrownFilters, InputFilterReferenceSet)
     EXPECT_NEAR (magnitude (f, 20000.0), 0.488, 0.0005);
 }
 
+// The source counts at the jack and again beside the grid stopper: the denominator is quadratic in
+// it, the numerator does not move and the DC gain stays the jack's divider.
+TEST (MesaTripleCrownFilters, InputFilterIsQuadraticInItsSource)
+{
+    const double sources[4] = {0.0, 5000.0, 10000.0, 15000.0};
+    std::vector<std::unique_ptr<MesaTripleCrownInputFilter>> f;
+    for (double rs : sources)
+        f.push_back (std::make_unique<MesaTripleCrownInputFilter> (rs, rate));
+    for (int i = 0; i < 4; ++i)
+    {
+        for (int k = 0; k <= 2; ++k)
+            EXPECT_EQ (f[(size_t)i]->analogNumerator[k], f[0]->analogNumerator[k]);
+        EXPECT_NEAR (f[(size_t)i]->analogNumerator[0] / f[(size_t)i]->analogDenominator[0],
+                     1.0e6 / (1.0e6 + sources[i]), 1e-15);
+    }
+    for (int k = 1; k <= 2; ++k)
+    {
+        auto d = [&] (int i) { return f[(size_t)i]->analogDenominator[k]; };
+        const double second = d (2) - 2.0 * d (1) + d (0), third = d (3) - 3.0 * d (2) + 3.0 * d (1) - d (0);
+        EXPECT_GT (second, 1e-6 * d (1)) << k;
+        EXPECT_LT (std::abs (third), 1e-12 * d (3)) << k;
+    }
+    // Between 1 kHz and 20 kHz the larger source lowers the response: the grid's Miller pole moves down.
+    EXPECT_LT (magnitude (*f[3], 10000.0), magnitude (*f[1], 10000.0) - 0.01);
+}
+
 TEST (MesaTripleCrownFilters, SharedInterstagesAtTheModelsSources)
 {
     MesaTripleCrownInterstage23OrangeRed f23 (secondOut, rate);
