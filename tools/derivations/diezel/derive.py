@@ -8,9 +8,11 @@ The tone stack was identified from its reference polynomials (poles and zeros at
 factor.py): the numerator's notch pair fixes the three-capacitor stack's parts, its 4.7 s zero
 and the sub-hertz poles the grid-return node in front of it, the zero near 1 MHz the next grid's
 load; only that load is fitted. Its coefficients match the references of both channels, up to one
-common factor, to 4e-5 (checked below). The power-amplifier filter keeps the best arrangement of a
-least-squares search (search.py); it does not reproduce its references exactly (see the filter
-tests for the margins).
+common factor, to 4e-5 (checked below). The power-amplifier filter is a phase inverter, a
+power stage and a feedback network with the deep pot in the feedback path (what its rows need: the
+deep pot's port sees the loop, fit_power_amp.py); its transconductances, loads, feedback parts and
+capacitors are fitted to the references, which it meets within a few percent (checked below, and
+in the filter tests), stable at every knob setting; its coefficients are not the references'.
 """
 import os
 import sys
@@ -59,28 +61,55 @@ def tonestack():
     return "tonestack", args, num, den, 6
 
 
+# The power-amplifier filter's fitted parts (fit_power_amp.py): ohms, farads, siemens.
+POWER_AMP = {"gm": 0.000858389, "RL1": 91026.5, "RL2": 53142, "Rk": 1.79353e+11, "Rt": 312.058, "Cg2": 3.75618e-11,
+             "G": 262.575, "Ro": 0.000966241, "Cp": 1.31847e-06, "Cd": 2.63867e-15, "Co": 0.197517, "Rg2": 1.376e+09,
+             "Rg1": 2.03855e+06}
+POWER_AMP_OUTPUT = "P1"
+
+
+def power_amp_network(n, P, rs, mu, ml, deep, presence):
+    """The master divider (its upper leg with the series resistance and the source) into the phase
+    inverter, a long-tailed pair whose first plate is the filter's output. Each triode is a
+    transconductance with 62.5 kΩ plate resistance into its plate load; the first has its
+    grid-to-plate (2.4 pF: the Miller capacitance the master rows show at the wiper) and
+    grid-to-cathode (2.3 pF) capacitances, its grid leak returns to the tail's foot, the second grid
+    sits on its bypass capacitor. The presence pot with its capacitor bypasses the cathodes. The
+    power stage and transformer are one transconductance from the plates' difference into the
+    secondary's resistance and capacitance (a one-pole); the feedback returns from the secondary
+    through the deep pot (bridged by a stray capacitance) into the tail's foot. The fit leaves the
+    bias resistance and the second grid's leak practically open. The deep pot as the feedback
+    resistor is what its rows ask for: deep 1 lifts the lows by +46 % yet leaves 3-10 kHz 2 % below
+    the 0.5 row. n is a nodal.Network (or fit_power_amp's numeric one).
+    Optional parts by key: Rg1g / Rg2g return a grid leak to ground instead of the tail."""
+    n.R("in", "A", rs).R("A", "W", mu).R("W", "0", ml)
+    if "Rg1g" in P:
+        n.R("W", "0", P["Rg1g"])
+    else:
+        n.R("W", "T", P.get("Rg1", 1000000))
+    n.C("W", "P1", 2.4e-12).C("W", "K", 2.3e-12)
+    n.VCCS("P1", "K", "W", "K", P["gm"]).R("P1", "K", 62500).R("P1", "0", P["RL1"])
+    n.VCCS("P2", "K", "G2", "K", P["gm"]).R("P2", "K", 62500).R("P2", "0", P["RL2"])
+    if "Cx" in P:
+        n.C("P1", "0", P["Cx"])
+    n.R("K", "T", P["Rk"]).R("T", "0", P["Rt"])
+    if "Cg2" in P:
+        n.R("G2", "0" if "Rg2g" in P else "T", P.get("Rg2g", P.get("Rg2", 1000000))).C("G2", "0", P["Cg2"])
+    else:
+        n.R("G2", "0", 1)
+    n.VCCS("0", "O", "P2", "P1", P["G"]).R("O", "0", P["Ro"]).C("O", "0", P["Co"])
+    n.R("O", "T", deep).C("O", "T", P["Cd"])
+    if "Rf" in P:
+        n.R("O", "T", P["Rf"])
+    n.R("K", "X", presence).C("X", "0", P["Cp"])
+    return n
+
+
 def power_amp():
-    """Master volume divider (its upper leg with the series resistance and the source) into the
-    driver's input capacitance; an inverting forward path of gain A0 with two shelving couplings and
-    a high-frequency pole; the negative feedback divider from the output: feedback resistor, lower
-    leg of a fixed resistor in series with the deep resistance bridged by the deep capacitor, the
-    lower leg shunted by the presence resistance in series with the presence capacitor.
-    The loop is written as H = -M A / (1 + A B) and cleared into one rational function."""
     mu, ml, deep, pres = sp.symbols("masterUpper masterLower deep presence")
-    p = nodal.exact
-    a0, ta, tb, tc, td, t3 = p(48.84), p(0.003752), p(0.007106), p(3.662e-06), p(1.236e-05), p(2.5e-06)
-    cg, rf, rb, cd, cp = p(3.46e-13), p(539200), p(4491), p(7.624e-10), p(1.639e-07)
-    zl = ml / (1 + s * cg * ml)
-    m = zl / (zl + mu + rs)
-    a = a0 * (1 + s * ta) * (1 + s * tc) / ((1 + s * tb) * (1 + s * td) * (1 + s * t3))
-    zlow = rb + deep / (1 + s * cd * deep)
-    zp = pres + 1 / (s * cp)
-    zb = zlow * zp / (zlow + zp)
-    b = zb / (zb + rf)
-    h = sp.cancel(sp.together(-m * a / (1 + a * b)))
-    num, den = sp.fraction(h)
-    num = nodal.coefficient_list(sp.expand(num))
-    den = nodal.coefficient_list(sp.expand(den))
+    P = {k: nodal.exact(v) for k, v in POWER_AMP.items()}
+    n = power_amp_network(nodal.Network(), P, rs, mu, ml, deep, pres)
+    num, den = nodal.transfer_function(n, "in", POWER_AMP_OUTPUT, polynomial=True)
     args = [("rs", rs), ("masterUpper", mu), ("masterLower", ml), ("deep", deep), ("presence", pres)]
     return "powerAmp", args, num, den, 6
 
@@ -111,10 +140,43 @@ def check_tonestack(stack):
             assert abs(got * k - want) <= 1e-4 * abs(want), (mid_pot, got * k, want)
 
 
+# The power-amplifier filter's listed magnitudes (50 Hz .. 10 kHz), one knob moved ("m0": master 0).
+POWER_AMP_TABLE = {
+    "": [2.543, 2.551, 2.553, 2.548, 2.509, 2.281], "m0": [0.08661, 0.08689, 0.08697, 0.08688, 0.0862, 0.08379],
+    "m1": [16.57, 16.62, 16.64, 16.61, 16.38, 15.14], "d0": [2.525, 2.533, 2.535, 2.532, 2.5, 2.284],
+    "d1": [3.432, 3.723, 3.63, 2.845, 2.451, 2.248], "p0": [2.456, 2.457, 2.457, 2.452, 2.411, 2.188],
+    "p1": [2.851, 3.178, 3.381, 3.406, 3.369, 3.015],
+}
+POWER_AMP_WORST = 0.034  # log error over the table (the fit reaches 0.032)
+POWER_AMP_DC = -2.162
+
+
+def check_power_amp(pa):
+    """The listed magnitudes and the gain at DC, from the derived coefficients."""
+    _, args, num, den, order = pa
+    f = sp.lambdify([sym for _, sym in args], nodal.pad(den, order) + nodal.pad(num, order))
+    worst = 0.0
+    for key, values in POWER_AMP_TABLE.items():
+        knobs = [0.5, 0.5, 0.5]
+        if key:
+            knobs["mdp".index(key[0])] = float(key[1])
+        master, deep, presence = nodal.audio_taper(knobs[0]), nodal.audio_taper(knobs[1]), nodal.linear_taper(knobs[2])
+        c = f(1000, (1 - master) * 1e6 + 120000, master * 1e6, (1 - deep) * 22000, (1 - presence) * 22000 + 680)
+        for hz, want in zip((50, 100, 300, 1000, 3000, 10000), values):
+            s_ = 2j * 3.141592653589793 * hz
+            h = sum(c[order + 1 + k] * s_ ** k for k in range(order + 1)) / sum(c[k] * s_ ** k for k in range(order + 1))
+            worst = max(worst, abs(float(sp.log(abs(h) / want))))
+        if not key:
+            assert abs(c[order + 1] / c[0] / POWER_AMP_DC - 1) <= 0.04, c[order + 1] / c[0]
+    assert worst <= POWER_AMP_WORST, worst
+
+
 def build():
     stack = tonestack()
     check_tonestack(stack)
-    functions = [stack, power_amp()]
+    pa = power_amp()
+    check_power_amp(pa)
+    functions = [stack, pa]
     return generate.emit_header(
         "Analogue coefficients of the four-knob high-gain model's tone stacks and power-amplifier\n"
         "filter, from tools/derivations/diezel/derive.py: den[k] and num[k] multiply s^k.",

@@ -9,6 +9,13 @@ channels and the power-amplifier filter). For the stack they read: two zeros at 
 22 nF / 39 kΩ stack given the pots), and a zero near 1 MHz (a series resistance and capacitance on
 the volume wiper, whose product it is). Then fits that load's resistance against the references
 of both channels and prints the worst log error of the response and of the listed magnitudes.
+For the power-amplifier filter it reads what its master rows imply: the master pot only divides
+the source into the wiper, so H = divider(master, Zin) x A(s) with one fixed wiper load Zin and one
+fixed A(s); fitting Zin as a resistance in parallel with a capacitance to the master 0 and 1 rows
+(the reference at all knobs 0.5 as A's anchor) gives about 2.64 MΩ and 50.7 pF, within 0.15 % of
+all twelve magnitudes. With the passband gain A = -19.5 that capacitance is a grid-to-plate
+capacitance of 2.4 pF times (1 + 19.5) plus 2.3 pF grid-to-cathode with the cathode following the
+grid by about 0.35: the wiper drives the grid of a triode whose plate is the filter's output.
 Needs numpy and scipy (tools/packages.txt).
 """
 import numpy as np
@@ -74,5 +81,29 @@ def main():
     print("worst log error of the listed magnitudes (channel 2) %.3g" % worst)
 
 
+def master_load():
+    """The wiper load (R in parallel with C) from the master rows, the reference at 0.5 as anchor."""
+    freqs = 2j * np.pi * np.array(search.F_TABLE)
+    reference = np.polyval(search.PA_NUM[::-1], freqs) / np.polyval(search.PA_DEN[::-1], freqs)
+
+    def divider(knob, r, c):
+        t = search.audio(knob)
+        upper, lower = 1000 + 120000 + (1 - t) * 1e6, t * 1e6
+        return (1 / upper) / (1 / upper + 1 / lower + 1 / r + freqs * c)
+
+    def residual(x):
+        r, c = np.exp(x)
+        return np.concatenate([np.log(np.abs(reference * divider(k, r, c) / divider(0.5, r, c))
+                                      / np.array(search.PA_TABLE["m%d" % k])) for k in (0, 1)])
+
+    fit = least_squares(residual, np.log([2.7e6, 5e-11]), method="lm")
+    r, c = np.exp(fit.x)
+    gain = abs(np.polyval(search.PA_NUM[::-1], 2j * np.pi * 1000) / np.polyval(search.PA_DEN[::-1], 2j * np.pi * 1000)
+               / divider(0.5, r, c)[3])
+    print("power amplifier: wiper load %.4g ohm || %.4g F (worst log error of the master rows %.2g);"
+          " passband gain behind the wiper %.4g" % (r, c, np.max(np.abs(fit.fun)), gain))
+
+
 if __name__ == "__main__":
+    master_load()
     main()

@@ -7,8 +7,8 @@ Each candidate arrangement of the given pots and series resistors leaves some pa
 Levenberg-Marquardt from several starts) to the response of the reference
 set at all knobs 0.5 (0.1 mHz .. 3 MHz for the stack, 0.3 Hz .. 300 kHz for the power amplifier;
 magnitude and phase) and to the listed magnitudes with one knob moved. Prints each candidate's
-score (sum of squares, worst log error); the best power-amplifier candidate's values are copied into
-derive.py. No stack candidate here comes within 6 % (the stack in derive.py came from factor.py).
+score (sum of squares, worst log error); derive.py's power-amplifier network came from
+fit_power_amp.py instead. No stack candidate here comes within 6 % (the stack in derive.py came from factor.py).
 Needs numpy and scipy (tools/packages.txt).
 """
 import struct

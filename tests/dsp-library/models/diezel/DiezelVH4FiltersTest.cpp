@@ -234,10 +234,12 @@ TEST (DiezelVH4Filters, ToneStackListedMagnitudes)
     }
 }
 
+// The phase inverter, power stage and feedback network of the derivation: a fit, so every listed
+// magnitude within its margin, and the gain at DC near the printed -2.162.
 TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
 {
     DiezelVH4LinearizedPowerAmp f (1000.0, rate);
-    EXPECT_NEAR (f.analogNumerator[0] / f.analogDenominator[0], -2.162, 0.1);
+    EXPECT_NEAR (f.analogNumerator[0] / f.analogDenominator[0], -2.162, 0.09);
     const std::vector<StackRow> rows = {
         {-1, 0.5f, {2.543, 2.551, 2.553, 2.548, 2.509, 2.281}},
         {0, 0.0f, {0.08661, 0.08689, 0.08697, 0.08688, 0.0862, 0.08379}},
@@ -247,7 +249,34 @@ TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
         {2, 0.0f, {2.456, 2.457, 2.457, 2.452, 2.411, 2.188}},
         {2, 1.0f, {2.851, 3.178, 3.381, 3.406, 3.369, 3.015}},
     };
-    EXPECT_LT (worstLogError (f, rows, 3), 0.35);
+    EXPECT_LT (worstLogError (f, rows, 3), 0.034);
+}
+
+// A feedback network can turn unstable between the listed settings: the wrapped filter's impulse
+// response dies away at every corner and midpoint of the three knobs.
+TEST (DiezelVH4Filters, PowerAmpSettlesAtEveryKnobSetting)
+{
+    for (float master : {0.0f, 0.2f, 0.5f, 0.8f, 1.0f})
+        for (float deep : {0.0f, 0.5f, 0.9f, 1.0f})
+            for (float presence : {0.0f, 0.5f, 1.0f})
+            {
+                auto f = std::make_unique<DiezelVH4LinearizedPowerAmp> (1000.0, rate);
+                setKnob (*f, 0, master);
+                setKnob (*f, 1, deep);
+                setKnob (*f, 2, presence);
+                FilterFactorizerWrapper<double, DiezelVH4LinearizedPowerAmp, 6> w (std::move (f), 1, 0, 0, 1, 1000.0);
+                const int length = 1 << 19, eighth = length / 8; // about 3 s
+                double peak = 0.0, before = 0.0, last = 0.0;
+                for (int n = 0; n < length; ++n)
+                {
+                    const double y = std::abs (w.processSample (n == 0 ? 1.0 : 0.0));
+                    double& m = n < 6 * eighth ? peak : (n < 7 * eighth ? before : last);
+                    m = std::max (m, y);
+                }
+                ASSERT_TRUE (std::isfinite (last)) << master << " " << deep << " " << presence;
+                EXPECT_LE (last, before) << master << " " << deep << " " << presence;
+                EXPECT_LT (last, 1e-2 * peak) << master << " " << deep << " " << presence;
+            }
 }
 
 TEST (DiezelVH4Filters, DigitalResponsesFollowTheirPrototypes)
