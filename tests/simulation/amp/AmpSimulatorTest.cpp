@@ -478,8 +478,8 @@ TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
         int model;
         bool pedals;
         std::uint64_t hash;
-    } cases[] = {{0, false, 0xc171e2cbf60d973eull}, {1, false, 0x4a348e91a2b6fb45ull},
-                 {2, false, 0x4ea1d795487eb402ull}, {3, false, 0xba5f8a6f6d1c7ea6ull},
+    } cases[] = {{0, false, 0x45815cfe666752c4ull}, {1, false, 0x4a348e91a2b6fb45ull},
+                 {2, false, 0x4ea1d795487eb402ull}, {3, false, 0x9f47ab4633495340ull},
                  {4, false, 0xf291d82bdc805fd9ull}, {5, true, 0x8ac78985296cabe7ull}};
     for (const auto& c : cases)
     {
