@@ -609,11 +609,11 @@ __attribute__ ((always_inline)) inline void Peavey5150II::renderLeadRuns (const 
         }
         else
         {
-            LeadSectionsBlock::run (*interstage12, outA, inB, countA);
+            interstage12->processBlock (outA, inB, countA);
             if (countC > 0)
-                LeadSectionsBlock::run (*tonestack, tail, tail, countC);
+                tonestack->processBlock (tail, tail, countC);
             if (countD > 0)
-                LeadSectionsBlock::run (*powerAmpFilter, power, power, countD);
+                powerAmpFilter->processBlock (power, power, countD);
         }
 
         // The power stage takes the previous run's power input, then the tail makes the next one.

@@ -549,31 +549,10 @@ TEST (FilterFactorizerWrapper, ImpulseResponseEqualsTheDirectFormForRandomStable
     checkRandomStages<10> (rng);
 }
 
-TEST (FilterFactorizerWrapper, BlocksEqualSamplesWhenIdle)
-{
-    Poly num, den;
-    std::mt19937 rng (7);
-    randomStage<6> (rng, num, den);
-    auto a = makeWrapper<6> (num, den);
-    auto b = makeWrapper<6> (num, den);
-    std::vector<double> x (1000), y (1000);
-    for (auto& v : x)
-        v = std::uniform_real_distribution<double> (-1, 1) (rng);
-    const int sizes[] = {1, 7, 64, 300, 628};
-    int at = 0;
-    for (int i = 0; at < 1000; ++i)
-    {
-        const int n = std::min (sizes[i % 5], 1000 - at);
-        b->processBlock (x.data() + at, y.data() + at, n);
-        at += n;
-    }
-    for (int i = 0; i < 1000; ++i)
-        EXPECT_EQ (a->processSample (x[(size_t)i]), y[(size_t)i]) << i;
-}
-
 namespace
 {
-// Blocks run the cascade in one pass per sample; each section must still compute as it does alone.
+// Blocks of any length run the cascade in one pass per sample; each section must still compute as it
+// does alone.
 template<int N>
 void checkBlocksEqualSamples (std::mt19937& rng)
 {
@@ -583,12 +562,17 @@ void checkBlocksEqualSamples (std::mt19937& rng)
         randomStage<N> (rng, num, den);
         auto a = makeWrapper<N> (num, den);
         auto b = makeWrapper<N> (num, den);
-        std::vector<double> x (700), y (700);
+        std::vector<double> x (1000), y (1000);
         for (auto& v : x)
             v = std::uniform_real_distribution<double> (-1, 1) (rng);
-        for (int at = 0; at < 700; at += 100)
-            b->processBlock (x.data() + at, y.data() + at, 100);
-        for (int i = 0; i < 700; ++i)
+        const int sizes[] = {1, 7, 64, 300, 628};
+        for (int i = 0, at = 0; at < 1000; ++i)
+        {
+            const int n = std::min (sizes[i % 5], 1000 - at);
+            b->processBlock (x.data() + at, y.data() + at, n);
+            at += n;
+        }
+        for (int i = 0; i < 1000; ++i)
             ASSERT_EQ (a->processSample (x[(size_t)i]), y[(size_t)i]) << N << " " << trial << " " << i;
     }
 }
@@ -600,6 +584,7 @@ TEST (FilterFactorizerWrapper, BlocksOfEveryOrderEqualSamples)
     checkBlocksEqualSamples<2> (rng);
     checkBlocksEqualSamples<3> (rng);
     checkBlocksEqualSamples<5> (rng);
+    checkBlocksEqualSamples<6> (rng);
     checkBlocksEqualSamples<8> (rng);
     checkBlocksEqualSamples<10> (rng);
 }
