@@ -90,6 +90,8 @@ struct Peavey5150II::SectionLaneWork
     bool loaded = false;
 
     bool holds (TBaseFilter<double>* const (*playing)[LeadSectionLanes::most], const int* playingCounts) const noexcept;
+    // Takes the playing sections into the lanes with their memory.
+    void load (TBaseFilter<double>* const (*playing)[LeadSectionLanes::most], const int* playingCounts) noexcept;
     // Writes the lanes' memory back to the sections.
     void unload() noexcept;
 };
@@ -487,6 +489,27 @@ bool Peavey5150II::SectionLaneWork::holds (Section* const (*playing)[LeadSection
     return true;
 }
 
+void Peavey5150II::SectionLaneWork::load (Section* const (*playing)[LeadSectionLanes::most],
+                                          const int* playingCounts) noexcept
+{
+    cascades.sections = 0;
+    for (int k = 0; k < LeadSectionLanes::most; ++k)
+        cascades.second[k] = false;
+    for (int lane = 0; lane < 3; ++lane)
+    {
+        counts[lane] = playingCounts[lane];
+        for (int k = 0; k < counts[lane]; ++k)
+        {
+            sections[lane][k] = playing[lane][k];
+            cascades.second[k] = cascades.second[k] || sections[lane][k]->order == 2;
+        }
+        loadLane (cascades, lane, sections[lane], counts[lane]);
+        cascades.sections = counts[lane] > cascades.sections ? counts[lane] : cascades.sections;
+    }
+    loadLane (cascades, 3, nullptr, 0);
+    loaded = true;
+}
+
 void Peavey5150II::SectionLaneWork::unload() noexcept
 {
     for (int lane = 0; lane < 3; ++lane)
@@ -580,23 +603,7 @@ __attribute__ ((always_inline)) inline void Peavey5150II::renderLeadRuns (const 
         if (lanes)
         {
             if (!work.loaded)
-            {
-                c.sections = 0;
-                for (int lane = 0; lane < 3; ++lane)
-                {
-                    work.counts[lane] = playingCounts[lane];
-                    for (int k = 0; k < playingCounts[lane]; ++k)
-                        work.sections[lane][k] = playing[lane][k];
-                    loadLane (c, lane, work.sections[lane], work.counts[lane]);
-                    c.sections = work.counts[lane] > c.sections ? work.counts[lane] : c.sections;
-                }
-                loadLane (c, 3, nullptr, 0);
-                for (int k = 0; k < LeadSectionLanes::most; ++k)
-                    c.second[k] = (k < work.counts[0] && work.sections[0][k]->order == 2)
-                                  || (k < work.counts[1] && work.sections[1][k]->order == 2)
-                                  || (k < work.counts[2] && work.sections[2][k]->order == 2);
-                work.loaded = true;
-            }
+                work.load (playing, playingCounts);
             for (int i = 0; i < d; ++i)
                 work.buffer[i] = LeadSectionLanes::Lanes{outA[i], tail[i], power[i], 0.0};
             LeadSectionLanes::run (c, work.buffer, d, sectionBuild (solvedStages->getBuild()));
