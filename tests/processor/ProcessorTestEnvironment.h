@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/PluginProcessor.h"
+#include "tests/support/RemovedAtExit.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ public:
         ASSERT_TRUE (ensureDisplay());
         const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getChildFile ("vantor-processor-tests-" + juce::String (getpid()));
+        static RemovedAtExit removed (home);
         home.getChildFile ("Documents").createDirectory();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DOCUMENTS_DIR", home.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);

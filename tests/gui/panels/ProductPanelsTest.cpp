@@ -6,6 +6,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "tests/gui/panels/PanelFixture.h"
+#include "tests/support/RemovedAtExit.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -22,6 +23,7 @@ public:
         {
             const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getChildFile ("vantor-panels-home-" + juce::String ((int)getpid()));
+            static VantorTest::RemovedAtExit removed (home);
             home.getChildFile ("Documents").createDirectory();
             setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
             return true;

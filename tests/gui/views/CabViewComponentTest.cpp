@@ -3,6 +3,7 @@
 // chosen, stepped through their folder, refused, and gone missing.
 #include "gui/views/CabViewComponent.h"
 #include "tests/gui/views/PageTestSupport.h"
+#include "tests/support/RemovedAtExit.h"
 
 namespace
 {
@@ -22,6 +23,7 @@ protected:
                      .getChildFile ("vantor-cab-view-" + juce::String ((int)getpid()));
         folder.deleteRecursively();
         folder.createDirectory();
+        static VantorTest::RemovedAtExit removed (folder);
     }
     void TearDown() override
     {

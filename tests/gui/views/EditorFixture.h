@@ -5,6 +5,7 @@
 #include "gui/views/PluginEditor.h"
 #include "processor/PluginProcessor.h"
 #include "tests/gui/GuiTestEnvironment.h"
+#include "tests/support/RemovedAtExit.h"
 
 #include <cstdlib>
 #include <unistd.h>
@@ -24,6 +25,7 @@ inline const std::string documentsFolder = []
                             .getChildFile (juce::String (juce::Time::currentTimeMillis()) + "-"
                                            + juce::String ((int)::getpid()));
     folder.createDirectory();
+    static VantorTest::RemovedAtExit removed (folder);
     ::setenv ("XDG_DOCUMENTS_DIR", folder.getFullPathName().toRawUTF8(), 1);
     return folder.getFullPathName().toStdString();
 }();

@@ -3,6 +3,7 @@
 #include "gui/PluginResourceLoader.h"
 #include "processor/PluginProcessor.h"
 #include "tests/gui/GuiTestEnvironment.h"
+#include "tests/support/RemovedAtExit.h"
 
 #include <cstdlib>
 #include <memory>
@@ -22,6 +23,7 @@ public:
         {
             const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                                   .getChildFile ("vantor-pages-" + juce::String ((int)getpid()));
+            static VantorTest::RemovedAtExit removed (home);
             if (std::getenv ("XDG_DOCUMENTS_DIR") == nullptr)
             {
                 home.getChildFile ("Documents").createDirectory();

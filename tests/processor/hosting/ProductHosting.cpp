@@ -2,6 +2,7 @@
 
 #include "processor/ProcessorParameters.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/RemovedAtExit.h"
 #include "tests/support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         // The plug-in installs and reads its banks in the documents folder: a private one.
         const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getChildFile ("vantor-product-hosting-" + juce::String (getpid()));
+        static VantorTest::RemovedAtExit removed (home);
         home.getChildFile ("Documents").createDirectory();
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);

@@ -19,10 +19,23 @@ using namespace VantorTest;
 
 namespace
 {
+// Removes the process's files when it exits, so repeated runs leave nothing behind.
+struct WrittenFiles
+{
+    std::vector<std::string> paths;
+    ~WrittenFiles()
+    {
+        for (const auto& p : paths)
+            std::remove (p.c_str());
+    }
+};
+
 // CTest runs each test in a process of its own, side by side: every process writes files of its own.
 std::string writeFile (const std::string& name, const Bytes& bytes)
 {
+    static WrittenFiles written;
     const std::string path = testing::TempDir() + std::to_string ((long) getpid()) + "-" + name;
+    written.paths.push_back (path);
     std::FILE* f = std::fopen (path.c_str(), "wb");
     std::fwrite (bytes.data(), 1, bytes.size(), f);
     std::fclose (f);
