@@ -42,7 +42,7 @@ joins X to a node with no other capacitor (4e-4 to ground, 1.4e-3 to O, 1.5e-2 t
 with its cathode and plate (O). With tight solver tolerances that structure is exact (below 3e-12, also
 with the input injected at A alone), but its exact fits disagree in their parts and in their gain at
 any other source, so the printed table at one source does not fix the source dependence (see
-reduced_model.py). Tried after the input network showed its source twice: the input
+reduced_model.py; why no single source can: source_dependence.py). Tried after the input network showed its source twice: the input
 into the cathode of a grounded-grid triode (grid X, plate O, 47 k from O to X, free resistors at A,
 K, O and X, the capacitors above): no fit (3.9 nepers). One triode on X, K, O with 47 k plate-to-grid feedback, free resistors on every edge of
 A, X, K, O and ground and the two capacitors at A free is 0.84 off: the resistive part is still open.
