@@ -92,6 +92,10 @@ public:
 // The linearised power amplifier with its presence control, order 5: knob 1 presence (linear t),
 // knob 2 presence switch s, presence resistance l = (1 - t) ((1 - s) 10 MΩ + 25 kΩ); knob 0 is not
 // read. Coefficients affine in l; stored with the network's overall minus sign, which cancels.
+// They hold at the model's one source (100 kΩ); the source resistance is kept but does not enter:
+// a table at one source leaves its effect at others open, and the source-independent reading (the
+// source into a grid that draws no current) is the one that fits nothing
+// (tools/derivations/mesa-triple-crown/source_dependence.py).
 class MesaTripleCrownLinearizedPowerAmp final : public ParametricIIRFilter<double, 5, 3, TDFII, 0>
 {
 public:
