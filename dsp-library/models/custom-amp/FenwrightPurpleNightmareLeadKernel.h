@@ -2,9 +2,9 @@
 
 // The lead circuit's netlist and its per-sample Newton solve written out for it: the four lanes as
 // one vector, the two laws inline, the elimination over the compile-time structure of the Jacobian,
-// the linear nodes eliminated once per block. The residuals, laws and stopping rule are the generic
-// reference solve's (solveLeadPreampSampleReference); the elimination differs, so the two agree to
-// rounding, not bit for bit. Everything here has internal linkage and uses compiler builtins only, so a translation
+// the linear nodes eliminated once per block. The residuals, law currents and stopping rule are the
+// generic reference solve's (solveLeadPreampSampleReference); the elimination and the order of the
+// laws' derivatives differ, so the two agree to rounding, not bit for bit. Everything here has internal linkage and uses compiler builtins only, so a translation
 // unit may compile it for another instruction set (AVX) without sharing a symbol with the baseline build. Included by
 // FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx.cpp only.
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
@@ -454,15 +454,19 @@ struct Solve
         // Plate law.
         const V x = vg - vk;
         const V y = vp - vk;
+        // The current as the reference forms it; its derivatives as products of sqrt(D) and factors
+        // formed while the root is under way, so only one product waits on it.
         const V raw = law.mu * x + law.c0 + y;
         const V dd = select (raw > zero, raw, zero);
         const V sqrtD = root (dd);
         const V d15 = dd * sqrtD;
         const V a = law.k0 + law.k1 * x;
         const V gg = splat (1.0) / (y + law.vKnee);
-        const V ip = y * gg * a * d15;
-        const V ipG = y * gg * (law.k1 * d15 + splat (1.5) * a * law.mu * sqrtD);
-        const V ipP = a * (gg * d15 - y * gg * gg * d15 + splat (1.5) * y * gg * sqrtD);
+        const V yg = y * gg;
+        const V ip = yg * a * d15;
+        const V ipG = (yg * (law.k1 * dd + splat (1.5) * a * law.mu)) * sqrtD;
+        // 1 - y gg = vKnee gg, without the cancellation.
+        const V ipP = (a * (gg * dd * (law.vKnee * gg) + splat (1.5) * yg)) * sqrtD;
         const V ipK = -(ipG + ipP);
 
         f[Cathode] += ig + ip;
@@ -512,9 +516,18 @@ struct Solve
         const V wkB = (jac[plateB][plateB] * jac[cathodeB][gridB] - jac[cathodeB][plateB] * jac[plateB][gridB]) * idB;
         const V wpB =
             (jac[cathodeB][cathodeB] * jac[plateB][gridB] - jac[plateB][cathodeB] * jac[cathodeB][gridB]) * idB;
-        const V pivot =
-            jac[gridB][gridB] - jac[gridB][plateA] * wpA - (jac[gridB][cathodeB] * wkB + jac[gridB][plateB] * wpB);
-        const V rest = f[gridB] - jac[gridB][plateA] * zpA - (jac[gridB][cathodeB] * zkB + jac[gridB][plateB] * zpB);
+        // gridB's pivot and right side times detA detB: its division then waits on the determinants
+        // only, not on their reciprocals as well (one division less on an iteration's chain).
+        const V nwpA = jac[cathodeA][cathodeA] * jac[plateA][gridB];
+        const V nzpA = jac[cathodeA][cathodeA] * f[plateA] - jac[plateA][cathodeA] * f[cathodeA];
+        const V nwkB = jac[plateB][plateB] * jac[cathodeB][gridB] - jac[cathodeB][plateB] * jac[plateB][gridB];
+        const V nwpB = jac[cathodeB][cathodeB] * jac[plateB][gridB] - jac[plateB][cathodeB] * jac[cathodeB][gridB];
+        const V nzkB = jac[plateB][plateB] * f[cathodeB] - jac[cathodeB][plateB] * f[plateB];
+        const V nzpB = jac[cathodeB][cathodeB] * f[plateB] - jac[plateB][cathodeB] * f[cathodeB];
+        const V pivot = (jac[gridB][gridB] * detA - jac[gridB][plateA] * nwpA) * detB -
+                        (jac[gridB][cathodeB] * nwkB + jac[gridB][plateB] * nwpB) * detA;
+        const V rest = (f[gridB] * detA - jac[gridB][plateA] * nzpA) * detB -
+                       (jac[gridB][cathodeB] * nzkB + jac[gridB][plateB] * nzpB) * detA;
         d[gridB] = rest / pivot;
         d[cathodeA] = zkA - wkA * d[gridB];
         d[plateA] = zpA - wpA * d[gridB];
@@ -568,12 +581,13 @@ struct Solve
                 est[n] = splat (2.0) * prev[n] - load (c.beforePrevious[n].v);
             });
 
-        int limit = c.iterationLimit, i = 0, total = 0;
+        int limit = c.iterationLimit, i = 0, total = 0, attempt = 0;
         V scale = splat (1.0);
         for (;;)
         {
             if (i > limit)
             {
+                ++attempt;
                 scale = scale * stepFactor;
                 unrolled<N> ([&] (auto n) { est[n] = prev[n]; });
                 limit = 2 * limit;
@@ -592,12 +606,12 @@ struct Solve
             eliminate();
             ++total;
             M converged = (M){-1, -1, -1, -1};
-            unrolled<N> (
-                [&] (auto n)
-                {
-                    est[n] = est[n] - scale * d[n];
-                    converged &= magnitude (d[n]) <= tolerance;
-                });
+            // The first attempt's scale is 1 (the same values without the product on the chain).
+            if (attempt == 0)
+                unrolled<N> ([&] (auto n) { est[n] = est[n] - d[n]; });
+            else
+                unrolled<N> ([&] (auto n) { est[n] = est[n] - scale * d[n]; });
+            unrolled<N> ([&] (auto n) { converged &= magnitude (d[n]) <= tolerance; });
             if (all (converged))
                 break;
             ++i;
