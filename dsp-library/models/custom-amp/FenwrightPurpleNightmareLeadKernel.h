@@ -233,6 +233,20 @@ typedef long long M __attribute__ ((vector_size (32)));
     return (V)(((M)a & m) | ((M)b & ~m));
 #endif
 }
+// max(x, 0) lane-wise, 0 for NaN and for -0 (the maximum instruction returns its second operand
+// then): select (x > 0, x, 0) in one instruction.
+[[gnu::always_inline]] inline V positivePart (V x) noexcept
+{
+#ifdef __AVX__
+    return (V)__builtin_ia32_maxpd256 ((__v4df)x, (__v4df)V{});
+#else
+    typedef double Half __attribute__ ((vector_size (16)));
+    const Half low = {x[0], x[1]}, high = {x[2], x[3]};
+    const Half a = (Half)__builtin_ia32_maxpd ((__v2df)low, (__v2df)Half{}),
+               b = (Half)__builtin_ia32_maxpd ((__v2df)high, (__v2df)Half{});
+    return V{a[0], a[1], b[0], b[1]};
+#endif
+}
 [[gnu::always_inline]] inline V keep (M m, V a) noexcept
 {
     return (V)((M)a & m);
@@ -439,10 +453,9 @@ struct Solve
     [[gnu::always_inline]] void addTriode (const Law& law) noexcept
     {
         const V vg = now<Grid>(), vk = est[Cathode], vp = est[Plate];
-        const V zero{};
         // Grid law over u = max(0, vG - vK).
         const V rawU = vg - vk;
-        const V u = select (rawU > zero, rawU, zero);
+        const V u = positivePart (rawU);
         const M linear = u >= law.uKnee;
         const V quadraticI = law.a2 * u * u + law.a1 * u + law.i0;
         const V linearI = (u - law.uKnee) * law.slope + law.iKnee;
@@ -450,14 +463,13 @@ struct Solve
         const V ig = select (linear, linearI, quadraticI);
         const V igG = select (linear, law.slope, quadraticD);
         const V igK = -igG;
-        const V igP = zero;
         // Plate law.
         const V x = vg - vk;
         const V y = vp - vk;
         // The current as the reference forms it; its derivatives as products of sqrt(D) and factors
         // formed while the root is under way, so only one product waits on it.
         const V raw = law.mu * x + law.c0 + y;
-        const V dd = select (raw > zero, raw, zero);
+        const V dd = positivePart (raw);
         const V sqrtD = root (dd);
         const V d15 = dd * sqrtD;
         const V a = law.k0 + law.k1 * x;
@@ -467,20 +479,21 @@ struct Solve
         const V ipG = (yg * (law.k1 * dd + splat (1.5) * a * law.mu)) * sqrtD;
         // 1 - y gg = vKnee gg, without the cancellation.
         const V ipP = (a * (gg * dd * (law.vKnee * gg) + splat (1.5) * yg)) * sqrtD;
-        const V ipK = -(ipG + ipP);
+        const V ipSum = ipG + ipP; // -dIp/dvK
 
         f[Cathode] += ig + ip;
         f[Plate] -= ip;
-        jac[Cathode][Cathode] += igK + ipK;
-        jac[Cathode][Plate] += igP + ipP;
-        jac[Plate][Cathode] -= ipK;
+        // The grid law's share first, so the plate law's (on the chain after the root) comes last.
+        // The grid current does not depend on the plate (igP is 0).
+        jac[Cathode][Cathode] = (jac[Cathode][Cathode] + igK) - ipSum;
+        jac[Cathode][Plate] += ipP;
+        jac[Plate][Cathode] += ipSum;
         jac[Plate][Plate] -= ipP;
         if constexpr (Grid >= 0)
         {
             f[Grid] -= ig;
             jac[Grid][Grid] -= igG;
             jac[Grid][Cathode] -= igK;
-            jac[Grid][Plate] -= igP;
             jac[Cathode][Grid] += igG + ipG;
             jac[Plate][Grid] -= ipG;
         }
