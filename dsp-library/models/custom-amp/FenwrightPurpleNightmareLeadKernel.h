@@ -2,9 +2,9 @@
 
 // The lead circuit's netlist and its per-sample Newton solve written out for it: the four lanes as
 // one vector, the two laws inline, the elimination over the compile-time structure of the Jacobian,
-// the linear nodes eliminated once per block. The residuals, laws and stopping rule are the generic
-// reference solve's (solveLeadPreampSampleReference); the elimination differs, so the two agree to
-// rounding, not bit for bit. Everything here has internal linkage and uses compiler builtins only, so a translation
+// the linear nodes eliminated once per block. The residuals, law currents and stopping rule are the
+// generic reference solve's (solveLeadPreampSampleReference); the elimination and the order of the
+// laws' derivatives differ, so the two agree to rounding, not bit for bit. Everything here has internal linkage and uses compiler builtins only, so a translation
 // unit may compile it for another instruction set (AVX) without sharing a symbol with the baseline build. Included by
 // FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx.cpp only.
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
@@ -233,6 +233,20 @@ typedef long long M __attribute__ ((vector_size (32)));
     return (V)(((M)a & m) | ((M)b & ~m));
 #endif
 }
+// max(x, 0) lane-wise, 0 for NaN and for -0 (the maximum instruction returns its second operand
+// then): select (x > 0, x, 0) in one instruction.
+[[gnu::always_inline]] inline V positivePart (V x) noexcept
+{
+#ifdef __AVX__
+    return (V)__builtin_ia32_maxpd256 ((__v4df)x, (__v4df)V{});
+#else
+    typedef double Half __attribute__ ((vector_size (16)));
+    const Half low = {x[0], x[1]}, high = {x[2], x[3]};
+    const Half a = (Half)__builtin_ia32_maxpd ((__v2df)low, (__v2df)Half{}),
+               b = (Half)__builtin_ia32_maxpd ((__v2df)high, (__v2df)Half{});
+    return V{a[0], a[1], b[0], b[1]};
+#endif
+}
 [[gnu::always_inline]] inline V keep (M m, V a) noexcept
 {
     return (V)((M)a & m);
@@ -439,10 +453,9 @@ struct Solve
     [[gnu::always_inline]] void addTriode (const Law& law) noexcept
     {
         const V vg = now<Grid>(), vk = est[Cathode], vp = est[Plate];
-        const V zero{};
         // Grid law over u = max(0, vG - vK).
         const V rawU = vg - vk;
-        const V u = select (rawU > zero, rawU, zero);
+        const V u = positivePart (rawU);
         const M linear = u >= law.uKnee;
         const V quadraticI = law.a2 * u * u + law.a1 * u + law.i0;
         const V linearI = (u - law.uKnee) * law.slope + law.iKnee;
@@ -450,33 +463,37 @@ struct Solve
         const V ig = select (linear, linearI, quadraticI);
         const V igG = select (linear, law.slope, quadraticD);
         const V igK = -igG;
-        const V igP = zero;
         // Plate law.
         const V x = vg - vk;
         const V y = vp - vk;
+        // The current as the reference forms it; its derivatives as products of sqrt(D) and factors
+        // formed while the root is under way, so only one product waits on it.
         const V raw = law.mu * x + law.c0 + y;
-        const V dd = select (raw > zero, raw, zero);
+        const V dd = positivePart (raw);
         const V sqrtD = root (dd);
         const V d15 = dd * sqrtD;
         const V a = law.k0 + law.k1 * x;
         const V gg = splat (1.0) / (y + law.vKnee);
-        const V ip = y * gg * a * d15;
-        const V ipG = y * gg * (law.k1 * d15 + splat (1.5) * a * law.mu * sqrtD);
-        const V ipP = a * (gg * d15 - y * gg * gg * d15 + splat (1.5) * y * gg * sqrtD);
-        const V ipK = -(ipG + ipP);
+        const V yg = y * gg;
+        const V ip = yg * a * d15;
+        const V ipG = (yg * (law.k1 * dd + splat (1.5) * a * law.mu)) * sqrtD;
+        // 1 - y gg = vKnee gg, without the cancellation.
+        const V ipP = (a * (gg * dd * (law.vKnee * gg) + splat (1.5) * yg)) * sqrtD;
+        const V ipSum = ipG + ipP; // -dIp/dvK
 
         f[Cathode] += ig + ip;
         f[Plate] -= ip;
-        jac[Cathode][Cathode] += igK + ipK;
-        jac[Cathode][Plate] += igP + ipP;
-        jac[Plate][Cathode] -= ipK;
+        // The grid law's share first, so the plate law's (on the chain after the root) comes last.
+        // The grid current does not depend on the plate (igP is 0).
+        jac[Cathode][Cathode] = (jac[Cathode][Cathode] + igK) - ipSum;
+        jac[Cathode][Plate] += ipP;
+        jac[Plate][Cathode] += ipSum;
         jac[Plate][Plate] -= ipP;
         if constexpr (Grid >= 0)
         {
             f[Grid] -= ig;
             jac[Grid][Grid] -= igG;
             jac[Grid][Cathode] -= igK;
-            jac[Grid][Plate] -= igP;
             jac[Cathode][Grid] += igG + ipG;
             jac[Plate][Grid] -= ipG;
         }
@@ -512,9 +529,18 @@ struct Solve
         const V wkB = (jac[plateB][plateB] * jac[cathodeB][gridB] - jac[cathodeB][plateB] * jac[plateB][gridB]) * idB;
         const V wpB =
             (jac[cathodeB][cathodeB] * jac[plateB][gridB] - jac[plateB][cathodeB] * jac[cathodeB][gridB]) * idB;
-        const V pivot =
-            jac[gridB][gridB] - jac[gridB][plateA] * wpA - (jac[gridB][cathodeB] * wkB + jac[gridB][plateB] * wpB);
-        const V rest = f[gridB] - jac[gridB][plateA] * zpA - (jac[gridB][cathodeB] * zkB + jac[gridB][plateB] * zpB);
+        // gridB's pivot and right side times detA detB: its division then waits on the determinants
+        // only, not on their reciprocals as well (one division less on an iteration's chain).
+        const V nwpA = jac[cathodeA][cathodeA] * jac[plateA][gridB];
+        const V nzpA = jac[cathodeA][cathodeA] * f[plateA] - jac[plateA][cathodeA] * f[cathodeA];
+        const V nwkB = jac[plateB][plateB] * jac[cathodeB][gridB] - jac[cathodeB][plateB] * jac[plateB][gridB];
+        const V nwpB = jac[cathodeB][cathodeB] * jac[plateB][gridB] - jac[plateB][cathodeB] * jac[cathodeB][gridB];
+        const V nzkB = jac[plateB][plateB] * f[cathodeB] - jac[cathodeB][plateB] * f[plateB];
+        const V nzpB = jac[cathodeB][cathodeB] * f[plateB] - jac[plateB][cathodeB] * f[cathodeB];
+        const V pivot = (jac[gridB][gridB] * detA - jac[gridB][plateA] * nwpA) * detB -
+                        (jac[gridB][cathodeB] * nwkB + jac[gridB][plateB] * nwpB) * detA;
+        const V rest = (f[gridB] * detA - jac[gridB][plateA] * nzpA) * detB -
+                       (jac[gridB][cathodeB] * nzkB + jac[gridB][plateB] * nzpB) * detA;
         d[gridB] = rest / pivot;
         d[cathodeA] = zkA - wkA * d[gridB];
         d[plateA] = zpA - wpA * d[gridB];
@@ -568,12 +594,13 @@ struct Solve
                 est[n] = splat (2.0) * prev[n] - load (c.beforePrevious[n].v);
             });
 
-        int limit = c.iterationLimit, i = 0, total = 0;
+        int limit = c.iterationLimit, i = 0, total = 0, attempt = 0;
         V scale = splat (1.0);
         for (;;)
         {
             if (i > limit)
             {
+                ++attempt;
                 scale = scale * stepFactor;
                 unrolled<N> ([&] (auto n) { est[n] = prev[n]; });
                 limit = 2 * limit;
@@ -592,12 +619,12 @@ struct Solve
             eliminate();
             ++total;
             M converged = (M){-1, -1, -1, -1};
-            unrolled<N> (
-                [&] (auto n)
-                {
-                    est[n] = est[n] - scale * d[n];
-                    converged &= magnitude (d[n]) <= tolerance;
-                });
+            // The first attempt's scale is 1 (the same values without the product on the chain).
+            if (attempt == 0)
+                unrolled<N> ([&] (auto n) { est[n] = est[n] - d[n]; });
+            else
+                unrolled<N> ([&] (auto n) { est[n] = est[n] - scale * d[n]; });
+            unrolled<N> ([&] (auto n) { converged &= magnitude (d[n]) <= tolerance; });
             if (all (converged))
                 break;
             ++i;
