@@ -1,17 +1,18 @@
 #pragma once
 
 #include "dsp-library/devices/ParametricPushPullPentodeCoupledStages.h"
+#include "dsp-library/models/peavey5150II/LeadCurveView.h"
 
 #include <cmath>
 
 namespace VantorLib::LeadPowerStageBlock
 {
-// The power stage's processBlock followed by the output gain, with the current type's curves and its
-// coupling high-pass memory in locals: the same operations in the same order (bit-identical), but the
-// high-pass recursion no longer passes through the stage's memory at every sample. The stage hands
-// the high-pass out read-only; the model owns the stage and writes the memory back once. A type
-// without both curves goes to the stage's own processBlock. Flattened, so that the curves' lookups
-// stay inline wherever the block is inlined.
+// The power stage's processBlock followed by the output gain, with the current type's curves (as
+// LeadCurveView) and its coupling high-pass memory in locals: the same operations in the same order
+// (bit-identical), but the high-pass recursion no longer passes through the stage's memory at every
+// sample. The stage hands the high-pass out read-only; the model owns the stage and writes the memory
+// back once. A type without both curves goes to the stage's own processBlock. Flattened, so that the
+// curves' lookups stay inline wherever the block is inlined.
 __attribute__ ((flatten)) inline void run (ParametricPushPullPentodeCoupledStages& power, const double* in, double* out,
                                            int count, double gain) noexcept
 {
@@ -26,6 +27,7 @@ __attribute__ ((flatten)) inline void run (ParametricPushPullPentodeCoupledStage
             out[i] *= gain;
         return;
     }
+    const LeadCurveView<false> push (*pushCurve), pull (*pullCurve);
     auto& highPass = const_cast<CouplingHighPass&> (v->getCouplingFilter());
     const double off = ParametricPushPullPentodeCoupledStages::getTypeBiasOffset (t);
     const double main = power.getBiasMain(), pushBias = power.getBiasPush(), pullBias = power.getBiasPull();
@@ -36,7 +38,7 @@ __attribute__ ((flatten)) inline void run (ParametricPushPullPentodeCoupledStage
         const double x = in[i];
         const double pushDrive = main + x + pushBias + off;
         const double pullDrive = off + x * phase + main + pullBias;
-        double d = pushCurve->evaluate (pushDrive) - pullCurve->evaluate (pullDrive);
+        double d = push.evaluate (pushDrive) - pull.evaluate (pullDrive);
         if (!std::isfinite (d))
             d = previousInput;
         const double y = a * (d - previousInput + previousOutput);

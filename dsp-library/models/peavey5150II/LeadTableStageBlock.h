@@ -1,17 +1,20 @@
 #pragma once
 
 #include "dsp-library/devices/CouplingHighPass.h"
+#include "dsp-library/models/peavey5150II/LeadCurveView.h"
 #include "dsp-library/models/peavey5150II/LeadTdfiiBlock.h"
 
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace VantorLib::LeadTableStageBlock
 {
 // A tabulated stage's processSample (its transfer curve, then its coupling high-pass and output scale)
-// with the high-pass memory in locals: the same operations in the same order, so bit-identical, but
-// the recursion no longer passes through the stage's memory at every sample. The stage hands its
-// high-pass out read-only; the model owns the stage and store writes the memory back.
+// with the high-pass memory and the curve's constants (LeadCurveView) in locals: the same operations
+// in the same order, so bit-identical, but the recursion no longer passes through the stage's memory
+// at every sample. The stage hands its high-pass out read-only; the model owns the stage and store
+// writes the memory back.
 template<typename Stage>
 struct Steps
 {
@@ -36,7 +39,9 @@ struct Steps
     }
     void store() const noexcept { highPass.setState (previousInput, previousOutput, false); }
 
-    decltype (std::declval<const Stage&>().getTransferCurve()) curve;
+    LeadCurveView<std::is_same_v<std::remove_cvref_t<decltype (std::declval<const Stage&>().getTransferCurve())>,
+                                 ClampedTransferCurve>>
+        curve;
     CouplingHighPass& highPass;
     const double a, scale;
     double previousInput, previousOutput;

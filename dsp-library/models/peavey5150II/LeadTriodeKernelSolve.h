@@ -164,6 +164,8 @@ inline Iteration<T, M> iterate (const double* grid, const double* plate, const T
 struct Constants
 {
     Lanes aLL, couplingTerm, m00Base, m11Base, m22Base, q, invALL;
+    // The short chain's cofactors and determinant of A without grid current (igG = 0; see iterateShort).
+    Lanes c00, c01, c11, c22, dA;
 };
 
 inline Constants constantsOf (const State& s) noexcept
@@ -176,6 +178,12 @@ inline Constants constantsOf (const State& s) noexcept
     c.m22Base = s.gk + s.gK;
     c.q = s.gC / c.aLL;
     c.invALL = broadcast<Lanes> (1.0) / c.aLL;
+    // As iterateShort forms them with igG = +0 (a00 = m00Base, a11 = m11Base, a22 = m22Base exactly).
+    c.c00 = c.m11Base * c.m22Base;
+    c.c01 = -(s.gGP * c.m22Base);
+    c.c11 = c.m00Base * c.m22Base;
+    c.c22 = c.m00Base * c.m11Base - s.gGP * s.gGP;
+    c.dA = c.m00Base * c.c00 + s.gGP * c.c01;
     return c;
 }
 
@@ -183,17 +191,18 @@ template<typename T>
 struct LaneConstants
 {
     T aLL, couplingTerm, m00Base, m11Base, m22Base, q, invALL;
+    T c00, c01, c11, c22, dA;
 };
 
 inline LaneConstants<double> laneOf (const Constants& c, int lane) noexcept
 {
     return {c.aLL[lane], c.couplingTerm[lane], c.m00Base[lane], c.m11Base[lane], c.m22Base[lane], c.q[lane],
-            c.invALL[lane]};
+            c.invALL[lane], c.c00[lane], c.c01[lane], c.c11[lane], c.c22[lane], c.dA[lane]};
 }
 
 inline LaneConstants<Lanes> laneOf (const Constants& c) noexcept
 {
-    return {c.aLL, c.couplingTerm, c.m00Base, c.m11Base, c.m22Base, c.q, c.invALL};
+    return {c.aLL, c.couplingTerm, c.m00Base, c.m11Base, c.m22Base, c.q, c.invALL, c.c00, c.c01, c.c11, c.c22, c.dA};
 }
 
 // The same Newton step by a shorter chain from one iterate to the next. The plate current and its
@@ -207,7 +216,12 @@ inline LaneConstants<Lanes> laneOf (const Constants& c) noexcept
 // The same equations and Jacobian, so the same solution to rounding; the stopping rule is unchanged.
 // px = v[0] - v[2] and py = v[1] - v[2], carried by the caller from one iterate to the next (each
 // iteration returns their steps); p01 = p[0] - p[1] and p13 = p[1] - p[3].
-template<typename T, typename M>
+//
+// noGrid: every lane that counts has px <= 0, so no grid current (ig = i0, igG = +0); A's cofactors and
+// determinant are then the block's constants (k.c00 ...), and the terms igG brings are exact zeros:
+// the same values without their products (the one difference possible, the sign of a sum that is
+// exactly zero).
+template<typename T, typename M, bool noGrid = false>
 inline Iteration<T, M> iterateShort (const double* grid, const double* plate, const T (&v)[4], T px, T py, T p01,
                                      T p2, T p13, const T (&hist)[3], T x, T supply, T gs, T gp, T gk, T gl, T gGP,
                                      T gK, T gC, const LaneConstants<T>& k) noexcept
@@ -216,9 +230,18 @@ inline Iteration<T, M> iterateShort (const double* grid, const double* plate, co
     const T a2 = broadcast<T> (grid[0]), a1 = broadcast<T> (grid[1]), i0 = broadcast<T> (grid[2]);
     const T knee = broadcast<T> (grid[3]), slope = broadcast<T> (grid[4]), kneeCurrent = broadcast<T> (grid[5]);
     const T u = px;
-    const M below = u <= zero, above = u >= knee;
-    const T ig = select (below, i0, select (above, (u - knee) * slope + kneeCurrent, a2 * u * u + a1 * u + i0));
-    const T igG = select (below, zero, select (above, slope, broadcast<T> (2.0) * a2 * u + a1));
+    T ig, igG;
+    if constexpr (noGrid)
+    {
+        ig = i0;
+        igG = zero;
+    }
+    else
+    {
+        const M below = u <= zero, above = u >= knee;
+        ig = select (below, i0, select (above, (u - knee) * slope + kneeCurrent, a2 * u * u + a1 * u + i0));
+        igG = select (below, zero, select (above, slope, broadcast<T> (2.0) * a2 * u + a1));
+    }
 
     const T mu = broadcast<T> (plate[0]), k1 = broadcast<T> (plate[1]), vKnee = broadcast<T> (plate[2]);
     const T k0 = broadcast<T> (plate[3]), c0 = broadcast<T> (plate[4]), k2 = broadcast<T> (plate[5]);
@@ -242,15 +265,32 @@ inline Iteration<T, M> iterateShort (const double* grid, const double* plate, co
     const T f2 = (v[2] * gk + iK) - ig;
 
     // A: a00 gGP igG / gGP a11 0 / -igG 0 a22; its cofactors.
-    const T a00 = k.m00Base - igG, a11 = k.m11Base, a22 = k.m22Base + igG;
-    const T c00 = a11 * a22, c01 = -(gGP * a22), c02 = a11 * igG;
-    const T c10 = -(gGP * a22), c11 = a00 * a22 + igG * igG, c12 = -(gGP * igG);
-    const T c20 = -(igG * a11), c21 = igG * gGP, c22 = a00 * a11 - gGP * gGP;
-    const T dA = a00 * c00 + gGP * c01 + igG * c02;
-    const T y0 = c00 * f0 + c10 * f1 + c20 * f2;
-    const T y1 = c01 * f0 + c11 * f1 + c21 * f2;
-    const T y2 = c02 * f0 + c12 * f1 + c22 * f2;
-    const T z0 = c10 + c20, z1 = c11 + c21, z2 = c12 + c22;
+    T dA, y0, y1, y2, z0, z1, z2;
+    if constexpr (noGrid)
+    {
+        // c02, c12, c20 and c21 are zeros, c10 = c01.
+        dA = k.dA;
+        y0 = k.c00 * f0 + k.c01 * f1;
+        y1 = k.c01 * f0 + k.c11 * f1;
+        y2 = k.c22 * f2;
+        z0 = k.c01;
+        z1 = k.c11;
+        z2 = k.c22;
+    }
+    else
+    {
+        const T a00 = k.m00Base - igG, a11 = k.m11Base, a22 = k.m22Base + igG;
+        const T c00 = a11 * a22, c01 = -(gGP * a22), c02 = a11 * igG;
+        const T c10 = -(gGP * a22), c11 = a00 * a22 + igG * igG, c12 = -(gGP * igG);
+        const T c20 = -(igG * a11), c21 = igG * gGP, c22 = a00 * a11 - gGP * gGP;
+        dA = a00 * c00 + gGP * c01 + igG * c02;
+        y0 = c00 * f0 + c10 * f1 + c20 * f2;
+        y1 = c01 * f0 + c11 * f1 + c21 * f2;
+        y2 = c02 * f0 + c12 * f1 + c22 * f2;
+        z0 = c10 + c20;
+        z1 = c11 + c21;
+        z2 = c12 + c22;
+    }
     const T bz = fg * (z2 - z0) + fp * (z2 - z1);
     const T wb = (fg * (y2 - y0) + fp * (y2 - y1)) + fc * dA;
     const T dw2 = dA * (w * w);
@@ -299,7 +339,7 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const Constants& con
 {
     Lanes v[4];
     for (int k = 0; k < 4; ++k)
-        v[k] = broadcast<Lanes> (2.0) * s.previous[k] - s.beforePrevious[k];
+        v[k] = (s.previous[k] + s.previous[k]) - s.beforePrevious[k]; // 2 s[n-1] exactly, on an adder
     const Lanes p[4] = {s.previous[0], s.previous[1], s.previous[2], s.previous[3]};
     const Lanes in = {x[0], x[1], x[2], x[0]};
     const Mask solving = active;
@@ -309,8 +349,14 @@ __attribute__ ((always_inline)) inline Mask step (State& s, const Constants& con
     Lanes px = v[0] - v[2], py = v[1] - v[2];
     for (int iteration = 0; iteration < 100 && !none (active); ++iteration)
     {
-        const auto it = iterateIn<shortChain, Lanes, Mask> (grid, plate, v, px, py, p, s.hist, in, s.supply, s.gs,
-                                                            s.gp, s.gk, s.gl, s.gGP, s.gK, s.gC, k);
+        // The short chain without grid current where no active lane has any (the other lanes' steps
+        // are not taken).
+        const auto it =
+            shortChain && none (active & lnot (px <= Lanes{}))
+                ? iterateShort<Lanes, Mask, true> (grid, plate, v, px, py, p[0] - p[1], p[2], p[1] - p[3], s.hist, in,
+                                                   s.supply, s.gs, s.gp, s.gk, s.gl, s.gGP, s.gK, s.gC, k)
+                : iterateIn<shortChain, Lanes, Mask> (grid, plate, v, px, py, p, s.hist, in, s.supply, s.gs, s.gp,
+                                                      s.gk, s.gl, s.gGP, s.gK, s.gC, k);
         Lanes next[4];
         for (int k = 0; k < 4; ++k)
             next[k] = v[k] - it.step[k];

@@ -191,6 +191,40 @@ TEST (LeadTriodeLanes, ShortChainStaysWithinRoundingOfTheDynamicStage)
     }
 }
 
+// The vector solve takes a lane's iterations without grid current by the block's constant cofactors;
+// the single-lane path forms them at every iteration: the same bits (the drive goes in and out of grid
+// conduction and cut-off, breaks down and recovers).
+TEST (LeadTriodeLanes, ShortChainLanesEqualTheSingleLanePath)
+{
+    using Build = LeadTriodeLanes::Build;
+    for (const Build build : {Build::baseline, Build::avx, Build::avx512})
+    {
+        const double rate = 192000.0;
+        LeadTriodeLanes lanes (triodeTubeVantorIdeal, circuits, rate), single (triodeTubeVantorIdeal, circuits, rate);
+        lanes.useBuild (build);
+        for (auto* l : {&lanes, &single})
+        {
+            l->useArithmetic (LeadTriodeLanes::Arithmetic::shortChain);
+            for (int i = 0; i < 3; ++i)
+                l->setInitialState (i, rests[i]);
+        }
+        int mismatches = 0;
+        for (int n = 0; n < 100000; ++n)
+        {
+            double x[3], y[3] = {0, 0, 0};
+            for (int i = 0; i < 3; ++i)
+                x[i] = drive (i, n, rate);
+            lanes.process (7u, x, y);
+            for (int i = 0; i < 3; ++i)
+            {
+                const double expected = single.processLane (i, x[i]);
+                mismatches += (y[i] == expected || (std::isnan (y[i]) && std::isnan (expected))) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ (mismatches, 0) << "build " << (int)build;
+    }
+}
+
 // The builds run the same operations in the same order: what one machine renders, every machine does.
 TEST (LeadTriodeLanes, ShortChainBuildsAgreeBitForBit)
 {
