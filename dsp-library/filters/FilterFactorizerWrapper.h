@@ -195,27 +195,6 @@ public:
         }
     }
 
-    // For an owner that runs this stage's sections in one pass with other stages' (audio thread):
-    // takes a pending change, then, when no crossfade runs and every playing section is of order 0 to
-    // 2 with its full history, appends them to list (size grows; at most capacity in all) and returns
-    // true. Otherwise appends nothing and returns false: the stage then runs by processBlock.
-    bool takeSteadySections (Section** list, int& size, int capacity) noexcept
-    {
-        takePendingChange();
-        if (fading)
-            return false;
-        const int sets = std::max (1, currentSectionCount);
-        if (size + sets > capacity)
-            return false;
-        for (int k = 0; k < sets; ++k)
-            if (currentSections[k]->order < 0 || currentSections[k]->order > 2
-                || (currentSections[k]->order > 0 && currentSections[k]->historyOrder < 2))
-                return false;
-        for (int k = 0; k < sets; ++k)
-            list[size++] = currentSections[k];
-        return true;
-    }
-
     //==============================================================================================
     // Inspection (audio thread, or any thread while nothing processes).
 

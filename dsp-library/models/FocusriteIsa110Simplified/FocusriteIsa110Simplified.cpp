@@ -3,7 +3,6 @@
 #include "dsp-library/ModelParameterTable.h"
 #include "dsp-library/filters/ParameterTaper.h"
 
-#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -170,188 +169,53 @@ void FocusriteIsa110Simplified::designPendingPeaks() noexcept
 
 namespace
 {
-// One section of the equaliser's chain with its coefficients and history in locals: a stage's
-// section (order 0 to 2) or a peaking band (order 2 with its dry and wet parts).
-struct Lane
+// The two peaking bands one after the other per sample, each computing exactly what its own block
+// pass would, so that their recursions overlap instead of running one block after the other. (The
+// stages stay in their own passes: one pass over every section measured slower.)
+void runPeaks (VicanekFilter<double>& first, VicanekFilter<double>& second, double* data, std::int32_t count) noexcept
 {
-    int order = 0;
-    bool mixed = false;
-    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0, dry = 0.0, wet = 1.0;
-    double x1 = 0.0, x2 = 0.0, y1 = 0.0, y2 = 0.0;
-};
-
-Lane laneOf (const TBaseFilter<double>& q) noexcept
-{
-    Lane l;
-    const double* b = q.digitalNumerator.get();
-    const double* a = q.digitalDenominator.get();
-    l.order = q.order;
-    l.b0 = b[0];
-    if (q.order > 0)
-    {
-        l.b1 = b[1];
-        l.a1 = a[1];
-        l.x1 = q.inputHistory.get()[1];
-        l.x2 = q.inputHistory.get()[2];
-        l.y1 = q.outputHistory.get()[1];
-        l.y2 = q.outputHistory.get()[2];
-    }
-    if (q.order > 1)
-    {
-        l.b2 = b[2];
-        l.a2 = a[2];
-    }
-    return l;
-}
-
-Lane laneOf (const VicanekFilter<double>& f) noexcept
-{
-    Lane l;
-    l.order = 2;
-    l.mixed = true;
-    l.b0 = f.b0;
-    l.b1 = f.b1;
-    l.b2 = f.b2;
-    l.a1 = f.a1;
-    l.a2 = f.a2;
-    l.dry = static_cast<double> (1.0f - f.mix);
-    l.wet = static_cast<double> (f.mix);
-    l.x1 = f.x1;
-    l.x2 = f.x2;
-    l.y1 = f.y1;
-    l.y2 = f.y2;
-    return l;
-}
-
-// Up to four sections one after the other per sample, each computing exactly what its own block
-// pass computes (the stages' runBlock, the bands' filter), so the output is the same while their
-// recursions overlap.
-template<int S>
-void runLanes (Lane* lanes, const double* in, double* out, std::int32_t count) noexcept
-{
-    int order[S];
-    bool mixed[S];
-    double b0[S], b1[S], b2[S], a1[S], a2[S], dry[S], wet[S], x1[S], x2[S], y1[S], y2[S];
-    for (int k = 0; k < S; ++k)
-    {
-        const Lane& l = lanes[k];
-        order[k] = l.order;
-        mixed[k] = l.mixed;
-        b0[k] = l.b0;
-        b1[k] = l.b1;
-        b2[k] = l.b2;
-        a1[k] = l.a1;
-        a2[k] = l.a2;
-        dry[k] = l.dry;
-        wet[k] = l.wet;
-        x1[k] = l.x1;
-        x2[k] = l.x2;
-        y1[k] = l.y1;
-        y2[k] = l.y2;
-    }
+    const double dry1 = static_cast<double> (1.0f - first.mix), wet1 = static_cast<double> (first.mix);
+    const double dry2 = static_cast<double> (1.0f - second.mix), wet2 = static_cast<double> (second.mix);
+    const double p0 = first.b0, p1 = first.b1, p2 = first.b2, pa1 = first.a1, pa2 = first.a2;
+    const double q0 = second.b0, q1 = second.b1, q2 = second.b2, qa1 = second.a1, qa2 = second.a2;
+    double px1 = first.x1, px2 = first.x2, py1 = first.y1, py2 = first.y2;
+    double qx1 = second.x1, qx2 = second.x2, qy1 = second.y1, qy2 = second.y2;
     for (std::int32_t i = 0; i < count; ++i)
     {
-        double x = in[i];
-#pragma GCC unroll 4
-        for (int k = 0; k < S; ++k)
-        {
-            double y;
-            if (order[k] == 2)
-                y = (((b1[k] * x1[k] + b0[k] * x) + b2[k] * x2[k]) - a1[k] * y1[k]) - a2[k] * y2[k];
-            else if (order[k] == 1)
-                y = (b0[k] * x + b1[k] * x1[k]) - a1[k] * y1[k];
-            else
-            {
-                x = x * b0[k];
-                continue;
-            }
-            x2[k] = x1[k];
-            x1[k] = x;
-            y2[k] = y1[k];
-            y1[k] = y;
-            x = mixed[k] ? dry[k] * x + wet[k] * y : y;
-        }
-        out[i] = x;
+        const double x = data[i];
+        const double y = ((p1 * px1 + p0 * x) + p2 * px2) - pa1 * py1 - pa2 * py2;
+        px2 = px1;
+        px1 = x;
+        py2 = py1;
+        py1 = y;
+        const double u = dry1 * x + wet1 * y;
+        const double v = ((q1 * qx1 + q0 * u) + q2 * qx2) - qa1 * qy1 - qa2 * qy2;
+        qx2 = qx1;
+        qx1 = u;
+        qy2 = qy1;
+        qy1 = v;
+        data[i] = dry2 * u + wet2 * v;
     }
-    for (int k = 0; k < S; ++k)
-    {
-        lanes[k].x1 = x1[k];
-        lanes[k].x2 = x2[k];
-        lanes[k].y1 = y1[k];
-        lanes[k].y2 = y2[k];
-    }
-}
-
-void storeLane (const Lane& l, TBaseFilter<double>& q) noexcept
-{
-    if (q.order < 1)
-        return;
-    q.inputHistory.get()[1] = l.x1;
-    q.inputHistory.get()[2] = l.x2;
-    q.outputHistory.get()[1] = l.y1;
-    q.outputHistory.get()[2] = l.y2;
-}
-
-void storeLane (const Lane& l, VicanekFilter<double>& f) noexcept
-{
-    f.x1 = l.x1;
-    f.x2 = l.x2;
-    f.y1 = l.y1;
-    f.y2 = l.y2;
+    first.x1 = px1;
+    first.x2 = px2;
+    first.y1 = py1;
+    first.y2 = py2;
+    second.x1 = qx1;
+    second.x2 = qx2;
+    second.y1 = qy1;
+    second.y2 = qy2;
 }
 } // namespace
 
 void FocusriteIsa110Simplified::renderMono (const double* input, double* output, std::int32_t count)
 {
     designPendingPeaks();
-    // Steady stages (no crossfade): every section of the chain, the bands included, in passes of
-    // four, whatever stage each belongs to; the same output as the stages' passes one by one.
-    constexpr int capacity = HiPass::order + LoPass::order + HiShelv::order + LoShelv::order;
-    TBaseFilter<double>* sections[capacity];
-    int size = 0;
-    if (count >= 1 && hiPass.takeSteadySections (sections, size, capacity)
-        && loPass.takeSteadySections (sections, size, capacity)
-        && hiShelv.takeSteadySections (sections, size, capacity)
-        && loShelv.takeSteadySections (sections, size, capacity))
-    {
-        Lane lanes[capacity + 2];
-        for (int k = 0; k < size; ++k)
-            lanes[k] = laneOf (*sections[k]);
-        lanes[size] = laneOf (hmf);
-        lanes[size + 1] = laneOf (lmf);
-        const int total = size + 2;
-        for (int at = 0; at < total; at += 4)
-        {
-            const double* from = at == 0 ? input : output;
-            switch (std::min (4, total - at))
-            {
-            case 1:
-                runLanes<1> (lanes + at, from, output, count);
-                break;
-            case 2:
-                runLanes<2> (lanes + at, from, output, count);
-                break;
-            case 3:
-                runLanes<3> (lanes + at, from, output, count);
-                break;
-            default:
-                runLanes<4> (lanes + at, from, output, count);
-                break;
-            }
-        }
-        for (int k = 0; k < size; ++k)
-            storeLane (lanes[k], *sections[k]);
-        storeLane (lanes[size], hmf);
-        storeLane (lanes[size + 1], lmf);
-        return;
-    }
     hiPass.processBlock (input, output, count);
     loPass.processBlock (output, output, count);
     hiShelv.processBlock (output, output, count);
     loShelv.processBlock (output, output, count);
     if (count < 1)
         return;
-    hmf.processBlock (output, output, count);
-    lmf.processBlock (output, output, count);
+    runPeaks (hmf, lmf, output, count);
 }
 } // namespace VantorLib

@@ -610,9 +610,9 @@ TEST (FocusriteIsa110Simplified, StageKnobJumpsBetweenBlocksStayNearTheFixedSett
     EXPECT_LT (largest, 10.0);
 }
 
-// The chain's one pass over all sections equals each stage and band run over the block by itself,
+// The chain (its bands in one paired pass) equals each stage and band run over the block by itself,
 // in blocks of every length, at settings with every band active, and through a knob's crossfade.
-TEST (FocusriteIsa110Simplified, OnePassEqualsTheStagesAndBandsOneByOne)
+TEST (FocusriteIsa110Simplified, RenderEqualsTheStagesAndBandsOneByOne)
 {
     FocusriteIsa110Simplified fused (48000.0f), staged (48000.0f);
     using Peak = FocusriteIsa110Simplified::Peak;
