@@ -10,7 +10,9 @@ namespace
 const float unitImpulse[64] = {1.0f};
 
 // acc += a * b over n complex bins.
-void multiplyAdd (SplitComplexBuffer& acc, const SplitComplexBuffer& a, const SplitComplexBuffer& b, int n) noexcept
+// Eight bins per step where the processor has AVX: the same operations on every bin, so the same sums.
+__attribute__ ((target_clones ("avx", "default"))) void
+multiplyAdd (SplitComplexBuffer& acc, const SplitComplexBuffer& a, const SplitComplexBuffer& b, int n) noexcept
 {
     float* __restrict re = acc.real;
     float* __restrict im = acc.imag;

@@ -37,6 +37,7 @@ void OouraFFTProcessor::setSize (std::size_t n)
         return;
     release();
     size = n;
+    zeroFrom = n;
     scale = 2.0f / float (n);
     std::lock_guard<std::mutex> guard (plannerLock());
     work = fftw_alloc_real (n);
@@ -52,6 +53,7 @@ void OouraFFTProcessor::forward (const T* input) noexcept
 {
     for (std::size_t j = 0; j < size; ++j)
         work[j] = double (input[j]);
+    zeroFrom = size;
     fftw_execute (static_cast<fftw_plan> (forwardPlan));
 }
 
@@ -68,6 +70,7 @@ void OouraFFTProcessor::inverse (const T* re, const T* im, std::size_t stride, d
     }
     spectrum[2 * m] = nyquist;
     spectrum[2 * m + 1] = 0.0;
+    zeroFrom = size;
     fftw_execute (static_cast<fftw_plan> (inversePlan));
 }
 
@@ -113,23 +116,37 @@ void OouraFFTProcessor::autocorrelate (const T* input, std::size_t count, double
     count = count < size ? count : size;
     for (std::size_t j = 0; j < count; ++j)
         work[j] = double (input[j]);
-    for (std::size_t j = count; j < size; ++j)
+    // The forward plan leaves its input alone: zeros written once stay until another call uses the area.
+    for (std::size_t j = count; j < zeroFrom; ++j)
         work[j] = 0.0;
+    zeroFrom = count;
     fftw_execute (static_cast<fftw_plan> (forwardPlan));
     // As the packed layout carries them: no imaginary part at DC and Nyquist, the others negated
-    // (squared alike), and the inverse's imaginary parts -0 as the packed inverse reads them.
+    // (squared alike), and the inverse's imaginary parts -0 as the packed inverse reads them. The
+    // output's scale (a power of two) is taken here: every rounding of the inverse scales with it
+    // exactly, so the values are those of scaling afterwards.
+    const double s = 0.5 * double (scale);
     const auto square = [] (double x) { return x * x; };
-    spectrum[0] = square (spectrum[0]) + square (0.0);
+    spectrum[0] = (square (spectrum[0]) + square (0.0)) * s;
     spectrum[1] = 0.0;
     for (std::size_t k = 1; k < m; ++k)
     {
-        spectrum[2 * k] = square (spectrum[2 * k]) + square (-spectrum[2 * k + 1]);
+        spectrum[2 * k] = (square (spectrum[2 * k]) + square (-spectrum[2 * k + 1])) * s;
         spectrum[2 * k + 1] = -1.0 * 0.0;
     }
-    spectrum[2 * m] = square (spectrum[2 * m]) + square (0.0);
+    spectrum[2 * m] = (square (spectrum[2 * m]) + square (0.0)) * s;
     spectrum[2 * m + 1] = 0.0;
-    fftw_execute (static_cast<fftw_plan> (inversePlan));
-    writeTime (output);
+    auto* bins = reinterpret_cast<fftw_complex*> (spectrum);
+    // Straight into the output where its alignment lets the plan run there; else through the work area.
+    if (fftw_alignment_of (output) == fftw_alignment_of (work))
+        fftw_execute_dft_c2r (static_cast<fftw_plan> (inversePlan), bins, output);
+    else
+    {
+        fftw_execute (static_cast<fftw_plan> (inversePlan));
+        zeroFrom = size;
+        for (std::size_t j = 0; j < size; ++j)
+            output[j] = work[j];
+    }
 }
 
 template void OouraFFTProcessor::autocorrelate<float> (const float*, std::size_t, double*) noexcept;

@@ -54,6 +54,7 @@ private:
     void release() noexcept;
 
     std::size_t size = 0;
+    std::size_t zeroFrom = 0; // work[zeroFrom ..] is known to hold zeros
     double* work = nullptr;     // n samples
     double* spectrum = nullptr; // n/2 + 1 complex values, interleaved
     void* forwardPlan = nullptr;

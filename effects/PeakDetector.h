@@ -47,5 +47,28 @@ public:
         }
         envelope = state;
     }
+
+    // analyseBlock of a over ia and of b over ib (count samples each) in one loop: the same steps,
+    // the two recursions overlapping. a and b are distinct meters.
+    static void analyseBlocks (PeakDetector& a, const float* ia, PeakDetector& b, const float* ib, int count) noexcept
+    {
+        float sa = a.envelope, sb = b.envelope;
+        const float ca = a.coefficient, cb = b.coefficient;
+        for (int i = 0; i < count; ++i)
+        {
+            const float xa = std::abs (ia[i]);
+            const float xb = std::abs (ib[i]);
+            if (xa > sa)
+                sa = xa;
+            else
+                sa += (xa - sa) * ca;
+            if (xb > sb)
+                sb = xb;
+            else
+                sb += (xb - sb) * cb;
+        }
+        a.envelope = sa;
+        b.envelope = sb;
+    }
 };
 } // namespace Vantor

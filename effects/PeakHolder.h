@@ -19,7 +19,10 @@ public:
 
     void processBlock (const float* input, int count) noexcept
     {
-        float p = clearRequested.exchange (false, std::memory_order_acq_rel) ? 0.0f : peak.load (std::memory_order_relaxed);
+        // A plain load first: the locked exchange only when a clear is pending.
+        const bool cleared = clearRequested.load (std::memory_order_acquire)
+                             && clearRequested.exchange (false, std::memory_order_acq_rel);
+        float p = cleared ? 0.0f : peak.load (std::memory_order_relaxed);
         // Four running maxima: the largest of magnitudes is the same in any order, and a NaN never
         // wins (_mm_max_ps answers its second operand then), as with fmax.
         const __m128 magnitude = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));

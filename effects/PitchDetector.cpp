@@ -180,8 +180,14 @@ double PitchDetector<T>::detectPitch (const T* frame, int method, Result& result
 {
     result = {};
     const int n = frameSize, lags = n / 2;
-    double energy = 0.0;
-    for (int i = 0; i < n; ++i)
+    // Four running sums: the one-sum loop waits on every addition in turn.
+    double e[4] = {0.0, 0.0, 0.0, 0.0};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        for (int k = 0; k < 4; ++k)
+            e[k] += square (static_cast<double> (frame[i + k]));
+    double energy = (e[0] + e[1]) + (e[2] + e[3]);
+    for (; i < n; ++i)
         energy += square (static_cast<double> (frame[i]));
     if (!(energy >= smallestNormal) || !std::isfinite (energy) || lags < 3)
         return 0.0;

@@ -1046,7 +1046,9 @@ void CRVSonmoraAFAudioProcessor::processSection (float* x, float* y, int numOutp
     {
         inputHold.processBlock (x, n);
         multiply (x, inGain, n);
-        inputMeterL.analyseBlock (x, n);
+        // The input meter reads this block beside the output meter at the end (b2 is free in the
+        // single-channel front): the two followers' recursions then overlap.
+        juce::FloatVectorOperations::copy (b2, x, n);
         inputMeterR.reset();
         tuner.processMono (x, x, n);
         noiseGateL.processMono (x, x, n);
@@ -1075,7 +1077,7 @@ void CRVSonmoraAFAudioProcessor::processSection (float* x, float* y, int numOutp
         reverbStereo.processMono (x, x, n);
         equalizerL.processMono (x, x, n);
         multiply (x, outGain, n);
-        outputMeterL.analyseBlock (x, n);
+        Vantor::PeakDetector<float>::analyseBlocks (inputMeterL, b2, outputMeterL, x, n);
         outputMeterR.setValue (outputMeterL.envelope);
         float* channels[] = {x};
         checkOutput (channels, 1, n);
@@ -1104,7 +1106,7 @@ void CRVSonmoraAFAudioProcessor::processSection (float* x, float* y, int numOutp
         equalizerR.processMono (y, y, n);
         multiply (x, outGain, n);
         multiply (y, outGain, n);
-        outputMeterL.analyseBlock (x, n);
+        Vantor::PeakDetector<float>::analyseBlocks (inputMeterL, b2, outputMeterL, x, n);
         outputMeterR.analyseBlock (y, n);
         float* channels[] = {x, y};
         checkOutput (channels, 2, n);
@@ -1115,8 +1117,7 @@ void CRVSonmoraAFAudioProcessor::processSection (float* x, float* y, int numOutp
     inputHold.processBlock (x, n);
     multiply (x, inGain, n);
     multiply (y, inGain, n);
-    inputMeterL.analyseBlock (x, n);
-    inputMeterR.analyseBlock (y, n);
+    Vantor::PeakDetector<float>::analyseBlocks (inputMeterL, x, inputMeterR, y, n);
     tuner.processStereo (x, y, x, y, n);
     noiseGateL.processMono (x, x, n);
     noiseGateR.processMono (y, y, n);
@@ -1148,8 +1149,7 @@ void CRVSonmoraAFAudioProcessor::processSection (float* x, float* y, int numOutp
     equalizerR.processMono (y, y, n);
     multiply (x, outGain, n);
     multiply (y, outGain, n);
-    outputMeterL.analyseBlock (x, n);
-    outputMeterR.analyseBlock (y, n);
+    Vantor::PeakDetector<float>::analyseBlocks (outputMeterL, x, outputMeterR, y, n);
     float* channels[] = {x, y};
     checkOutput (channels, 2, n);
 }

@@ -296,16 +296,24 @@ struct VicanekFilter
     {
         const double dry = static_cast<double> (1.0f - r.mix);
         const double wet = static_cast<double> (r.mix);
+        // The state and coefficients in registers: the destination may alias the record's fields
+        // as far as the compiler knows, which would send the recursion through memory every sample.
+        const double b0 = r.b0, b1 = r.b1, b2 = r.b2, a1 = r.a1, a2 = r.a2;
+        double x1 = r.x1, x2 = r.x2, y1 = r.y1, y2 = r.y2;
         for (int i = 0; i < count; ++i)
         {
             const double x = static_cast<double> (source[i]);
-            const double y = ((r.b1 * r.x1 + r.b0 * x) + r.b2 * r.x2) - r.a1 * r.y1 - r.a2 * r.y2;
-            r.x2 = r.x1;
-            r.x1 = x;
-            r.y2 = r.y1;
-            r.y1 = y;
+            const double y = ((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
             destination[i] = static_cast<Out> (dry * x + wet * y);
         }
+        r.x1 = x1;
+        r.x2 = x2;
+        r.y1 = y1;
+        r.y2 = y2;
     }
 };
 

@@ -102,6 +102,27 @@ TEST (PeakDetector, BlockFormEqualsTheSampleSteps)
     EXPECT_GT (block.envelope, 0.0f);
 }
 
+// Two meters read in one loop take the very steps of their own block passes, each at its own rate.
+TEST (PeakDetector, PairedBlocksEqualEachMetersOwnPass)
+{
+    std::vector<float> x (700), y (700);
+    for (std::size_t i = 0; i < x.size(); ++i)
+    {
+        x[i] = std::sin (0.013f * (float)i) * (i % 61 == 0 ? 2.0f : 0.4f);
+        y[i] = std::cos (0.007f * (float)i) * (i % 89 == 0 ? -1.5f : 0.3f);
+    }
+    PeakDetector<float> a (48000.0f), b (96000.0f, 50.0f), ownA (48000.0f), ownB (96000.0f, 50.0f);
+    a.setValue (0.2f);
+    ownA.setValue (0.2f);
+    PeakDetector<float>::analyseBlocks (a, x.data(), b, y.data(), 300);
+    PeakDetector<float>::analyseBlocks (a, x.data() + 300, b, y.data() + 300, 400);
+    ownA.analyseBlock (x.data(), (int)x.size());
+    ownB.analyseBlock (y.data(), (int)y.size());
+    EXPECT_EQ (a.envelope, ownA.envelope);
+    EXPECT_EQ (b.envelope, ownB.envelope);
+    EXPECT_NE (a.envelope, b.envelope);
+}
+
 TEST (PeakDetector, StepRisesAtOnceOnAnOutsideState)
 {
     PeakDetector<float> d;

@@ -134,3 +134,38 @@ TEST (OouraFFTProcessor, AutocorrelationEqualsThePackedRoundTrip)
         EXPECT_NEAR (direct[0], std::inner_product (x.begin(), x.end(), x.begin(), 0.0), 1e-9);
     }
 }
+
+// Calls of every length in turn, with other transforms of the same object between them and into
+// outputs at every offset of alignment, each give the values of the round trip for its own input.
+TEST (OouraFFTProcessor, AutocorrelationRepeatsAfterOtherCallsAndLengths)
+{
+    constexpr std::size_t n = 256;
+    OouraFFTProcessor fft (n);
+    const auto roundTrip = [&] (const std::vector<double>& x)
+    {
+        OouraFFTProcessor fresh (n);
+        std::vector<double> packed (n + 2, 0.0);
+        std::copy (x.begin(), x.end(), packed.begin());
+        fresh.forwardTransformInPlace (packed.data());
+        for (std::size_t k = 0; k <= n / 2; ++k)
+        {
+            packed[2 * k] = packed[2 * k] * packed[2 * k] + packed[2 * k + 1] * packed[2 * k + 1];
+            packed[2 * k + 1] = 0.0;
+        }
+        fresh.inverseTransformInPlace (packed.data());
+        return std::vector<double> (packed.begin(), packed.begin() + (std::ptrdiff_t)n);
+    };
+    std::vector<double> storage (n + 3), spare (n + 2);
+    unsigned seed = 10;
+    for (std::size_t count : {std::size_t (128), std::size_t (40), std::size_t (200), std::size_t (256), std::size_t (7)})
+        for (std::size_t offset : {std::size_t (0), std::size_t (1)})
+        {
+            const auto x = noise (count, ++seed);
+            double* out = storage.data() + offset;
+            fft.autocorrelate (x.data(), count, out);
+            EXPECT_EQ (std::vector<double> (out, out + n), roundTrip (x)) << count << " " << offset;
+            // A forward transform fills the whole work area.
+            const auto full = noise (n, ++seed);
+            fft.forwardTransform (full.data(), spare.data());
+        }
+}

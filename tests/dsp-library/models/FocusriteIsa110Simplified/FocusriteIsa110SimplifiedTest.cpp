@@ -609,3 +609,60 @@ TEST (FocusriteIsa110Simplified, StageKnobJumpsBetweenBlocksStayNearTheFixedSett
     }
     EXPECT_LT (largest, 10.0);
 }
+
+// The chain (its bands in one paired pass) equals each stage and band run over the block by itself,
+// in blocks of every length, at settings with every band active, and through a knob's crossfade.
+TEST (FocusriteIsa110Simplified, RenderEqualsTheStagesAndBandsOneByOne)
+{
+    FocusriteIsa110Simplified fused (48000.0f), staged (48000.0f);
+    using Peak = FocusriteIsa110Simplified::Peak;
+    Peak hmf, lmf;
+    // Both take the same changes at once (an empty block designs the bands and takes the stages'
+    // changes); the band copies take the new design and keep their state.
+    const auto set = [&] (std::initializer_list<std::pair<int, float>> changes)
+    {
+        for (auto [index, value] : changes)
+        {
+            fused.setParameter (index, value);
+            staged.setParameter (index, value);
+        }
+        fused.renderMono (nullptr, nullptr, 0);
+        staged.renderMono (nullptr, nullptr, 0);
+        for (auto [copy, record] : {std::pair{&hmf, &staged.getHmf()}, std::pair{&lmf, &staged.getLmf()}})
+        {
+            const Peak state = *copy;
+            *copy = *record;
+            copy->x1 = state.x1;
+            copy->x2 = state.x2;
+            copy->y1 = state.y1;
+            copy->y2 = state.y2;
+        }
+    };
+    set ({{1, 0.4f}, {2, 0.6f}, {3, 0.7f}, {4, 0.3f}, {5, 0.8f}, {6, 0.2f}, {8, 0.9f}, {9, 0.3f}, {11, 0.15f}, {12, 0.7f}});
+    const auto in = noise (3089, 7);
+    std::vector<double> a (in.size()), b (in.size());
+    int at = 0, block = 0;
+    bool faded = false;
+    for (int length : {256, 1, 100, 3, 512, 256, 700, 256, 5, 1000})
+    {
+        if (block++ == 7)
+            set ({{4, 0.9f}}); // a shelf's crossfade of 10 ms, ending inside the last block
+        fused.renderMono (in.data() + at, a.data() + at, length);
+        faded = faded || fused.getHiShelv().isFading();
+        staged.getHiPass().processBlock (in.data() + at, b.data() + at, length);
+        staged.getLoPass().processBlock (b.data() + at, b.data() + at, length);
+        staged.getHiShelv().processBlock (b.data() + at, b.data() + at, length);
+        staged.getLoShelv().processBlock (b.data() + at, b.data() + at, length);
+        hmf.processBlock (b.data() + at, b.data() + at, length);
+        lmf.processBlock (b.data() + at, b.data() + at, length);
+        at += length;
+    }
+    ASSERT_EQ (at, (int)in.size());
+    EXPECT_EQ (a, b);
+    EXPECT_TRUE (faded);
+    EXPECT_FALSE (fused.getHiShelv().isFading());
+    double energy = 0.0;
+    for (double y : a)
+        energy += y * y;
+    EXPECT_GT (energy, 1.0);
+}
