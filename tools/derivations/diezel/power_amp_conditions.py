@@ -1,0 +1,105 @@
+"""What the power-amplifier reference's high-frequency figures demand of a network (see POWER_AMP.md).
+
+    python3 power_amp_conditions.py
+
+For any network in which the master pot only divides the source into its wiper W (upper leg Ru =
+rs + 120 k + (1 - t) 1 M, lower leg Rl = t 1 M), H = Gu T(s) / (Gu + Gl + Yin(s)), with T the
+wiper-to-output transfer and Yin the wiper's load. The reference's H(inf) = +0.00278 is non-zero,
+so Yin(inf) is finite: the wiper's capacitances (a triode's grid-plate and grid-cathode ones) lead
+to nodes with no capacitance to ground, a floating cluster {grid, plate, cathode} that moves as one
+at high frequency. With the first plate as the output, T(inf) = 1 and H(inf) = Gu / (Gu + Gl + Yc)
+with Yc the cluster's conductance to the rest. The script prints Yc at infinity and on the
+1e9..1e11 rad/s plateau, the cathode admittance the right-half-plane zero asks of the model's
+triode (gm 1.6 mS, rp 62.5 k, 2.4 pF, 2.3 pF), the cluster's own fast pole for those values, and
+checks the H(inf) relation on derive.py's fitted network. Needs numpy and scipy (tools/packages.txt).
+"""
+import numpy as np
+import scipy.optimize
+
+import derive
+import fit_power_amp
+import search
+
+GM, RP, CGP, CGK = 1.6e-3, 62500.0, 2.4e-12, 2.3e-12
+
+
+def reference(s):
+    return np.polyval(search.PA_NUM[::-1], s) / np.polyval(search.PA_DEN[::-1], s)
+
+
+def wiper_conductances():
+    t = search.audio(0.5)
+    gu = 1 / ((1 - t) * 1e6 + 121000)
+    return gu, gu + 1 / (t * 1e6)
+
+
+BOUND = 2.633e-4  # S: the reference's cluster conductance at 1e10..3e10 rad/s on the real axis
+
+
+def cathode_load(s0, gm, cgp):
+    """The cathode admittance that puts the plate's zero at s0 (plate at 0 V, cathode following by k)."""
+    kappa = (gm - s0 * cgp) / (gm + 1 / RP)
+    return s0 * (cgp + CGK * (1 - kappa)) / kappa
+
+
+def cluster(rl1, yk):
+    """The wiper's triode alone: the divider into its grid, its plate load rl1 (the output), a
+    resistive cathode load 1 / yk."""
+    t = search.audio(0.5)
+    n = fit_power_amp.NumericNetwork()
+    n.R("in", "W", (1 - t) * 1e6 + 121000).R("W", "0", t * 1e6)
+    n.C("W", "P1", CGP).C("W", "K", CGK)
+    n.VCCS("P1", "K", "W", "K", GM).R("P1", "K", RP).R("P1", "0", rl1).R("K", "0", 1 / yk)
+    return n
+
+
+def main():
+    poles = np.sort(np.roots(search.PA_DEN[::-1]).real)
+    zeros = np.sort(np.roots(search.PA_NUM[::-1]).real)
+    print("reference poles (rad/s):", " ".join("%.4g" % p for p in poles))
+    print("reference zeros (rad/s):", " ".join("%.4g" % z for z in zeros))
+    h_inf = search.PA_NUM[-1] / search.PA_DEN[-1]
+    gu, gsum = wiper_conductances()
+    y_inf = gu / h_inf - gsum
+    print("H(inf) = %+.6g; with the first plate as output the cluster's conductance Yc(inf) = %.4g S (%.4g ohm)"
+          % (h_inf, y_inf, 1 / y_inf))
+    for w in (1e8, 1e9, 1e10, 1e11, 1e12, 1e13):
+        h = reference(1j * w)
+        print("  |H(j %.0e)| = %.5g   Gu/|H| - Gsum = %.4g S" % (w, abs(h), gu / abs(h) - gsum))
+    plateau = gu / abs(reference(1e10j)) - gsum
+    print("plateau 1e9..1e11: Yc = %.4g S; a further %.4g S joins only around 1e12 rad/s: a series path of"
+          " %.3g ohm and %.3g F, or a %.3g ohm node holding 1 pF" % (plateau, y_inf - plateau, 1 / (y_inf - plateau),
+                                                                        1 / (1e12 / (y_inf - plateau)), 1 / (1e12 * 1e-12)))
+    # The right-half-plane zero: with the plate at 0 V, s0 Cgp vW = gm (vW - vK) - vK / rp; at the cathode
+    # s0 Cgp + s0 Cgk (1 - k) = k Yk(s0), k = vK / vW.
+    s0 = zeros[-1]
+    kappa = (GM - s0 * CGP) / (GM + 1 / RP)
+    yk = cathode_load(s0, GM, CGP)
+    print("zero %.5g rad/s with the model's triode: cathode follows by %.4f, its load Yk(s0) = %.4g S (%.4g ohm);"
+          " gm / Cgp alone would be %.4g" % (s0, kappa, yk, 1 / yk, GM / CGP))
+    print("  as a grounded-grid second triode alone: its plate resistance %.4g ohm" % ((GM * RP + 1) / yk - RP))
+    rl1 = 1 / (y_inf - yk)
+    print("  then H(inf) leaves %.4g S (%.4g ohm) for the first plate's load" % (y_inf - yk, rl1))
+    n = cluster(rl1, yk)
+    print("  that triode alone: poles", " ".join("%.4g" % p for p in np.sort(n.poles().real)),
+          "(the reference has none between 6.25e6 and 8.5e11)")
+    for w in (1e6, 1e7, 1e8, 1e9):
+        print("    |H(j %.0e)| %.5g, reference %.5g" % (w, abs(n.solve(np.array([1j * w]), "P1")[0]), abs(reference(1j * w))))
+    # On the positive real axis an RC admittance only grows, and so does a grounded-grid triode's
+    # cathode admittance (mu + 1) / (rp + Z(s)) over an RC plate load: Yc(s) >= Yk(s0) for s >= s0.
+    for sigma in (1e10, 3e10):
+        print("  real axis: Yc(%.0e) from the reference %.4g S against Yk(s0) %.4g S"
+              % (sigma, gu / reference(sigma) - gsum, yk))
+    print("  the bound holds only with gm >= %.3g S (Cgp, Cgk, rp as above) or Cgp <= %.3g F (gm, Cgk, rp as above)"
+          % (scipy.optimize.brentq(lambda g: cathode_load(s0, g, CGP) - BOUND, 3e-4, 1),
+             scipy.optimize.brentq(lambda c: cathode_load(s0, GM, c) - BOUND, 1e-13, CGP, xtol=1e-18)))
+    fitted = fit_power_amp.network(derive.POWER_AMP, [0.5] * 3)
+    h_fit = fitted.solve(np.array([1e16j]), "P1")[0].real
+    gm, rl2 = derive.POWER_AMP["gm"], derive.POWER_AMP["RL2"]
+    predicted = gu / (gsum + (gm * RP + 1) / (RP + rl2) + 1 / ((1 - search.linear(0.5)) * 22000 + 680)
+                      + 1 / derive.POWER_AMP["RL1"] + 1 / derive.POWER_AMP["Rg1"])
+    print("check on derive.py's fitted network: H(inf) %.6g, from its cluster conductance %.6g" % (h_fit, predicted))
+
+
+if __name__ == "__main__":
+    main()
