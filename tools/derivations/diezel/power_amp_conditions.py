@@ -11,7 +11,9 @@ at high frequency. With the first plate as the output, T(inf) = 1 and H(inf) = G
 with Yc the cluster's conductance to the rest. The script prints Yc at infinity and on the
 1e9..1e11 rad/s plateau, the cathode admittance the right-half-plane zero asks of the model's
 triode (gm 1.6 mS, rp 62.5 k, 2.4 pF, 2.3 pF), the cluster's own fast pole for those values, and
-checks the H(inf) relation on derive.py's fitted network. Needs numpy and scipy (tools/packages.txt).
+checks the H(inf) relation on derive.py's fitted network; and reads the first model's printed
+lead power-amplifier polynomials for the same template's wiper capacitance and resonant branch.
+Needs numpy and scipy (tools/packages.txt).
 """
 import numpy as np
 import scipy.optimize
@@ -53,7 +55,43 @@ def cluster(rl1, yk):
     return n
 
 
+# The first model's lead power-amplifier filter, as printed: numerator a + b h, denominator parts
+# P + Q h (times r + f) and R + S h (times r f), ascending powers of s.
+LEAD = {
+    "a": [2.63816036902903e35, 8.803834924457852e30, 3.339943299106155e29, 1.114565489236992e25,
+          4.085624489812031e18, -154444062796.132],
+    "b": [2.641924121125124e31, 8.503688700572278e29, 5.98801128638261e25, 7.460336207623507e22,
+          27660109751076970, -1055346741.118761, -0.3619782721784335],
+    "P": [9.791972183287735e33, 4.249507665957262e29, 1.240015804103647e28, 5.379929947105233e23,
+          4.457911354651825e18, 6740437626042.642],
+    "Q": [4.577891735699408e30, 3.171541336936512e28, 7.094017651402232e24, 2.972403117664474e21,
+          29835861015270670, 46048461785.66184, 15.44440627961318],
+    "R": [5.595098472262002e27, 8.915994918809614e23, 7.107290896137709e21, 1.128784029869117e18,
+          30252639986870.95, 24146605.1404032, 15.80638455179162],
+    "S": [5.941804735580315e23, 1.811548863380431e22, 3.585304842090598e18, 1755841744119709,
+          200432045589.733, 162643.2714044002, 0.1079916288342458, 3.619782721784334e-11],
+}
+
+
+def first_model_template():
+    """The wiper's capacitance at infinity, and the series-resonant branch across the presence
+    resistance: with h shorted every part shares s^2 LC + 1, and the h^1 part over the h^0 part's
+    derivative at the resonance is 1 / (2 L) for all three pairs."""
+    print("first model, lead: wiper capacitance at infinity %.6g F, wiper-to-output gain there %.6g"
+          % (LEAD["S"][7] / LEAD["Q"][6], -LEAD["b"][6] / LEAD["Q"][6]))  # its denominator is printed negated
+    w0 = max(abs(r.imag) for r in np.roots(LEAD["P"][::-1]))
+    ratios = []
+    for low, high in (("a", "b"), ("P", "Q"), ("R", "S")):
+        derivative = np.polyder(np.array(LEAD[low][::-1]))
+        ratios.append(np.polyval(LEAD[high][::-1], 1j * w0) / np.polyval(derivative, 1j * w0))
+    L = 1 / (2 * ratios[0].real)
+    print("  undamped pair with h shorted at %.7g rad/s; h^1 / (h^0)' there: %s" % (
+        w0, ", ".join("%.12g%+.1ej" % (r.real, r.imag) for r in ratios)))
+    print("  so L = %.8g H and C = %.8g F in series across the presence resistance" % (L, 1 / (w0 * w0 * L)))
+
+
 def main():
+    first_model_template()
     poles = np.sort(np.roots(search.PA_DEN[::-1]).real)
     zeros = np.sort(np.roots(search.PA_NUM[::-1]).real)
     print("reference poles (rad/s):", " ".join("%.4g" % p for p in poles))
@@ -67,9 +105,9 @@ def main():
         h = reference(1j * w)
         print("  |H(j %.0e)| = %.5g   Gu/|H| - Gsum = %.4g S" % (w, abs(h), gu / abs(h) - gsum))
     plateau = gu / abs(reference(1e10j)) - gsum
+    step = y_inf - plateau
     print("plateau 1e9..1e11: Yc = %.4g S; a further %.4g S joins only around 1e12 rad/s: a series path of"
-          " %.3g ohm and %.3g F, or a %.3g ohm node holding 1 pF" % (plateau, y_inf - plateau, 1 / (y_inf - plateau),
-                                                                        1 / (1e12 / (y_inf - plateau)), 1 / (1e12 * 1e-12)))
+          " %.3g ohm and %.3g F, or a 1 ohm node holding 1 pF" % (plateau, step, 1 / step, step / 1e12))
     # The right-half-plane zero: with the plate at 0 V, s0 Cgp vW = gm (vW - vK) - vK / rp; at the cathode
     # s0 Cgp + s0 Cgk (1 - k) = k Yk(s0), k = vK / vW.
     s0 = zeros[-1]
@@ -84,7 +122,8 @@ def main():
     print("  that triode alone: poles", " ".join("%.4g" % p for p in np.sort(n.poles().real)),
           "(the reference has none between 6.25e6 and 8.5e11)")
     for w in (1e6, 1e7, 1e8, 1e9):
-        print("    |H(j %.0e)| %.5g, reference %.5g" % (w, abs(n.solve(np.array([1j * w]), "P1")[0]), abs(reference(1j * w))))
+        got = abs(n.solve(np.array([1j * w]), "P1")[0])
+        print("    |H(j %.0e)| %.5g, reference %.5g" % (w, got, abs(reference(1j * w))))
     # On the positive real axis an RC admittance only grows, and so does a grounded-grid triode's
     # cathode admittance (mu + 1) / (rp + Z(s)) over an RC plate load: Yc(s) >= Yk(s0) for s >= s0.
     for sigma in (1e10, 3e10):
