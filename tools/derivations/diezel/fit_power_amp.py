@@ -1,18 +1,20 @@
 """The fitted parts of derive.py's power-amplifier filter.
 
-    python3 fit_power_amp.py [restarts [seed [Rg1g,Rg2g]]]
+    python3 fit_power_amp.py [restarts [seed]]
 
 The network is derive.py's `power_amp_network`, solved numerically here (the same parts through a
-small nodal solver with transconductances). Its free values (the triodes' transconductance and
-plate loads, the bias and tail resistances, the second grid's bypass, the power stage's gain and
-its secondary's resistance and capacitance, the feedback resistor, the deep and presence
-capacitors) are fitted in log space (Levenberg-Marquardt from the committed values and random
-restarts around them) to the reference response at all knobs 0.5 (1 mrad/s .. 3 Mrad/s, magnitude
-and phase) and, weighted ten times, to every listed magnitude with one knob moved, with a penalty
-when any pole over a grid of knob settings decays slower than 2 rad/s (a feedback network of free
-parts easily turns unstable between the listed settings). Prints the values to copy into
-derive.py's POWER_AMP and each row's errors. The optional third argument moves grid leaks to
-ground (a variant that fitted worse).
+small nodal solver with transconductances; the deep branch's inductance is a gyrator there too).
+Its free values (the triodes' transconductance and plate loads, the bias and tail resistances,
+the grid leaks, the second grid's bypass, the power stage's gain and its secondary's resistance
+and capacitance, the feedback resistor, the presence capacitor, the deep branch's inductance and
+capacitance) are fitted in log space (Levenberg-Marquardt from the committed values and random
+restarts around them) to the reference response at all knobs 0.5 (0.1 rad/s .. 1e13 rad/s,
+magnitude and phase) and, weighted ten times, to every listed magnitude with one knob moved, with
+a penalty when any pole over a grid of knob settings decays slower than 2 rad/s (a feedback
+network of free parts easily turns unstable between the listed settings). The committed values
+came from starts at the Uberschall filters' 0.422 H branch (POWER_AMP.md). Prints the values to
+copy into derive.py's POWER_AMP, each row's errors and the slowest pole over a 41 x 41 x 6 knob
+grid (committed values: -1.87 rad/s).
 Needs numpy and scipy (tools/packages.txt).
 """
 import sys
@@ -24,7 +26,7 @@ from scipy.optimize import least_squares
 import derive
 import search
 
-GRID = 1j * np.concatenate([[1e-3] * 4, [1e-2, 0.1], np.logspace(0, 6.5, 60)])
+GRID = 1j * np.logspace(-1, 13, 90)
 TABLE_S = 2j * np.pi * np.array(search.F_TABLE)
 
 
@@ -131,13 +133,6 @@ def main():
         out.append([min(1e6, max(0.0, largest_real_part(P) + SLOWEST))])
         return np.concatenate(out)
 
-    if len(sys.argv) > 3:
-        start = dict(derive.POWER_AMP)
-        for key in sys.argv[3].split(","):  # e.g. Rg1g: the first grid leak to ground, not the tail
-            start[key] = start.pop(key[:-1])
-        derive.POWER_AMP.clear()
-        derive.POWER_AMP.update(start)
-        names = list(start)
     x0 = np.log([derive.POWER_AMP[n] for n in names])
     size = len(fitted(x0))
     rng = np.random.default_rng(int(sys.argv[2]) if len(sys.argv) > 2 else 1)
@@ -157,6 +152,8 @@ def main():
     for key, values in search.PA_TABLE.items():
         h = np.abs(response(P, knobs_of(key), TABLE_S))
         print("  %-3s" % (key or "0.5"), " ".join("%+.3f%%" % (100 * (g / v - 1)) for g, v in zip(h, values)))
+    grid = [(m, d, p) for m in np.linspace(0, 1, 41) for d in np.linspace(0, 1, 41) for p in np.linspace(0, 1, 6)]
+    print("slowest pole over a 41 x 41 x 6 knob grid: %.4g rad/s" % max(np.max(network(P, k).poles().real) for k in grid))
 
 
 if __name__ == "__main__":

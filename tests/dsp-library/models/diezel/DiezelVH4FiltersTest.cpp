@@ -234,12 +234,13 @@ TEST (DiezelVH4Filters, ToneStackListedMagnitudes)
     }
 }
 
-// The phase inverter, power stage and feedback network of the derivation: a fit, so every listed
-// magnitude within its margin, and the gain at DC near the printed -2.162.
+// The phase inverter, power stage, feedback network and deep branch of the derivation: a fit, so
+// every listed magnitude within its margin (the fit reaches 0.75 %), and the gain at DC near the
+// printed -2.162.
 TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
 {
     DiezelVH4LinearizedPowerAmp f (1000.0, rate);
-    EXPECT_NEAR (f.analogNumerator[0] / f.analogDenominator[0], -2.162, 0.09);
+    EXPECT_NEAR (f.analogNumerator[0] / f.analogDenominator[0], -2.162, 0.011);
     const std::vector<StackRow> rows = {
         {-1, 0.5f, {2.543, 2.551, 2.553, 2.548, 2.509, 2.281}},
         {0, 0.0f, {0.08661, 0.08689, 0.08697, 0.08688, 0.0862, 0.08379}},
@@ -249,7 +250,7 @@ TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
         {2, 0.0f, {2.456, 2.457, 2.457, 2.452, 2.411, 2.188}},
         {2, 1.0f, {2.851, 3.178, 3.381, 3.406, 3.369, 3.015}},
     };
-    EXPECT_LT (worstLogError (f, rows, 3), 0.034);
+    EXPECT_LT (worstLogError (f, rows, 3), 0.008);
 }
 
 // A feedback network can turn unstable between the listed settings: the wrapped filter's impulse
