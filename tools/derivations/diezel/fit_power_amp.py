@@ -14,7 +14,9 @@ a penalty when any pole over a grid of knob settings decays slower than 2 rad/s 
 network of free parts easily turns unstable between the listed settings). The committed values
 came from starts at the Uberschall filters' 0.422 H branch (POWER_AMP.md). Prints the values to
 copy into derive.py's POWER_AMP, each row's errors and the slowest pole over a 41 x 41 x 6 knob
-grid (committed values: -1.87 rad/s).
+grid. The committed set (rows within 0.50 %, the response at 0.5 within 0.44 %, slowest pole
+-17.5 rad/s over that grid) came from restarts with master 0, 0.5 and 1 only in the stability
+grid and the inductance from 0.422 H.
 Needs numpy and scipy (tools/packages.txt).
 """
 import sys
