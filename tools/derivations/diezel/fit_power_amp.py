@@ -16,7 +16,7 @@ came from starts at the Uberschall filters' 0.422 H branch (POWER_AMP.md). Print
 copy into derive.py's POWER_AMP, each row's errors and the slowest pole over a 41 x 41 x 6 knob
 grid. The committed set (rows within 0.50 %, the response at 0.5 within 0.44 %, slowest pole
 -17.5 rad/s over that grid) came from restarts with master 0, 0.5 and 1 only in the stability
-grid and the inductance from 0.422 H.
+grid (a trust-region run of the same residual), the inductance started at 0.422 H.
 Needs numpy and scipy (tools/packages.txt).
 """
 import sys

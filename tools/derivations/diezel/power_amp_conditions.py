@@ -132,13 +132,18 @@ def main():
     print("  the bound holds only with gm >= %.3g S (Cgp, Cgk, rp as above) or Cgp <= %.3g F (gm, Cgk, rp as above)"
           % (scipy.optimize.brentq(lambda g: cathode_load(s0, g, CGP) - BOUND, 3e-4, 1),
              scipy.optimize.brentq(lambda c: cathode_load(s0, GM, c) - BOUND, 1e-13, CGP, xtol=1e-18)))
+    # The relation on the committed network: its H(inf), and the same from its wiper driven alone
+    # (through a milliohm) for T(inf) and Yin(inf).
     fitted = fit_power_amp.network(derive.POWER_AMP, [0.5] * 3)
     h_fit = fitted.solve(np.array([1e16j]), "P1")[0].real
-    gm, rl2 = derive.POWER_AMP["gm"], derive.POWER_AMP["RL2"]
-    predicted = gu / (gsum + (gm * RP + 1) / (RP + rl2) + 1 / ((1 - search.linear(0.5)) * 22000 + 680)
-                      + 1 / derive.POWER_AMP["RL1"] + 1 / derive.POWER_AMP["Rg1"])
-    print("check on derive.py's fitted network: H(inf) %.6g, from its cluster conductance %.6g" % (h_fit, predicted))
-
+    t = search.audio(0.5)
+    driven = derive.power_amp_network(fit_power_amp.NumericNetwork(), derive.POWER_AMP, 0.0005, 0.0005, 1e18,
+                                      (1 - t) * 22000, (1 - search.linear(0.5)) * 22000 + 680)
+    w = driven.solve(np.array([1e16j]), "W")[0].real
+    t_inf = driven.solve(np.array([1e16j]), "P1")[0].real / w
+    y_fit = (1 - w) / 0.001 / w
+    print("check on derive.py's network: H(inf) %.6g; T(inf) %.6g, Yin(inf) %.4g S give %.6g"
+          % (h_fit, t_inf, y_fit, gu * t_inf / (gsum + y_fit)))
 
 if __name__ == "__main__":
     main()
