@@ -11,10 +11,9 @@ load; only that load is fitted. Its coefficients match the references of both ch
 common factor, to 4e-5 (checked below). The power-amplifier filter is a phase inverter, a
 power stage and a feedback network with the deep pot damping a series-resonant branch at the
 feedback node (POWER_AMP.md); its transconductances, loads, feedback parts, capacitors and the
-branch are fitted to the references (fit_power_amp.py), which it meets within 0.5 % (the listed
-magnitudes, and the response at all knobs 0.5 from 0.1 rad/s to 1e13 rad/s; checked below, and in
-the filter tests), stable at every knob setting; its coefficients are not the references' (a
-near pole-zero pair sits at 42 rad/s where the reference has one at 6.25e6 rad/s).
+branch are fitted to the references (fit_power_amp.py): its coefficients equal the reference's
+up to one common factor within 3e-4, every listed magnitude within 0.043 % (the figures'
+rounding), stable at every knob setting (checked below, and in the filter tests).
 """
 import os
 import sys
@@ -64,31 +63,32 @@ def tonestack():
 
 
 # The power-amplifier filter's fitted parts (fit_power_amp.py): ohms, farads, siemens, henries.
-POWER_AMP = {"gm": 0.000729939, "RL1": 127988, "RL2": 86364.9, "Rk": 39.5012, "Rt": 152579, "Cg2": 2.08038e-24,
-             "G": 7.66312e-08, "Ro": 107.82, "Co": 0.000222027, "Rg1": 1.66904e+06, "Rg2": 3.24186e+11,
-             "Cp": 1.06823e-06, "Rf": 3593.52, "Ld": 0.466038, "Cdp": 2.36964e-06}
+POWER_AMP = {"gm": 0.000618523, "RL1": 222573, "RL2": 33582.1, "Rk": 2.96958, "Rt": 215245, "Cg2": 5.1086e-25,
+             "G": 9.98566e-06, "Ro": 1020.08, "Co": 1.70261e-10, "Rg1": 1.73586e+06, "Rg2": 1.20067e+12,
+             "Cp": 1e-06, "Rf": 3068.46, "Ld": 0.5, "Cdp": 2.2e-06}
 POWER_AMP_OUTPUT = "P1"
 
 
 def power_amp_network(n, P, rs, mu, ml, deep, presence):
     """The master divider (its upper leg with the series resistance and the source) into the phase
     inverter, a long-tailed pair whose first plate is the filter's output. Each triode is a
-    transconductance (fitted: 0.73 mS; 1.6 mS fits worse) with 62.5 kΩ plate resistance into its
+    transconductance (fitted: 0.62 mS; 1.6 mS fits worse) with 62.5 kΩ plate resistance into its
     plate load; the first has its 2.4 pF grid-to-plate capacitance and no grid-to-cathode one (as
     the other derivations' triode; with 2.3 pF there the reference's right-half-plane zero and its
     response above 1e9 rad/s cannot both hold, POWER_AMP.md), its grid leak returns to the tail's
-    foot, the second grid sits on its bypass capacitor. The presence pot with its capacitor bypasses the cathodes. The power stage
-    and transformer are one transconductance from the plates' difference into the secondary's
-    resistance and capacitance; the feedback resistor returns from the secondary into the tail's
+    foot, as does the second grid's, with its bypass capacitor to ground. The presence pot with its
+    capacitor bypasses the cathodes. The power stage and transformer are one transconductance from
+    the plates' difference into the secondary's resistance and capacitance; the feedback resistor returns from the secondary into the tail's
     foot, and the deep pot damps a series-resonant branch (inductance and capacitance) from there
     to ground, the branch the first model's printed power-amplifier polynomials hold across their
     presence resistance (POWER_AMP.md): deep 1 leaves the branch undamped and lifts 100 Hz by 46 %.
     The inductance is a gyrator (two 1 S transconductances around a capacitance of Ld farads) so
-    the nodal tooling needs only resistances, capacitances and transconductances. The fit switches
-    the power stage practically off (G 7.7e-8 S) and leaves the second grid on the tail's foot
-    without its bypass (2e-24 F with 3.2e11 ohm: a 0.7 ps time constant, which stands in for the
-    reference's pole at 8.5e11 rad/s): what plays is the first triode with its cathode network (the
-    second triode as a load, the tail, the presence branch, an RC to ground and the deep branch).
+    the nodal tooling needs only resistances, capacitances and transconductances. The branch and
+    the presence capacitor are standard values (0.5 H, 2.2 µF, 1 µF: a fit with them free landed
+    within 5e-4 of them); the rest is fitted to the reference's poles, zeros, DC gain and listed
+    magnitudes. The fit leaves the power stage weak (1e-5 S into 1020 Ω, whose 170 pF makes the
+    reference's near pair at 6.25e6 rad/s) and the second grid on the tail's foot without its
+    bypass (5e-25 F with 1.2e12 Ω, a 0.6 ps time constant for the reference's 8.5e11 rad/s pole).
     n is a nodal.Network (or fit_power_amp's numeric one)."""
     n.R("in", "A", rs).R("A", "W", mu).R("W", "0", ml)
     n.R("W", "T", P["Rg1"]).C("W", "P1", 2.4e-12)
@@ -145,8 +145,9 @@ POWER_AMP_TABLE = {
     "d1": [3.432, 3.723, 3.63, 2.845, 2.451, 2.248], "p0": [2.456, 2.457, 2.457, 2.452, 2.411, 2.188],
     "p1": [2.851, 3.178, 3.381, 3.406, 3.369, 3.015],
 }
-POWER_AMP_WORST = 0.006  # log error over the table (the fit reaches 0.0050)
-POWER_AMP_RESPONSE = 0.005  # log error and phase of the response at all knobs 0.5 (0.0044, 0.0030)
+POWER_AMP_WORST = 0.0005  # log error over the table (the fit reaches 0.00043, the figures' rounding)
+POWER_AMP_RESPONSE = 0.0003  # log error and phase of the response at all knobs 0.5 (0.00021, 0.00007)
+POWER_AMP_COEFFICIENTS = 0.0005  # coefficients against the reference's, scaled to den[0] (the fit: 3e-4)
 POWER_AMP_DC = -2.162
 POWER_AMP_DEN = [-2.202710663e+35, -1.312620364e+34, -1.375800305e+32, -4.257570932e+27, -2.117766211e+22,
                  -3.281530922e+15, -3857.990019]
@@ -171,6 +172,9 @@ def check_power_amp(pa):
             worst = max(worst, abs(float(sp.log(abs(h) / want))))
         if not key:
             assert abs(c[order + 1] / c[0] / POWER_AMP_DC - 1) <= 0.002, c[order + 1] / c[0]
+            k = POWER_AMP_DEN[0] / c[0]
+            for got, want in zip(c, POWER_AMP_DEN + POWER_AMP_NUM):
+                assert abs(got * k / want - 1) <= POWER_AMP_COEFFICIENTS, (got * k, want)
             for w in [10 ** (k / 8) for k in range(-8, 105)]:
                 h = sum(c[order + 1 + k] * (1j * w) ** k for k in range(order + 1)) / sum(
                     c[k] * (1j * w) ** k for k in range(order + 1))
