@@ -78,11 +78,11 @@ def power_amp_network(n, P, rs, mu, ml, deep, presence):
     response above 1e9 rad/s cannot both hold, POWER_AMP.md), its grid leak returns to the tail's
     foot, as does the second grid's, with its bypass capacitor to ground. The presence pot with its
     capacitor bypasses the cathodes. The power stage and transformer are one transconductance from
-    the plates' difference into the secondary's resistance and capacitance; the feedback resistor returns from the secondary into the tail's
-    foot, and the deep pot damps a series-resonant branch (inductance and capacitance) from there
-    to ground, the branch the first model's printed power-amplifier polynomials hold across their
-    presence resistance (POWER_AMP.md): deep 1 leaves the branch undamped and lifts 100 Hz by 46 %.
-    The inductance is a gyrator (two 1 S transconductances around a capacitance of Ld farads) so
+    the plates' difference into the secondary's resistance and capacitance; the feedback resistor
+    returns from the secondary into the tail's foot, and the deep pot damps a series-resonant branch
+    (inductance and capacitance) from there to ground, the branch the first model's printed
+    power-amplifier polynomials hold across their presence resistance (POWER_AMP.md): deep 1 leaves
+    the branch undamped and lifts 100 Hz by 46 %. The inductance is a gyrator (two 1 S transconductances around a capacitance of Ld farads) so
     the nodal tooling needs only resistances, capacitances and transconductances. The branch and
     the presence capacitor are standard values (0.5 H, 2.2 µF, 1 µF: a fit with them free landed
     within 5e-4 of them); the rest is fitted to the reference's poles, zeros, DC gain and listed
