@@ -82,8 +82,9 @@ def power_amp_network(n, P, rs, mu, ml, deep, presence):
     returns from the secondary into the tail's foot, and the deep pot damps a series-resonant branch
     (inductance and capacitance) from there to ground, the branch the first model's printed
     power-amplifier polynomials hold across their presence resistance (POWER_AMP.md): deep 1 leaves
-    the branch undamped and lifts 100 Hz by 46 %. The inductance is a gyrator (two 1 S transconductances around a capacitance of Ld farads) so
-    the nodal tooling needs only resistances, capacitances and transconductances. The branch and
+    the branch undamped and lifts 100 Hz by 46 %. The inductance is a gyrator (two 1 S
+    transconductances around a capacitance of Ld farads) so the nodal tooling needs only
+    resistances, capacitances and transconductances. The branch and
     the presence capacitor are standard values (0.5 H, 2.2 µF, 1 µF: a fit with them free landed
     within 5e-4 of them); the rest is fitted to the reference's poles, zeros, DC gain and listed
     magnitudes. The fit leaves the power stage weak (1e-5 S into 1020 Ω, whose 170 pF makes the
