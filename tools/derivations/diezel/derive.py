@@ -9,10 +9,11 @@ factor.py): the numerator's notch pair fixes the three-capacitor stack's parts, 
 and the sub-hertz poles the grid-return node in front of it, the zero near 1 MHz the next grid's
 load; only that load is fitted. Its coefficients match the references of both channels, up to one
 common factor, to 4e-5 (checked below). The power-amplifier filter is a phase inverter, a
-power stage and a feedback network with the deep pot in the feedback path (what its rows need: the
-deep pot's port sees the loop, fit_power_amp.py); its transconductances, loads, feedback parts and
-capacitors are fitted to the references, which it meets within a few percent (checked below, and
-in the filter tests), stable at every knob setting; its coefficients are not the references'.
+power stage and a feedback network with the deep pot damping a series-resonant branch at the
+feedback node (POWER_AMP.md); its transconductances, loads, feedback parts, capacitors and the
+branch are fitted to the references (fit_power_amp.py): its coefficients equal the reference's
+up to one common factor within 3e-4, every listed magnitude within 0.043 % (the figures'
+rounding), stable at every knob setting (checked below, and in the filter tests).
 """
 import os
 import sys
@@ -61,47 +62,45 @@ def tonestack():
     return "tonestack", args, num, den, 6
 
 
-# The power-amplifier filter's fitted parts (fit_power_amp.py): ohms, farads, siemens.
-POWER_AMP = {"gm": 0.000858389, "RL1": 91026.5, "RL2": 53142, "Rk": 1.79353e+11, "Rt": 312.058, "Cg2": 3.75618e-11,
-             "G": 262.575, "Ro": 0.000966241, "Cp": 1.31847e-06, "Cd": 2.63867e-15, "Co": 0.197517, "Rg2": 1.376e+09,
-             "Rg1": 2.03855e+06}
+# The power-amplifier filter's fitted parts (fit_power_amp.py): ohms, farads, siemens, henries.
+POWER_AMP = {"gm": 0.000618523, "RL1": 222573, "RL2": 33582.1, "Rk": 2.96958, "Rt": 215245, "Cg2": 5.1086e-25,
+             "G": 9.98566e-06, "Ro": 1020.08, "Co": 1.70261e-10, "Rg1": 1.73586e+06, "Rg2": 1.20067e+12,
+             "Cp": 1e-06, "Rf": 3068.46, "Ld": 0.5, "Cdp": 2.2e-06}
 POWER_AMP_OUTPUT = "P1"
 
 
 def power_amp_network(n, P, rs, mu, ml, deep, presence):
     """The master divider (its upper leg with the series resistance and the source) into the phase
     inverter, a long-tailed pair whose first plate is the filter's output. Each triode is a
-    transconductance with 62.5 kΩ plate resistance into its plate load; the first has its
-    grid-to-plate (2.4 pF: the Miller capacitance the master rows show at the wiper) and
-    grid-to-cathode (2.3 pF) capacitances, its grid leak returns to the tail's foot, the second grid
-    sits on its bypass capacitor. The presence pot with its capacitor bypasses the cathodes. The
-    power stage and transformer are one transconductance from the plates' difference into the
-    secondary's resistance and capacitance (a one-pole); the feedback returns from the secondary
-    through the deep pot (bridged by a stray capacitance) into the tail's foot. The fit leaves the
-    bias resistance and the second grid's leak practically open. The deep pot as the feedback
-    resistor is what its rows ask for: deep 1 lifts the lows by +46 % yet leaves 3-10 kHz 2 % below
-    the 0.5 row. n is a nodal.Network (or fit_power_amp's numeric one).
-    Optional parts by key: Rg1g / Rg2g return a grid leak to ground instead of the tail."""
+    transconductance (fitted: 0.62 mS; 1.6 mS fits worse) with 62.5 kΩ plate resistance into its
+    plate load; the first has its 2.4 pF grid-to-plate capacitance and no grid-to-cathode one (as
+    the other derivations' triode; with 2.3 pF there the reference's right-half-plane zero and its
+    response above 1e9 rad/s cannot both hold, POWER_AMP.md), its grid leak returns to the tail's
+    foot, as does the second grid's, with its bypass capacitor to ground. The presence pot with its
+    capacitor bypasses the cathodes. The power stage and transformer are one transconductance from
+    the plates' difference into the secondary's resistance and capacitance; the feedback resistor
+    returns from the secondary into the tail's foot, and the deep pot damps a series-resonant branch
+    (inductance and capacitance) from there to ground, the branch the first model's printed
+    power-amplifier polynomials hold across their presence resistance (POWER_AMP.md): deep 1 leaves
+    the branch undamped and lifts 100 Hz by 46 %. The inductance is a gyrator (two 1 S
+    transconductances around a capacitance of Ld farads) so the nodal tooling needs only
+    resistances, capacitances and transconductances. The branch and
+    the presence capacitor are standard values (0.5 H, 2.2 µF, 1 µF: a fit with them free landed
+    within 5e-4 of them); the rest is fitted to the reference's poles, zeros, DC gain and listed
+    magnitudes. The fit leaves the power stage weak (1e-5 S into 1020 Ω, whose 170 pF makes the
+    reference's near pair at 6.25e6 rad/s) and the second grid on the tail's foot without its
+    bypass (5e-25 F with 1.2e12 Ω, a 0.6 ps time constant for the reference's 8.5e11 rad/s pole).
+    n is a nodal.Network (or fit_power_amp's numeric one)."""
     n.R("in", "A", rs).R("A", "W", mu).R("W", "0", ml)
-    if "Rg1g" in P:
-        n.R("W", "0", P["Rg1g"])
-    else:
-        n.R("W", "T", P.get("Rg1", 1000000))
-    n.C("W", "P1", 2.4e-12).C("W", "K", 2.3e-12)
+    n.R("W", "T", P["Rg1"]).C("W", "P1", 2.4e-12)
     n.VCCS("P1", "K", "W", "K", P["gm"]).R("P1", "K", 62500).R("P1", "0", P["RL1"])
     n.VCCS("P2", "K", "G2", "K", P["gm"]).R("P2", "K", 62500).R("P2", "0", P["RL2"])
-    if "Cx" in P:
-        n.C("P1", "0", P["Cx"])
     n.R("K", "T", P["Rk"]).R("T", "0", P["Rt"])
-    if "Cg2" in P:
-        n.R("G2", "0" if "Rg2g" in P else "T", P.get("Rg2g", P.get("Rg2", 1000000))).C("G2", "0", P["Cg2"])
-    else:
-        n.R("G2", "0", 1)
+    n.R("G2", "T", P["Rg2"]).C("G2", "0", P["Cg2"])
     n.VCCS("0", "O", "P2", "P1", P["G"]).R("O", "0", P["Ro"]).C("O", "0", P["Co"])
-    n.R("O", "T", deep).C("O", "T", P["Cd"])
-    if "Rf" in P:
-        n.R("O", "T", P["Rf"])
     n.R("K", "X", presence).C("X", "0", P["Cp"])
+    n.R("O", "T", P["Rf"]).R("T", "Y", deep).C("Y", "Z", P["Cdp"])
+    n.VCCS("0", "Q", "Z", "0", 1).C("Q", "0", P["Ld"]).VCCS("Z", "0", "Q", "0", 1)
     return n
 
 
@@ -147,8 +146,14 @@ POWER_AMP_TABLE = {
     "d1": [3.432, 3.723, 3.63, 2.845, 2.451, 2.248], "p0": [2.456, 2.457, 2.457, 2.452, 2.411, 2.188],
     "p1": [2.851, 3.178, 3.381, 3.406, 3.369, 3.015],
 }
-POWER_AMP_WORST = 0.034  # log error over the table (the fit reaches 0.032)
+POWER_AMP_WORST = 0.0005  # log error over the table (the fit reaches 0.00043, the figures' rounding)
+POWER_AMP_RESPONSE = 0.0003  # log error and phase of the response at all knobs 0.5 (0.00021, 0.00007)
+POWER_AMP_COEFFICIENTS = 0.0005  # coefficients against the reference's, scaled to den[0] (the fit: 3e-4)
 POWER_AMP_DC = -2.162
+POWER_AMP_DEN = [-2.202710663e+35, -1.312620364e+34, -1.375800305e+32, -4.257570932e+27, -2.117766211e+22,
+                 -3.281530922e+15, -3857.990019]
+POWER_AMP_NUM = [4.76200793e+35, 3.095646411e+34, 3.510361933e+32, 8.196491024e+27, 1.224687223e+21,
+                 -1.269750405e+13, -10.73792213]
 
 
 def check_power_amp(pa):
@@ -167,7 +172,18 @@ def check_power_amp(pa):
             h = sum(c[order + 1 + k] * s_ ** k for k in range(order + 1)) / sum(c[k] * s_ ** k for k in range(order + 1))
             worst = max(worst, abs(float(sp.log(abs(h) / want))))
         if not key:
-            assert abs(c[order + 1] / c[0] / POWER_AMP_DC - 1) <= 0.04, c[order + 1] / c[0]
+            assert abs(c[order + 1] / c[0] / POWER_AMP_DC - 1) <= 0.002, c[order + 1] / c[0]
+            k = POWER_AMP_DEN[0] / c[0]
+            for got, want in zip(c, POWER_AMP_DEN + POWER_AMP_NUM):
+                assert abs(got * k / want - 1) <= POWER_AMP_COEFFICIENTS, (got * k, want)
+            for w in [10 ** (k / 8) for k in range(-8, 105)]:
+                h = sum(c[order + 1 + k] * (1j * w) ** k for k in range(order + 1)) / sum(
+                    c[k] * (1j * w) ** k for k in range(order + 1))
+                ref = sum(b * (1j * w) ** k for k, b in enumerate(POWER_AMP_NUM)) / sum(
+                    a * (1j * w) ** k for k, a in enumerate(POWER_AMP_DEN))
+                ratio = complex(h / ref)
+                assert abs(sp.log(abs(ratio))) <= POWER_AMP_RESPONSE, (w, ratio)
+                assert abs(sp.arg(ratio)) <= POWER_AMP_RESPONSE, (w, ratio)
     assert worst <= POWER_AMP_WORST, worst
 
 

@@ -234,12 +234,29 @@ TEST (DiezelVH4Filters, ToneStackListedMagnitudes)
     }
 }
 
-// The phase inverter, power stage and feedback network of the derivation: a fit, so every listed
-// magnitude within its margin, and the gain at DC near the printed -2.162.
+// The phase inverter, power stage, feedback network and deep branch of the derivation: a fit that
+// reproduces the printed coefficients up to one common factor (within 5e-4), every listed
+// magnitude to its rounding, the response at all knobs 0.5 from 0.1 rad/s to 1e13 rad/s, and DC.
 TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
 {
     DiezelVH4LinearizedPowerAmp f (1000.0, rate);
-    EXPECT_NEAR (f.analogNumerator[0] / f.analogDenominator[0], -2.162, 0.09);
+    EXPECT_NEAR (f.analogNumerator[0] / f.analogDenominator[0], -2.162, 0.001);
+    const double den[] = {-2.202710663e+35, -1.312620364e+34, -1.375800305e+32, -4.257570932e+27,
+                          -2.117766211e+22, -3.281530922e+15, -3857.990019};
+    const double num[] = {4.76200793e+35, 3.095646411e+34, 3.510361933e+32, 8.196491024e+27,
+                          1.224687223e+21, -1.269750405e+13, -10.73792213};
+    const double scale = den[0] / f.analogDenominator[0];
+    for (int k = 0; k <= 6; ++k)
+    {
+        EXPECT_NEAR (f.analogDenominator[k] * scale, den[k], 5e-4 * std::abs (den[k])) << k;
+        EXPECT_NEAR (f.analogNumerator[k] * scale, num[k], 5e-4 * std::abs (num[k])) << k;
+    }
+    for (double w = 0.1; w <= 1e13; w *= 1.5)
+    {
+        const Complex r = analogResponse (f.analogDenominator, f.analogNumerator, 6, w) / analogResponse (den, num, 6, w);
+        EXPECT_LT (std::abs (std::log (std::abs (r))), 3e-4) << w;
+        EXPECT_LT (std::abs (std::arg (r)), 3e-4) << w;
+    }
     const std::vector<StackRow> rows = {
         {-1, 0.5f, {2.543, 2.551, 2.553, 2.548, 2.509, 2.281}},
         {0, 0.0f, {0.08661, 0.08689, 0.08697, 0.08688, 0.0862, 0.08379}},
@@ -249,7 +266,7 @@ TEST (DiezelVH4Filters, PowerAmpInvertsAndFollowsItsKnobs)
         {2, 0.0f, {2.456, 2.457, 2.457, 2.452, 2.411, 2.188}},
         {2, 1.0f, {2.851, 3.178, 3.381, 3.406, 3.369, 3.015}},
     };
-    EXPECT_LT (worstLogError (f, rows, 3), 0.034);
+    EXPECT_LT (worstLogError (f, rows, 3), 5e-4);
 }
 
 // A feedback network can turn unstable between the listed settings: the wrapped filter's impulse
