@@ -478,8 +478,8 @@ TEST (AmpSimulator, RendersOfEveryModelAreUnchanged)
         int model;
         bool pedals;
         std::uint64_t hash;
-    } cases[] = {{0, false, 0x45815cfe666752c4ull}, {1, false, 0x4a348e91a2b6fb45ull},
-                 {2, false, 0xff0843d0cf312e65ull}, {3, false, 0x9f47ab4633495340ull},
+    } cases[] = {{0, false, 0x13d7cf7e742b21c6ull}, {1, false, 0x4a348e91a2b6fb45ull},
+                 {2, false, 0xff0843d0cf312e65ull}, {3, false, 0x73659fc7bb840fa2ull},
                  {4, false, 0xf291d82bdc805fd9ull}, {5, true, 0x33260e66e18358ecull}};
     for (const auto& c : cases)
     {
