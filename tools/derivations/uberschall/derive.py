@@ -127,7 +127,7 @@ def tonestack_clean():
     load's time constant) are these parts' own, each to 3e-9. The three capacitors of the core and
     the stopper are fitted to the reference response (fit_loads.py clean): within 1.7e-2 nepers
     from 20 Hz to 20 kHz; no core with the listed 100 kOhm (or any slope resistor) reproduces its
-    complex zero pair and poles exactly."""
+    complex zero pair and poles exactly (search_tonestack_clean.py records what was tried)."""
     mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
     num, den = tonestack_clean_network(CLEAN_STACK_PARTS)
     t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)

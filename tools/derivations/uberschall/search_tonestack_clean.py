@@ -1,0 +1,114 @@
+"""What was tried on the clean tone stack (a one-off record, not run by --check).
+
+    python3 search_tonestack_clean.py           the reference's zeros, poles and limits
+    python3 search_tonestack_clean.py search    the placements below (a few minutes)
+
+The reference (all knobs 0.5, Rs = 46 391.75 ohm) factors as
+  zeros: 0; 1 / (presence x 2.2 nF) = 8139.24 rad/s and 1 / 47 us = 21276.6 rad/s (each to 3e-9);
+         5.30737e6 rad/s (the volume wiper's load); a complex pair -4841.08 +- 1975.27j
+         (|z| = 5228.5 rad/s, Q = 0.54): the stack core's own quadratic;
+  poles: all real, 86.65, 528.3, 4950.8, 19426, 31108, 169356 rad/s;
+  limits: H -> s x 4.42686e-4 s at low frequency, H(infinity) = 4.08654e-4.
+derive.py plays the classic treble/bass/mid core (the bass leg a fixed resistor, there being no
+bass knob) with presence and the 47 us shelf as shunts at the treble wiper and a stopper into a
+capacitance at the volume wiper: 1.64e-2 nepers with 220 kOhm as both slope and bass-leg resistor
+and four fitted parts (treble, bass and mid capacitors, the stopper). Unlike the interstage, no
+placement tried comes out exact, so the fitted response is kept:
+- the listed 100 k, 220 k and 470 k as slope, bass leg and shelf resistor (6 ways, the shelf's
+  capacitor 47 us / R), the shelf and the presence branch each a shunt at the source node, the
+  treble wiper or the volume wiper, or in series (R || C) between the wiper and the volume pot:
+  96 placements, best 6.0e-2 (`search`);
+- derive.py's core with the listed 100 k added between any two nodes or in series with any part
+  (83 placements): best 1.80e-2, none better than without it;
+- the phase inverter's 10 k source resistance as the stopper (capacitor from the 5.3e6 zero):
+  0.94; a free slope resistor: 1.5e-2 (212 k); the listed 100 k as slope resistor: 2.1e-1.
+With four free values against twelve coefficient ratios an exact fit singles out the reference's
+own placement; none of these is it.
+"""
+import itertools
+import sys
+
+import numpy as np
+from scipy.optimize import least_squares
+
+T = 0.1538461595773697
+RS = 46391.75257731959
+TU, TL, PRES = (1 - T) * 220e3, T * 220e3, T * 220e3 + 22e3
+VU, VL, MIDS = (1 - T) * 1e6, T * 1e12 / (T * 1e6 + 1e6), 0.5 * 25e3
+LOAD_TIME_CONSTANT = 1.88418e-7
+DEN = [1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6, 6.27242375e-12]
+NUM = [0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15]
+S = 1j * np.logspace(0, 8, 120)
+TARGET = np.polyval(NUM[::-1], S) / np.polyval(DEN[::-1], S)
+
+
+def response(parts, out="V"):
+    nodes = sorted({n for _, a, b, _ in parts for n in (a, b)} - {"in", "0"})
+    index = {n: i for i, n in enumerate(nodes)}
+    Y = np.zeros((len(S), len(nodes), len(nodes)), complex)
+    rhs = np.zeros((len(S), len(nodes)), complex)
+    for kind, a, b, v in parts:
+        y = 1 / v if kind == "R" else S * v
+        for n, m in ((a, b), (b, a)):
+            if n in index:
+                Y[:, index[n], index[n]] += y
+                if m in index:
+                    Y[:, index[n], index[m]] -= y
+                elif m == "in":
+                    rhs[:, index[n]] += y
+    return np.linalg.solve(Y, rhs[..., None])[:, index[out], 0]
+
+
+def network(x, slope, bass_leg, shelf_r, shelf_at, presence_at):
+    treble, bass_cap, mid_cap, stopper = x
+    p = [("R", "in", "A", RS), ("C", "A", "T", treble), ("R", "A", "X", slope), ("C", "X", "Y", bass_cap),
+         ("C", "X", "M", mid_cap), ("R", "T", "O", TU), ("R", "O", "Y", TL), ("R", "Y", "M", bass_leg),
+         ("R", "M", "0", MIDS), ("R", "V", "0", VL), ("R", "V", "g", stopper),
+         ("C", "g", "0", LOAD_TIME_CONSTANT / stopper)]
+    top = "O"
+    for name, at, r, c in (("q", presence_at, PRES, 2.2e-9), ("h", shelf_at, shelf_r, 47e-6 / shelf_r)):
+        if at == "series":
+            p += [("R", top, top + name, r), ("C", top, top + name, c)]
+            top = top + name
+        else:
+            p += [("R", at, name, r), ("C", name, "0", c)]
+    return p + [("R", top, "V", VU)]
+
+
+def fit(config, starts=8, seed=0):
+    rng = np.random.default_rng(seed)
+
+    def residual(lx):
+        d = np.log(response(network(10.0**lx, *config)) / TARGET)
+        return np.concatenate([d.real, d.imag])
+
+    best = None
+    for _ in range(starts):
+        x0 = np.array([rng.uniform(-11, -8), rng.uniform(-10, -7), rng.uniform(-10, -7), rng.uniform(2, 5)])
+        r = least_squares(residual, x0, bounds=([-14, -14, -14, 0], [-4, -4, -4, 7]), xtol=1e-15, ftol=1e-15,
+                          gtol=1e-15, max_nfev=500)
+        worst = np.max(np.abs(r.fun))
+        if best is None or worst < best[0]:
+            best = (worst, 10.0**r.x)
+    return best
+
+
+def main():
+    print("zeros", np.sort_complex(np.roots(NUM[:0:-1])))
+    print("poles", np.sort_complex(np.roots(DEN[::-1])))
+    print("low-frequency slope %.6g s, H(infinity) %.6g" % (NUM[1] / DEN[0], NUM[6] / DEN[6]))
+    print("derive.py's placement: %.3g nepers" % fit((220e3, 220e3, 470e3, "O", "O"))[0])
+    if sys.argv[1:] != ["search"]:
+        return
+    found = []
+    for slope, bass_leg, shelf_r in itertools.permutations([100e3, 220e3, 470e3]):
+        for shelf_at, presence_at in itertools.product(["A", "O", "V", "series"], repeat=2):
+            config = (slope, bass_leg, shelf_r, shelf_at, presence_at)
+            found.append(fit(config) + (config,))
+    found.sort(key=lambda f: f[0])
+    for worst, values, config in found[:5]:
+        print("%.3g nepers %s: %s" % (worst, config, ["%.5g" % v for v in values]))
+
+
+if __name__ == "__main__":
+    main()
