@@ -23,7 +23,8 @@ placement tried comes out exact, so the fitted response is kept:
 - derive.py's resistors with the bass and mid capacitors between any other two nodes (315
   placements): best the classic one; with the load or the shunts at the source node instead, or
   the bass and mid capacitors fixed at standard values with the slope and bass-leg resistors
-  free: 1.4e-2 at best; one free resistor between any two nodes: 1.46e-2;
+  free: 1.4e-2 at best; one free resistor between any two nodes: 1.46e-2; the shelf or the
+  presence branch as R || C in series between Rs and the core (63 placements): 4.6e-2;
 - the phase inverter's 10 k source resistance as the stopper (capacitor from the 5.3e6 zero):
   0.94; a free slope resistor: 1.5e-2 (212 k); the listed 100 k as slope resistor: 2.1e-1.
 With four free values against twelve coefficient ratios an exact fit singles out the reference's
