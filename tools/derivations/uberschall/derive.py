@@ -34,17 +34,19 @@ CLEAN_STACK_LOAD_TIME_CONSTANT = p("1.88418e-7")
 
 
 def interstage12_clean():
-    """Plate to the clean second grid: Rs into the plate node, then 499 kOhm to the bass node,
-    bridged by 220 pF and by a further 499 kOhm in series with 3.3 nF; the bass control from there
-    to ground; another 499 kOhm to the 100 kOhm (470 pF across it), whose top is the gain pot's top
-    (47 pF across its upper part), and 47 pF from the plate node to the junction of the second
-    499 kOhm and the 100 kOhm; the wiper is the grid, loaded by the second triode (1.5 kOhm bypassed by 10 uF, plate load
-    180 k || 125 k, identify_loads.py). The reference fixes the structure: at high frequency it is
-    Rs straight into the grid with the bass control and the lower gain part beside the triode
-    (every node between joined by capacitors), its s^0 terms are the 499 k ladder and its
-    part zeros are the 470 pF and 47 pF corners (identify_loads.py); a fit of the three other
-    capacitors and the branch resistor landed on these standard values. Every reference
-    coefficient to 3e-9, no normalisation."""
+    """Plate to the clean second grid: Rs into the plate node, then 499 kOhm to the bass node, bridged
+    by 220 pF and by a further 499 kOhm in series with 3.3 nF; the bass control from there to
+    ground; another 499 kOhm to the 100 kOhm (470 pF across it), whose top is the gain pot's top (47
+    pF across its upper part), and 47 pF from the plate node to the junction of the second 499 kOhm
+    and the 100 kOhm; the wiper is the grid, loaded by the second triode (1.5 kOhm bypassed by 10
+    uF, plate load 180 k || 125 k, identify_loads.py). Two of the three 499 kOhm and all capacitors
+    but the load's are not in the parts list. The reference fixes the structure: at high frequency
+    it is Rs straight into the grid with the bass control and the lower gain part beside the triode
+    (every node between joined by capacitors), its s^0 terms are the 499 k ladder and its part zeros
+    are the 470 pF and 47 pF corners (identify_loads.py); a fit of the three other capacitors and
+    the branch resistor (search_interstage12_clean.py) landed on these standard values. Every
+    reference coefficient to 3e-9, no
+    normalisation."""
     bass, up, low = sp.symbols("bass gainUpper gainLower")
     num, den = interstage12_clean_network()
     t = nodal.audio_taper(0.5)
