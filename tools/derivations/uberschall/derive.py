@@ -45,8 +45,7 @@ def interstage12_clean():
     (every node between joined by capacitors), its s^0 terms are the 499 k ladder and its part zeros
     are the 470 pF and 47 pF corners (identify_loads.py); a fit of the three other capacitors and
     the branch resistor (search_interstage12_clean.py) landed on these standard values. Every
-    reference coefficient to 3e-9, no
-    normalisation."""
+    reference coefficient to 3e-9, no normalisation."""
     bass, up, low = sp.symbols("bass gainUpper gainLower")
     num, den = interstage12_clean_network()
     t = nodal.audio_taper(0.5)
