@@ -2,6 +2,7 @@
 
     python3 search_tonestack_clean.py           the reference's zeros, poles and limits
     python3 search_tonestack_clean.py search    the placements below (a few minutes)
+    python3 search_tonestack_clean.py free      the core's resistors free as well (about ten minutes)
 
 The reference (all knobs 0.5, Rs = 46 391.75 ohm) factors as
   zeros: 0; 1 / (presence x 2.2 nF) = 8139.24 rad/s and 1 / 47 us = 21276.6 rad/s (each to 3e-9);
@@ -29,6 +30,20 @@ placement tried comes out exact, so the fitted response is kept:
   0.94; a free slope resistor: 1.5e-2 (212 k); the listed 100 k as slope resistor: 2.1e-1.
 With four free values against twelve coefficient ratios an exact fit singles out the reference's
 own placement; none of these is it.
+
+The classic core is ruled out whatever its resistors (`free`): with the slope and bass-leg
+resistors free as well (six free values) and each of the shelf and the presence branch a shunt at
+the source node, the treble wiper or the volume wiper, or R || C in series ahead of Rs or ahead of
+the volume pot (25 placements), the closest is 1.9e-3 nepers (shelf at the source node, 225 k and
+249 k); a free leak at the volume wiper besides (seven values) gets 9.2e-4 (shelf at the wiper,
+presence at the source node, 300 k, 456 k, 16 M). An exact placement reaches the fit's own
+rounding (about 1e-8 here), so the reference's core is not the treble/bass/mid network with these
+branches hung on it. What the reference does fix exactly: its low-frequency slope 4.42686e-4 s
+(the three core capacitors into the DC-resistive side, weighted by their transfer resistances to
+the wiper), the core's own numerator 1 + 3.54168e-4 s + 3.65795e-8 s^2 (the complex pair;
+independent of Rs and of everything behind the treble wiper when the shunts sit on cut nodes; the
+classic core meets it along a one-parameter family for any listed slope and bass-leg resistor),
+and the stopper, pinned near 3.8 k by H(infinity) in every fit.
 """
 import itertools
 import sys
@@ -80,6 +95,44 @@ def network(x, slope, bass_leg, shelf_r, shelf_at, presence_at):
     return p + [("R", top, "V", VU)]
 
 
+def network_free(x, shelf_at, presence_at):
+    """network() with the slope and bass-leg resistors in x[4:6], an optional leak x[6] at the
+    volume wiper, and "source" placing a branch as R || C between the source and Rs."""
+    branches = {"q": presence_at, "h": shelf_at}
+    p = network(x[:4], x[4], x[5], 470e3, *["A" if a == "source" else a for a in (shelf_at, presence_at)])
+    p = [q for q in p if not ({q[1], q[2]} & {n for n, at in branches.items() if at == "source"})]
+    src = "in"
+    for name, r, c in (("q", PRES, 2.2e-9), ("h", 470e3, 1e-10)):
+        if branches[name] == "source":
+            p += [("R", src, "s" + name, r), ("C", src, "s" + name, c)]
+            src = "s" + name
+    p = [("R", src, "A", RS) if q == ("R", "in", "A", RS) else q for q in p]
+    if len(x) > 6:
+        p.append(("R", "V", "0", x[6]))
+    return p
+
+
+def fit_free(config, leak, starts=15, seed=1):
+    rng = np.random.default_rng(seed)
+    lo, hi = [-14, -14, -14, 0, 2, 0, 3], [-4, -4, -4, 7, 8, 8, 10]
+    n = 7 if leak else 6
+
+    def residual(lx):
+        d = np.log(response(network_free(10.0**lx, *config)) / TARGET)
+        return np.concatenate([d.real, d.imag])
+
+    best = None
+    for _ in range(starts):
+        x0 = np.array([rng.uniform(-11, -9), rng.uniform(-9, -7), rng.uniform(-9, -7), rng.uniform(3, 4.5),
+                       rng.uniform(4, 6.3), rng.uniform(4, 6.3), rng.uniform(5, 8)][:n])
+        r = least_squares(residual, x0, bounds=(lo[:n], hi[:n]), xtol=1e-15, ftol=1e-15, gtol=1e-15,
+                          max_nfev=2000)
+        worst = np.max(np.abs(r.fun))
+        if best is None or worst < best[0]:
+            best = (worst, 10.0**r.x)
+    return best
+
+
 def fit(config, starts=8, seed=0):
     rng = np.random.default_rng(seed)
 
@@ -103,6 +156,13 @@ def main():
     print("poles", np.sort_complex(np.roots(DEN[::-1])))
     print("low-frequency slope %.6g s, H(infinity) %.6g" % (NUM[1] / DEN[0], NUM[6] / DEN[6]))
     print("derive.py's placement: %.3g nepers" % fit((220e3, 220e3, 470e3, "O", "O"))[0])
+    if sys.argv[1:] == ["free"]:
+        for leak in (False, True):
+            for config in itertools.product(["A", "O", "V", "series", "source"], repeat=2):
+                worst, values = fit_free(config, leak)
+                print("%.3g nepers shelf, presence %s, leak %s: %s" % (worst, config, leak,
+                                                                      ["%.6g" % v for v in values]))
+        return
     if sys.argv[1:] != ["search"]:
         return
     found = []
