@@ -35,10 +35,15 @@ The classic core is ruled out whatever its resistors (`free`): with the slope an
 resistors free as well (six free values) and each of the shelf and the presence branch a shunt at
 the source node, the treble wiper or the volume wiper, or R || C in series ahead of Rs or ahead of
 the volume pot (25 placements), the closest is 1.9e-3 nepers (shelf at the source node, 225 k and
-249 k); a free leak at the volume wiper besides (seven values) gets 9.2e-4 (shelf at the wiper,
-presence at the source node, 300 k, 456 k, 16 M). An exact placement reaches the fit's own
-rounding (about 1e-8 here), so the reference's core is not the treble/bass/mid network with these
-branches hung on it. What the reference does fix exactly: its low-frequency slope 4.42686e-4 s
+249 k). A free leak at the volume wiper besides (seven values) comes closest with 470 k || 100 pF
+in series between the treble wiper and the volume pot and the presence branch a shunt at the
+source node: 8.69e-5 nepers (7.5e-4 dB; every start lands there), with treble 214.05 pF, bass
+22.188 nF, mid 21.789 nF, stopper 3245.2, slope 126.16 k, bass leg 285.54 k, leak 700.2 k; with
+the two 22 nF pinned to 22 nF it is 2.3e-3, so they are not standard values either. Next best:
+9.2e-4 (shelf at the wiper, presence at the source node). An exact placement reaches the fit's
+own rounding (about 1e-8 here), so the reference's core is not the treble/bass/mid network with
+these branches hung on it, though the series shelf with the presence at the source node is the
+nearest family found. What the reference does fix exactly: its low-frequency slope 4.42686e-4 s
 (the three core capacitors into the DC-resistive side, weighted by their transfer resistances to
 the wiper), the core's own numerator 1 + 3.54168e-4 s + 3.65795e-8 s^2 (the complex pair;
 independent of Rs and of everything behind the treble wiper when the shunts sit on cut nodes; the
