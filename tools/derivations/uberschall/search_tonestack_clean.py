@@ -39,7 +39,8 @@ the volume pot (25 placements), the closest is 1.9e-3 nepers (shelf at the sourc
 in series between the treble wiper and the volume pot and the presence branch a shunt at the
 source node: 8.69e-5 nepers (7.5e-4 dB; every start lands there), with treble 214.05 pF, bass
 22.188 nF, mid 21.789 nF, stopper 3245.2, slope 126.16 k, bass leg 285.54 k, leak 700.2 k; with
-the two 22 nF pinned to 22 nF it is 2.3e-3, so they are not standard values either. Next best:
+the two 22 nF pinned to 22 nF it is 2.3e-3, so they are not standard values either; the leak
+at any other node instead is worse (3.9e-4 at the treble pot's top, 1e-3 to 2e-2 elsewhere). Next best:
 9.2e-4 (shelf at the wiper, presence at the source node). An exact placement reaches the fit's
 own rounding (about 1e-8 here), so the reference's core is not the treble/bass/mid network with
 these branches hung on it, though the series shelf with the presence at the source node is the
@@ -48,7 +49,7 @@ nearest family found. What the reference does fix exactly: its low-frequency slo
 the wiper), the core's own numerator 1 + 3.54168e-4 s + 3.65795e-8 s^2 (the complex pair;
 independent of Rs and of everything behind the treble wiper when the shunts sit on cut nodes; the
 classic core meets it along a one-parameter family for any listed slope and bass-leg resistor),
-and the stopper, pinned near 3.8 k by H(infinity) in every fit.
+and the stopper, pinned at 3.2 k to 3.8 k by H(infinity) in every fit.
 """
 import itertools
 import sys
