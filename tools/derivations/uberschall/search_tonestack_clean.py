@@ -3,6 +3,7 @@
     python3 search_tonestack_clean.py           the reference's zeros, poles and limits
     python3 search_tonestack_clean.py search    the placements below (a few minutes)
     python3 search_tonestack_clean.py free      the core's resistors free as well (about ten minutes)
+    python3 search_tonestack_clean.py extra     the nearest of those with one more free resistor
 
 The reference (all knobs 0.5, Rs = 46 391.75 ohm) factors as
   zeros: 0; 1 / (presence x 2.2 nF) = 8139.24 rad/s and 1 / 47 us = 21276.6 rad/s (each to 3e-9);
@@ -41,7 +42,10 @@ source node: 8.69e-5 nepers (7.5e-4 dB; every start lands there), with treble 21
 22.188 nF, mid 21.789 nF, stopper 3245.2, slope 126.16 k, bass leg 285.54 k, leak 700.2 k; with
 the two 22 nF pinned to 22 nF it is 2.3e-3, so they are not standard values either; the leak
 at any other node instead is worse (3.9e-4 at the treble pot's top, 1e-3 to 2e-2 elsewhere). Next best:
-9.2e-4 (shelf at the wiper, presence at the source node). An exact placement reaches the fit's
+9.2e-4 (shelf at the wiper, presence at the source node). The nearest one's coefficients are
+within 0.17 % of the reference's after one common scale (its complex pair -4843.2 +- 1981.8j);
+one more free resistor between any two of its nodes (`extra`, 45 placements) gets 2.1e-5 at
+best (329 k from the mid node to the treble wiper), none exact. An exact placement reaches the fit's
 own rounding (about 1e-8 here), so the reference's core is not the treble/bass/mid network with
 these branches hung on it, though the series shelf with the presence at the source node is the
 nearest family found. What the reference does fix exactly: its low-frequency slope 4.42686e-4 s
@@ -139,6 +143,27 @@ def fit_free(config, leak, starts=15, seed=1):
     return best
 
 
+NEAREST = [2.1405157e-10, 2.2187804e-8, 2.1789364e-8, 3245.2161, 126155.39, 285544.18, 700216.26]
+
+
+def fit_extra(a, b):
+    """The nearest free placement (series shelf, presence at the source node, leak) with one more
+    free resistor from a to b, started from NEAREST."""
+    def residual(lx):
+        x = 10.0**lx
+        d = np.log(response(network_free(list(x[:7]), "series", "A") + [("R", a, b, x[7])]) / TARGET)
+        return np.concatenate([d.real, d.imag])
+
+    best = None
+    for r0 in (1e4, 1e5, 1e6, 1e7):
+        r = least_squares(residual, np.log10(NEAREST + [r0]), xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=1500,
+                          method="lm")
+        worst = np.max(np.abs(r.fun))
+        if best is None or worst < best[0]:
+            best = (worst, 10.0**r.x)
+    return best
+
+
 def fit(config, starts=8, seed=0):
     rng = np.random.default_rng(seed)
 
@@ -168,6 +193,12 @@ def main():
                 worst, values = fit_free(config, leak)
                 print("%.3g nepers shelf, presence %s, leak %s: %s" % (worst, config, leak,
                                                                       ["%.6g" % v for v in values]))
+        return
+    if sys.argv[1:] == ["extra"]:
+        with np.errstate(all="ignore"):
+            for a, b in itertools.combinations(["A", "T", "X", "Y", "M", "O", "Oh", "V", "q", "0"], 2):
+                worst, values = fit_extra(a, b)
+                print("%.3g nepers with %s-%s: %s" % (worst, a, b, ["%.6g" % v for v in values]))
         return
     if sys.argv[1:] != ["search"]:
         return
