@@ -41,7 +41,8 @@ in series between the treble wiper and the volume pot and the presence branch a 
 source node: 8.69e-5 nepers (7.5e-4 dB; every start lands there), with treble 214.05 pF, bass
 22.188 nF, mid 21.789 nF, stopper 3245.2, slope 126.16 k, bass leg 285.54 k, leak 700.2 k; with
 the two 22 nF pinned to 22 nF it is 2.3e-3, so they are not standard values either; the leak
-at any other node instead is worse (3.9e-4 at the treble pot's top, 1e-3 to 2e-2 elsewhere). Next best:
+at any other node instead is worse (3.9e-4 at the treble pot's top, 1e-3 to 2e-2 elsewhere),
+behind the stopper (across the load's capacitance) the same 8.69e-5. Next best:
 9.2e-4 (shelf at the wiper, presence at the source node). The nearest one's coefficients are
 within 0.17 % of the reference's after one common scale (its complex pair -4843.2 +- 1981.8j);
 one more free resistor between any two of its nodes (`extra`, 45 placements) gets 2.1e-5 at
