@@ -27,9 +27,6 @@ LEAD_LOAD_STOPPER = p("18790.622")
 LEAD_LOAD_CAPACITANCE = p("1.2236608e-11")
 LEAD_STACK_SCALE = p("231969.17113")
 
-# The clean first interstage's series RC branches (farad, ohm), fitted by fit_loads.py.
-CLEAN_I12_BRANCHES = ((p("4.64393584e-10"), p("3479.40890")), (p("1.00250783e-11"), p("42712.7185")),
-                      (p("3.84768451e-9"), p("76347.0676")))
 # The clean stack's fitted parts: treble, bass and mid capacitors and the load's stopper (fit_loads.py);
 # the load's time constant is the reference's zero at 5.30737e6 rad/s.
 CLEAN_STACK_PARTS = (p("1.34627051e-10"), p("1.66112028e-8"), p("2.04167847e-8"), p("3723.53648"))
@@ -37,19 +34,20 @@ CLEAN_STACK_LOAD_TIME_CONSTANT = p("1.88418e-7")
 
 
 def interstage12_clean():
-    """Plate to the clean second grid. At DC a ladder: Rs and 499 kOhm into the bass control to
-    ground, then another 499 kOhm and the 100 kOhm (470 pF across it) to the gain pot's top, whose
-    upper part carries a 47 pF bright capacitor; the wiper is the grid, loaded by the second triode
-    (1.5 kOhm bypassed by 10 uF, plate load 180 k || 125 k). The reference gives the s^0 terms of
-    this ladder exactly (bass x lower gain part over the ladder's determinant) and zeros at the two
-    capacitors' corners; its high-frequency end needs a path around Rs (its short-circuit current
-    at high frequency is 1.245 / Rs, see identify_loads.py), which no part behind Rs gives. Three
-    series RC branches fitted to its response (fit_loads.py clean) stand for what
-    is missing: from the source to the bass node, from the bass node to the pot's top and across
-    the pot's upper part. They follow the reference within 1.8e-3 nepers from 20 Hz to 20 kHz; the
-    coefficients above s^0 differ (a near-cancelling pole and zero sit elsewhere)."""
+    """Plate to the clean second grid: Rs into the plate node, then 499 kOhm to the bass node, bridged
+    by 220 pF and by a further 499 kOhm in series with 3.3 nF; the bass control from there to
+    ground; another 499 kOhm to the 100 kOhm (470 pF across it), whose top is the gain pot's top (47
+    pF across its upper part), and 47 pF from the plate node to the junction of the second 499 kOhm
+    and the 100 kOhm; the wiper is the grid, loaded by the second triode (1.5 kOhm bypassed by 10
+    uF, plate load 180 k || 125 k, identify_loads.py). Two of the three 499 kOhm and all capacitors
+    but the load's are not in the parts list. The reference fixes the structure: at high frequency
+    it is Rs straight into the grid with the bass control and the lower gain part beside the triode
+    (every node between joined by capacitors), its s^0 terms are the 499 k ladder and its part zeros
+    are the 470 pF and 47 pF corners (identify_loads.py); a fit of the three other capacitors and
+    the branch resistor (search_interstage12_clean.py) landed on these standard values. Every
+    reference coefficient to 3e-9, no normalisation."""
     bass, up, low = sp.symbols("bass gainUpper gainLower")
-    num, den = interstage12_clean_network(CLEAN_I12_BRANCHES)
+    num, den = interstage12_clean_network()
     t = nodal.audio_taper(0.5)
     values = {rs: nodal.exact(46391.75257731959), bass: nodal.exact(t * 200000.0),
               up: nodal.exact((1 - t) * 1000000.0), low: nodal.exact(t * 1000000.0)}
@@ -57,21 +55,19 @@ def interstage12_clean():
                   4.88208919e-13],
                  [1.36222728e15, 1.50123138e13, 3.96204874e10, 12317714.6, 891.221374, 0.0203819024, 7.83289321e-8,
                   6.22658144e-15])
-    d, u = nodal.evaluate(den, values), nodal.evaluate(num, values)
-    assert abs(d[0] / reference[0][0] - 1) < 5e-9 and abs(u[0] / reference[1][0] - 1) < 5e-9, ("s^0", d[0], u[0])
-    assert band_error(u, d, reference[1], reference[0]) < 1.8e-3
+    assert len(num) == len(den) == 8
+    for got, want in zip(nodal.evaluate(den, values) + nodal.evaluate(num, values), reference[0] + reference[1]):
+        assert abs(got - want) <= 5e-9 * abs(want), ("interstage12Clean", got, want)
     return "interstage12Clean", [("rs", rs), ("bass", bass), ("gainUpper", up), ("gainLower", low)], num, den, 7
 
 
-def interstage12_clean_network(branches):
-    """The clean first interstage with its three series RC branches ((farad, ohm) each)."""
+def interstage12_clean_network():
     bass, up, low = sp.symbols("bass gainUpper gainLower")
     n = nodal.Network()
-    n.R("in", "N", rs).R("N", "A", 499000).R("A", "0", bass)
+    n.R("in", "N", rs).R("N", "A", 499000).C("N", "A", p(22, 10**11)).R("A", "0", bass)
+    n.R("N", "X", 499000).C("X", "A", p(33, 10**10)).C("N", "B", p(47, 10**12))
     n.R("A", "B", 499000).R("B", "T", 100000).C("B", "T", p(47, 10**11))
     n.R("T", "W", up).C("T", "W", p(47, 10**12)).R("W", "0", low)
-    for (a, b), (c, r) in zip((("in", "A"), ("A", "T"), ("T", "W")), branches):
-        n.R(a, a + b, r).C(a + b, b, c)
     triode_input(n, "W", parallel(p(180000), p(125000)), 1500, p(1, 10**5))
     return nodal.transfer_function(n, "in", "W", polynomial=True)
 
@@ -132,7 +128,7 @@ def tonestack_clean():
     load's time constant) are these parts' own, each to 3e-9. The three capacitors of the core and
     the stopper are fitted to the reference response (fit_loads.py clean): within 1.7e-2 nepers
     from 20 Hz to 20 kHz; no core with the listed 100 kOhm (or any slope resistor) reproduces its
-    complex zero pair and poles exactly."""
+    complex zero pair and poles exactly (search_tonestack_clean.py records what was tried)."""
     mids, tu, tl, pres, vu, vl = sp.symbols("mids trebleUpper trebleLower presence volumeUpper volumeLower")
     num, den = tonestack_clean_network(CLEAN_STACK_PARTS)
     t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)

@@ -7,21 +7,18 @@ that the derived coefficients match a reference coefficient set, by least square
 logarithms of the coefficients from many random starts, and prints the best fit and its largest
 relative error. The lead stack's load is the case below.
 
-    python3 fit_loads.py clean      (the clean networks: fits to the reference responses)
+    python3 fit_loads.py clean      (the clean stack: a fit to the reference response)
 
-The two clean networks match no placement of their listed parts (identify_loads.py), so their
-missing parts are fitted to the reference response instead (complex log of H over 1 rad/s to
-1e8 rad/s, then checked from 20 Hz to 20 kHz), on the topologies in derive.py. The interstage's
-branches came from a search over every placement of three series RC branches between the ladder's
-nodes (source included; the best: source to bass node, bass node to pot top, across the pot's upper
-part, 3.1e-3 nepers over the whole axis; the next, 3.2e-3, ends its third branch at the wiper from
-the 499 k / 100 k junction). The stack's extra branch came from the same search over its nodes,
+The clean stack matches no placement of its listed parts, so its missing parts are fitted to the
+reference response instead (complex log of H over 1 rad/s to 1e8 rad/s, then checked from 20 Hz to
+20 kHz), on the topology in derive.py. (The clean interstage's three capacitors and branch
+resistor came from the same kind of fit, search_interstage12_clean.py; they landed on standard
+values that reproduce every coefficient.) The stack's extra branch came from the same search over its nodes,
 with its four capacitors free and the load at the volume wiper (the best: beside the bass
 capacitor, 1.8e-2; next from the mid node to ground, 2.8e-2); it was replaced by the stack in
 derive.py, whose presence, 470 k / 100 pF and load zeros are the reference's own (1.65e-2 with
 four fitted parts; a free slope resistor gives 1.5e-2 at 212 k, the listed 100 k 2.1e-1 in the
-coefficients). Standard capacitor values in the
-interstage's branches (470 pF, 10 pF, 3.9 nF) give 5.6e-3.
+coefficients).
 """
 import os
 import sys
@@ -107,17 +104,6 @@ def clean_networks():
     t, m = nodal.audio_taper(0.5), nodal.linear_taper(0.5)
     rs = 46391.75257731959
     c = sp.symbols("c0:6", positive=True)
-    num, den = derive.interstage12_clean_network(((c[0], c[1]), (c[2], c[3]), (c[4], c[5])))
-    f = sp.lambdify(sp.symbols("rs bass gainUpper gainLower") + c[:6], [num, den], "math")
-    reference = ([1.36222728e15, 1.50123138e13, 3.96204874e10, 12317714.6, 891.221374, 0.0203819024,
-                  7.83289321e-8, 6.22658144e-15],
-                 [2.69946764e17, 2.44959074e15, 3.85111193e12, 414790299, 16146.4463, 0.261339119, 1.48473459e-6,
-                  4.88208919e-13])
-    knobs = [rs, t * 200000.0, (1 - t) * 1e6, t * 1e6]
-    start = [float(v) for pair in derive.CLEAN_I12_BRANCHES for v in pair]
-    worst, v = response_fit(lambda x: f(*knobs, *x), reference, start)
-    print("clean interstage branches (F, ohm):", ["%.9g" % x for x in v], "worst %.3g nepers" % worst)
-
     num, den = derive.tonestack_clean_network(c[:4])
     f = sp.lambdify(sp.symbols("rs mids trebleUpper trebleLower presence volumeUpper volumeLower") + c[:4],
                     [num, den], "math")

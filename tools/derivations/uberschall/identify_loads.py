@@ -16,9 +16,11 @@ For the clean interstage it also prints what the reference says about the passiv
 - s^0: the numerator's P(0) is bass x (lower gain part) alone, and Q(0) is the DC ladder
   Rs + 499 k -> bass to ground -> 499 k + 100 k + upper gain part -> lower gain part, exactly:
   Q(0) = bass low + S1 (low + bass + S2) + bass S2 with S1 = Rs + 499 k, S2 = up + 599 k.
-- high frequency: with every capacitor a short, H -> V / (1 + R Y); the fit gives V = 0.05657 and
-  R = 2108 ohm, so the short-circuit current V / R is 1.245 / Rs, more than any network behind Rs
-  can pass (at most 1 / Rs): something around Rs, or a grid load other than this triode's.
+- high frequency: H(infinity) = num[7] / den[7] is 1 / (1 + Rs (Y(infinity) + 1 / bass + 1 / low))
+  to 1e-9, Y(infinity) = 1 / RL + 1 / rp + gm being the triode's grid admittance there: Rs drives
+  the grid directly with the bass control and the lower gain part beside it, so capacitors join
+  every node between Rs and the grid (derive.py's network; an earlier reading of the response at
+  1e10 rad/s as a source of 1.245 / Rs was wrong: there the capacitors' reactances still count).
 """
 import numpy as np
 
@@ -65,17 +67,9 @@ def clean_checks(den, num, rl, rk, ck, b0):
     q0 = bass * low + s1 * (low + bass + s2) + bass * s2
     print("  P(0) / (bass low) - 1 = %.1e, Q(0) / ladder - 1 = %.1e" % (num[0] / b0 / (bass * low) - 1,
                                                                       den[0] / b0 / q0 - 1))
-    gl, gk = 1 / rl + 1 / RP, 1 / RP + GM + 1 / rk
-    s = 1e10j
-    b = CGP * ck * s * s + (gl * ck + CGP * gk) * s + gl * gk - (1 / RP + GM) / RP
-    vp = (CGP * s * (gk + ck * s) - GM * (gk + ck * s) + GM * (1 / RP + GM)) / b  # plate voltage per grid volt
-    y = CGP * s * (1 - vp)
-    h = np.polyval(num[::-1], s) / np.polyval(den[::-1], s)
-    inv = 1 / h
-    r_over_v = inv.imag / y.imag
-    v = 1 / (inv.real - r_over_v * y.real)
-    print("  at 1e10 rad/s: V = %.6g, R = %.6g ohm, short-circuit current x Rs = %.4g"
-          % (v, r_over_v * v, rs / r_over_v))
+    y_infinity = 1 / rl + 1 / RP + GM
+    h_infinity = 1 / (1 + rs * (y_infinity + 1 / bass + 1 / low))
+    print("  H(infinity) / (Rs straight into grid, bass and lower part) - 1 = %.1e" % (num[7] / den[7] / h_infinity - 1))
 
 
 if __name__ == "__main__":

@@ -268,20 +268,26 @@ double largestLogDeviation (const double* den, const double* num, const double (
 }
 } // namespace
 
-// The clean networks against their reference sets (all knobs 0.5, Rs = Rout(first stage)): the
-// interstage's s^0 terms exactly, both responses within the fit's bound from 20 Hz to 20 kHz
-// (nepers: 1.8e-3 is 0.016 dB, 1.7e-2 is 0.15 dB).
-TEST (UberschallFilters, CleanNetworksFollowTheirReferenceResponses)
+// The clean first interstage against its reference set at knobs 0.5 and 0.5, Rs = Rout(first
+// stage): every coefficient to its printed digits, with no normalisation.
+TEST (UberschallFilters, CleanFirstInterstageReproducesItsReferenceSet)
 {
     const UberschallInterstage12Clean i12 (firstStageOut, rate);
-    const double den12[] = {2.69946764e17, 2.44959074e15, 3.85111193e12, 414790299, 16146.4463, 0.261339119,
-                            1.48473459e-6, 4.88208919e-13};
-    const double num12[] = {1.36222728e15, 1.50123138e13, 3.96204874e10, 12317714.6, 891.221374, 0.0203819024,
-                            7.83289321e-8, 6.22658144e-15};
-    EXPECT_NEAR (i12.analogDenominator[0], den12[0], 5e-9 * den12[0]);
-    EXPECT_NEAR (i12.analogNumerator[0], num12[0], 5e-9 * num12[0]);
-    EXPECT_LT (largestLogDeviation (i12.analogDenominator, i12.analogNumerator, den12, num12), 1.8e-3);
+    const double den[] = {2.69946764e17, 2.44959074e15, 3.85111193e12, 414790299, 16146.4463, 0.261339119,
+                          1.48473459e-6, 4.88208919e-13};
+    const double num[] = {1.36222728e15, 1.50123138e13, 3.96204874e10, 12317714.6, 891.221374, 0.0203819024,
+                          7.83289321e-8, 6.22658144e-15};
+    for (int k = 0; k <= 7; ++k)
+    {
+        EXPECT_NEAR (i12.analogDenominator[k], den[k], 5e-9 * den[k]) << "s^" << k;
+        EXPECT_NEAR (i12.analogNumerator[k], num[k], 5e-9 * num[k]) << "s^" << k;
+    }
+}
 
+// The clean stack against its reference set (all knobs 0.5, Rs = Rout(clean second stage)): its
+// response within the fit's bound from 20 Hz to 20 kHz (nepers: 1.7e-2 is 0.15 dB).
+TEST (UberschallFilters, CleanToneStackFollowsItsReferenceResponse)
+{
     const UberschallTonestackClean stack (firstStageOut, rate);
     const double denTs[] = {1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6,
                             6.27242375e-12};
