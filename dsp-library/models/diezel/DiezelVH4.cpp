@@ -8,6 +8,7 @@
 #include "dsp-library/devices/VantorTriodePlateCurrentModel.h"
 #include "dsp-library/devices/ZoelzerTriodeGridCurrentModel.h"
 #include "dsp-library/models/common/HighGainPowerStage.h"
+#include "dsp-library/models/peavey5150II/LeadCurveView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,50 +65,8 @@ const PowerStageTables& powerStageTables()
     return tables;
 }
 
-// A transfer curve's evaluation with the table's bounds, pointers and step held in locals (no call,
-// no chain of loads through the curve and its spline): TransferCurve::evaluate operation for operation.
-struct LocalCurve
-{
-    static_assert (SharedCubicSpline::defaultCoefficientsPerSegment == 4);
-
-    __attribute__ ((always_inline)) explicit LocalCurve (const TransferCurve& curve) noexcept
-        : slopeLow (curve.slopeLow), interceptLow (curve.interceptLow), slopeHigh (curve.slopeHigh),
-          interceptHigh (curve.interceptHigh)
-    {
-        const auto& s = curve.getInterpolator();
-        x = s.getX();
-        coefficients = s.getCoefficients();
-        invStep = s.getInvStep();
-        low = x[s.getLowAnchor()];
-        high = x[s.getCount() + s.getHighAnchorOffset() - 1];
-        first = x[0];
-        lastSegment = s.getCount() - 2;
-        lastPosition = (double)lastSegment;
-    }
-
-    __attribute__ ((always_inline)) double evaluate (double v) const noexcept
-    {
-        if (v <= low)
-            return slopeLow * v + interceptLow;
-        if (v >= high)
-            return slopeHigh * v + interceptHigh;
-        const double position = (v - first) * invStep;
-        const int k = !(position >= 0.0) ? 0 : (position >= lastPosition ? lastSegment : (int)position);
-        const double t = (v - x[k]) * invStep;
-        const double* c = coefficients + 4 * k;
-        double result = c[3];
-        result = c[2] + t * result;
-        result = c[1] + t * result;
-        result = c[0] + t * result;
-        return result;
-    }
-
-    const double* x;
-    const double* coefficients;
-    double invStep, low, high, first, lastPosition;
-    double slopeLow, interceptLow, slopeHigh, interceptHigh;
-    int lastSegment;
-};
+// Transfer curves read with their table's bounds, pointers and step held in locals.
+using LocalCurve = LeadCurveView<false>;
 
 // A coupling high-pass with its memory in locals: CouplingHighPass::processSample's operations.
 struct LocalHighPass

@@ -33,7 +33,7 @@ struct LeadCurveView
         highValue = curve.evaluate (highEdge);
     }
 
-    double evaluate (double v) const noexcept
+    __attribute__ ((always_inline)) double evaluate (double v) const noexcept
     {
         if (v <= lowEdge)
         {
