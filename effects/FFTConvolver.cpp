@@ -10,9 +10,8 @@ namespace
 const float unitImpulse[64] = {1.0f};
 
 // acc += a * b over n complex bins.
-// Eight bins per step where the processor has AVX: the same operations on every bin, so the same sums.
-__attribute__ ((target_clones ("avx", "default"))) void
-multiplyAdd (SplitComplexBuffer& acc, const SplitComplexBuffer& a, const SplitComplexBuffer& b, int n) noexcept
+__attribute__ ((always_inline)) inline void multiplyAddBins (SplitComplexBuffer& acc, const SplitComplexBuffer& a,
+                                                             const SplitComplexBuffer& b, int n) noexcept
 {
     float* __restrict re = acc.real;
     float* __restrict im = acc.imag;
@@ -25,6 +24,23 @@ multiplyAdd (SplitComplexBuffer& acc, const SplitComplexBuffer& a, const SplitCo
         re[k] += ar[k] * br[k] - ai[k] * bi[k];
         im[k] += ar[k] * bi[k] + ai[k] * br[k];
     }
+}
+
+// Eight bins per step where the processor has AVX: the same operations on every bin, so the same
+// sums. Chosen by an explicit check, not an ifunc (which runs before the sanitizers' start-up).
+__attribute__ ((target ("avx"))) void multiplyAddAvx (SplitComplexBuffer& acc, const SplitComplexBuffer& a,
+                                                     const SplitComplexBuffer& b, int n) noexcept
+{
+    multiplyAddBins (acc, a, b, n);
+}
+
+void multiplyAdd (SplitComplexBuffer& acc, const SplitComplexBuffer& a, const SplitComplexBuffer& b, int n) noexcept
+{
+    static const bool hasAvx = __builtin_cpu_supports ("avx") != 0;
+    if (hasAvx)
+        multiplyAddAvx (acc, a, b, n);
+    else
+        multiplyAddBins (acc, a, b, n);
 }
 } // namespace
 
