@@ -343,9 +343,37 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
     applyCircuitRequests();
     if (n < 1)
         return;
-    boost.processMono (in, out, n);
     std::uint64_t iterations = 0;
-    if (channel.load (std::memory_order_relaxed) == 0)
+    const bool leadChannel = channel.load (std::memory_order_relaxed) != 0;
+    const bool interleaved = leadChannel && boost.renders();
+    if (interleaved)
+    {
+        // Part by part, the boost's clipper for the next part runs inside the lead solve's loop for
+        // this one: two independent dependent chains the processor overlaps. The same values as
+        // boost, filter and solve one after another over the block.
+        constexpr std::int32_t part = 64;
+        boost.beginBlock (in, out, n);
+        std::int32_t length = std::min (part, n);
+        boost.diodeClipper.processBlock (out, out, length);
+        boost.finishPart (out, length);
+        inputFilter->processBlock (out, out, length);
+        for (std::int32_t at = 0; at < n; at += part)
+        {
+            const std::int32_t next = at + length;
+            const std::int32_t nextLength = std::max (0, std::min (part, n - next));
+            const LeadSideClip side{&boost.diodeClipper, out + next, nextLength};
+            iterations += (std::uint64_t)VantorLib::solveLeadPreampBlock (leadCircuit, out + at, out + at, length, side);
+            if (nextLength > 0)
+            {
+                boost.finishPart (out + next, nextLength);
+                inputFilter->processBlock (out + next, out + next, nextLength);
+            }
+            length = nextLength;
+        }
+    }
+    else
+        boost.processMono (in, out, n);
+    if (!leadChannel)
     {
         inputFilter->processBlock (out, out, n);
         iterations += (std::uint64_t)VantorLib::solveCleanBlock (cleanInputCircuit, cleanOutputCircuit, out, out, n);
@@ -355,8 +383,11 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
     else
     {
         const bool lead = leadMode.load (std::memory_order_relaxed) != 0;
-        inputFilter->processBlock (out, out, n);
-        iterations += (std::uint64_t)VantorLib::solveLeadPreampBlock (leadCircuit, out, out, n);
+        if (!interleaved)
+        {
+            inputFilter->processBlock (out, out, n);
+            iterations += (std::uint64_t)VantorLib::solveLeadPreampBlock (leadCircuit, out, out, n);
+        }
         // Stage by stage over the block: the tone stacks run their sections in one pass (the same
         // values as sample by sample; a set published meanwhile plays from the next block).
         if (lead)

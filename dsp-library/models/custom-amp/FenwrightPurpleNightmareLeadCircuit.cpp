@@ -408,6 +408,8 @@ void solveLeadPreampSampleReference (LeadPreampCircuit& c, double sample) noexce
 // The AVX build of the inline solve (FenwrightPurpleNightmareLeadKernelAvx.cpp).
 bool solveLeadPreampSampleAvx (LeadPreampCircuit& circuit, double sample) noexcept;
 std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
+std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* in, double* out, int count,
+                                      const LeadSideClip& side) noexcept;
 
 namespace
 {
@@ -488,6 +490,21 @@ std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, doubl
     const bool avx =
         c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
     return avx ? solveLeadPreampBlockAvx (c, in, out, count) : FenwrightLeadKernel::solveBlock (c, in, out, count);
+}
+
+std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, double* out, int count,
+                                   const LeadSideClip& side) noexcept
+{
+    if (!refreshLaws (c))
+    {
+        const std::int64_t iterations = solveLeadPreampBlock (c, in, out, count);
+        side.clipper->processBlock (side.samples, side.samples, side.count);
+        return iterations;
+    }
+    const bool avx =
+        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
+    return avx ? solveLeadPreampBlockAvx (c, in, out, count, side)
+               : FenwrightLeadKernel::solveBlock (c, in, out, count, side);
 }
 
 double handOverLeadLanes (LeadPreampCircuit& c) noexcept

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp-library/devices/DiodeClipperStage.h"
 #include "dsp-library/devices/VectorizedTriodeTubeModel.h"
 
 #include <cstdint>
@@ -96,6 +97,19 @@ void solveLeadPreampSampleReference (LeadPreampCircuit& circuit, double sample) 
 // over as handOverLeadLanes does, the output written to out; the circuit's values, laws and settings
 // held for the block (the part of the solve they alone decide is formed once). Returns the iterations.
 std::int64_t solveLeadPreampBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
+// Independent work for the lead solve's loop: samples[i] = clipper->processSample (samples[i]) for
+// i < count, sample i run just before the circuit's sample i, so the processor overlaps the two
+// dependent chains. The samples must not overlap the solve's in or out.
+struct LeadSideClip
+{
+    DiodeClipperStage* clipper = nullptr;
+    double* samples = nullptr;
+    int count = 0;
+};
+// solveLeadPreampBlock with the side job run in its loop (the job's samples that the block's count
+// does not reach are run after it); the same circuit values and iterations as without.
+std::int64_t solveLeadPreampBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count,
+                                   const LeadSideClip& side) noexcept;
 // The caller's hand-over after each sample: lane k's next input from lane k-1's gridB (through
 // single precision); returns the preamp output, lane 3's cathodeB.
 double handOverLeadLanes (LeadPreampCircuit& circuit) noexcept;

@@ -702,6 +702,29 @@ inline std::int64_t solveBlock (LeadPreampCircuit& circuit, const double* in, do
     }
     return iterations;
 }
+
+// The same with the side job's sample i issued before the circuit's: the solve's chain waits on its
+// root and divisions, and the clipper's own chain fills that time.
+inline std::int64_t solveBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count,
+                                const LeadSideClip& side) noexcept
+{
+    Solve s (circuit);
+    s.prepare();
+    std::int64_t iterations = 0;
+    const int shared = side.count < count ? side.count : count;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i < shared)
+            side.samples[i] = side.clipper->processSample (side.samples[i]);
+        if (!s.step (in[i]))
+            returnToRest (circuit);
+        iterations += circuit.lastIterations;
+        out[i] = handOver (circuit);
+    }
+    for (int i = shared; i < side.count; ++i)
+        side.samples[i] = side.clipper->processSample (side.samples[i]);
+    return iterations;
+}
 } // namespace
 } // namespace VantorLib::FenwrightLeadKernel
 

@@ -17,4 +17,10 @@ std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* 
 {
     return FenwrightLeadKernel::solveBlock (circuit, in, out, count);
 }
+
+std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* in, double* out, int count,
+                                      const LeadSideClip& side) noexcept
+{
+    return FenwrightLeadKernel::solveBlock (circuit, in, out, count, side);
+}
 } // namespace VantorLib

@@ -100,13 +100,23 @@ void FenwrightPurpleNightmareTS::takeGainRequest() noexcept
 
 void FenwrightPurpleNightmareTS::renderMono (const double* in, double* out, std::int32_t n)
 {
+    beginBlock (in, out, n);
+    diodeClipper.processBlock (out, out, n);
+    finishPart (out, n);
+}
+
+void FenwrightPurpleNightmareTS::beginBlock (const double* in, double* out, std::int32_t n) noexcept
+{
     takeGainRequest();
     inputBuffer.processBlock (in, out, n);
-    diodeClipper.processBlock (out, out, n);
-    toneStage.processBlock (out, out, n);
+}
+
+void FenwrightPurpleNightmareTS::finishPart (double* x, std::int32_t n) noexcept
+{
+    toneStage.processBlock (x, x, n);
     for (std::int32_t i = 0; i < n; ++i)
-        out[i] = softClipper.processSample (out[i]);
-    levelStage.processBlock (out, out, n);
+        x[i] = softClipper.processSample (x[i]);
+    levelStage.processBlock (x, x, n);
 }
 
 void FenwrightPurpleNightmareTS::sampleRateChanged (float /*oldRate*/, float newRate)

@@ -59,6 +59,14 @@ public:
     // Audio thread (or while nothing processes): the values the clipper runs with.
     const GainComponents& getAppliedGainComponents() const noexcept { return appliedGain; }
 
+    // Audio thread, for an owner that runs the clipper itself within other work: true when the boost
+    // renders (not bypassed). Then beginBlock (the Gain request and the input buffer over the block),
+    // the clipper over each part in order, and finishPart over each clipped part in order give the
+    // block that processMono renders.
+    bool renders() const noexcept { return getEffectiveMode() == modeActive; }
+    void beginBlock (const double* in, double* out, std::int32_t n) noexcept;
+    void finishPart (double* x, std::int32_t n) noexcept;
+
     FenwrightPurpleNightmareTSInputBuffer inputBuffer;
     DiodeClipperStage diodeClipper;
     ToneStage toneStage;

@@ -294,3 +294,28 @@ VANTOR_AMP_MODEL_PROPERTIES (FenwrightPurpleNightmare, VantorTest::ampModelCase<
                              VantorTest::ampModelCase<Model> ("Boosted", {{2, 1.0f}}, {3, 4, 5}),
                              VantorTest::ampModelCase<Model> ("PreampOnly", {{25, 0.5f}}, {13, 14}),
                              VantorTest::ampModelCase<Model> ("PowerOnly", {{25, 1.0f}}, {23, 24}));
+
+// The boosted lead channel clips the next part inside the lead solve's loop: any block split,
+// parts of 64 or one sample at a time, gives the same samples as one long block, bit for bit.
+TEST (FenwrightPurpleNightmare, BoostedLeadIsTheSameInEveryBlockSplit)
+{
+    for (const float leadMode : {0.0f, 1.0f})
+    {
+        std::vector<double> first;
+        for (const int block : {3000, 1, 64, 100, 129})
+        {
+            auto m = makeModel();
+            set (*m, Model::channelParameter, 1.0f);
+            set (*m, Model::leadModeParameter, leadMode);
+            set (*m, Model::boostStatus, 1.0f);
+            set (*m, Model::boostGain, 0.8f);
+            auto y = sine (3000, 196.0, 0.4, 48000.0);
+            for (int at = 0; at < (int)y.size(); at += block)
+                m->renderMono (y.data() + at, y.data() + at, std::min (block, (int)y.size() - at));
+            if (first.empty())
+                first = y;
+            for (size_t i = 0; i < y.size(); ++i)
+                ASSERT_EQ (y[i], first[i]) << "block " << block << " sample " << i << " lead " << leadMode;
+        }
+    }
+}
