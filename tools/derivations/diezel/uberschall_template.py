@@ -8,7 +8,8 @@ The first model prints both its power-amplifier filters in full: numerator f (a 
 the wiper's shunt. So H = f T / (r + f + r f Y) with T = (a + b h) / (P + Q h) the wiper-to-output
 transfer and Y = (R + S h) / (P + Q h) the wiper's load. The script reads from them, exactly:
 the factor every h^0 part shares (the loops a shorted h leaves behind), that the two filters are
-one network when h is shorted, the wiper's capacitance with h open and shorted, the fast mode whose
+one network when h is shorted, the wiper's and the output plate's capacitance with h open and shorted (a 2.4 pF + 100 pF
+chain from the output plate to h's node), the fast mode whose
 time constant is h times a fixed capacitance, and the modes that stay put when h moves; then sets
 that against this model's order and its H(inf).
 Needs numpy (tools/packages.txt).
@@ -58,8 +59,11 @@ def main():
               " T(0) open %.6g, shorted %.6g; 1 / Y(0) shorted %.7g ohm"
               % (name, p["S"][7] / p["Q"][6], 2.4e-12 * 100 / 102.4, p["R"][6] / p["P"][5],
                  p["b"][0] / p["Q"][0], p["a"][0] / p["P"][0], p["P"][0] / p["R"][0]))
-        print("  fast mode: h x C with C = S7 / R6 = %.12g F (2.4 pF x 100 / 104.8: %.12g)"
-              % (p["S"][7] / p["R"][6], 2.4e-12 * 100 / 104.8))
+        chain = 100e-12 + 1 / (1 / 2.4e-12 + 1 / 100e-12)
+        print("  h shorted: output plate %.16g F from T(inf) (100 pF and 2.4 pF into 100 pF: %.16g)"
+              % (2.4e-12 * abs(p["P"][5] / p["a"][5]) - 2.4e-12, chain))
+        print("  fast mode: h x C with C = S7 / R6 = %.12g F (100 pF, 2.4 pF, 100 pF in series: %.12g)"
+              % (p["S"][7] / p["R"][6], 1 / (2 / 100e-12 + 1 / 2.4e-12)))
         for h in (12.47, 1626.61, 1e6):
             modes = np.sort(np.abs(np.roots(denominator(p, h)[::-1])))
             print("  h %9.2f ohm: modes |s| %s" % (h, " ".join("%.4g" % m for m in modes)))
