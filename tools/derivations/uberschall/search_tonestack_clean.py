@@ -70,8 +70,25 @@ Also tried on the nearest family (seven free values each, not better or not exac
   best 2.4e-5 with the bass leg from the treble wiper to the mid node (the treble pot's lower leg
   then ending in the bass capacitor; slope 134.1 k, bass leg 283.4 k, leak 1.078 M), next 9.3e-5
   (bass leg to ground); from that best one, any one more part moved (160 more): nothing better.
-So moving or re-valuing single parts of the classic skeleton does not reach the reference; what
-is left is a core of another shape (several parts placed differently at once).
+- the listed values pinned (slope and bass leg each 100 k, 220 k or 470 k, the bass leg to the
+  bass node or the treble wiper) with the listed 1 M between any two of the ten nodes, the three
+  capacitors, stopper and leak free (630 placements): best 2.6e-2 (100 k, 470 k, 1 M from the
+  shelf's node to ground), so no classic core is built from the listed resistors.
+- the classic resistors (slope and bass leg free) with the three capacitors between any three
+  pairs of the nodes A, T, O, Y, X, M, 0 (1330 sets, 583 with a zero at DC of first order and a
+  finite non-zero H(infinity)): best the classic placement (8.69e-5), next 8.3e-4 (the treble
+  capacitor from the source node to the mid node).
+- two of the slope, bass leg and mid control moved at once (712 placements past the same check):
+  best 2.4e-5 (the roles of slope and bass leg exchanged, i.e. the same as above); one of the
+  treble legs moved together with any one of the other four resistors (1349 placements): best
+  8.69e-5 again (a relabelling of the nearest), then 2.9e-4.
+- the absolute scale: with a resistive load, den[0] of the classic DC network (the ring through
+  the lower treble leg, bass leg, mid control, shelf and volume, the leak beside the lower
+  volume part) is VL leak + (VL + leak) ring >= 1.8e11 for any leak, above the reference's
+  1.455e11, so the reference carries a factor (likely its load's, as the lead stack does) and
+  its den[0] was not used as a constraint.
+So moving or re-valuing parts of the classic skeleton, one or two at a time, does not reach the
+reference; what is left is a core of another shape.
 """
 import itertools
 import sys
