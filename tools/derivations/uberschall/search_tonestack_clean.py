@@ -83,8 +83,8 @@ Also tried on the nearest family (seven free values each, not better or not exac
   treble legs moved together with any one of the other four resistors (1349 placements): best
   8.69e-5 again (a relabelling of the nearest), then 2.9e-4; all three of the slope, bass leg and
   mid control moved at once with the classic capacitors (6896 placements, 3652 past the check,
-  bridged-T and series-into-shunt shapes among them): best 8.2e-4 (the treble capacitor side
-  excepted, nothing within 2e-2).
+  bridged-T and series-into-shunt shapes among them): best 8.2e-4 (slope and bass leg exchanged,
+  the mid control from the treble pot's top to the mid node), next 2.2e-2.
 - the absolute scale: with a resistive load, den[0] of the classic DC network (the ring through
   the lower treble leg, bass leg, mid control, shelf and volume, the leak beside the lower
   volume part) is VL leak + (VL + leak) ring >= 1.8e11 for any leak, above the reference's
