@@ -4,6 +4,7 @@
     python3 search_tonestack_clean.py search    the placements below (a few minutes)
     python3 search_tonestack_clean.py free      the core's resistors free as well (about ten minutes)
     python3 search_tonestack_clean.py extra     the nearest of those with one more free resistor
+    python3 search_tonestack_clean.py moves     the nearest with one core part moved (about ten minutes)
 
 The reference (all knobs 0.5, Rs = 46 391.75 ohm) factors as
   zeros: 0; 1 / (presence x 2.2 nF) = 8139.24 rad/s and 1 / 47 us = 21276.6 rad/s (each to 3e-9);
@@ -55,6 +56,42 @@ the wiper), the core's own numerator 1 + 3.54168e-4 s + 3.65795e-8 s^2 (the comp
 independent of Rs and of everything behind the treble wiper when the shunts sit on cut nodes; the
 classic core meets it along a one-parameter family for any listed slope and bass-leg resistor),
 and the stopper, pinned at 3.2 k to 3.8 k by H(infinity) in every fit.
+
+Also tried on the nearest family (seven free values each, not better or not exact):
+- the load as the driven triode (gm 1.6 mS, rp 62.5 k, 2.4 pF grid to plate, free plate load and
+  unbypassed cathode resistor) instead of the stopper: the same 8.6e-5 (102 k, 2.73 k), and no
+  better for the other seven shelf and presence placements (9e-4 at best); the load's form is not
+  what is missing. Its coefficient scale is not the reference's either (the stopper model's is
+  10.08 times the reference's, the triode model's 4.4e6 times).
+- the shelf resistor free (capacitor 47 us / R): 2.1e-5 at 467.9 k in series, 4.8e-4 to 2.5e-3 as a
+  shunt at the source node or the treble wiper; the 470 k stands.
+- any one of the eight core parts (three capacitors, slope, bass leg, mid control, both treble
+  legs) moved between any other two of the nodes A, T, O, Y, X, M, 0 (`moves`, 160 placements):
+  best 2.4e-5 with the bass leg from the treble wiper to the mid node (the treble pot's lower leg
+  then ending in the bass capacitor; slope 134.1 k, bass leg 283.4 k, leak 1.078 M), next 9.3e-5
+  (bass leg to ground); from that best one, any one more part moved (160 more): nothing better.
+- the listed values pinned (slope and bass leg each 100 k, 220 k or 470 k, the bass leg to the
+  bass node or the treble wiper) with the listed 1 M between any two of the ten nodes, the three
+  capacitors, stopper and leak free (630 placements): best 2.6e-2 (100 k, 470 k, 1 M from the
+  shelf's node to ground), so no classic core is built from the listed resistors.
+- the classic resistors (slope and bass leg free) with the three capacitors between any three
+  pairs of the nodes A, T, O, Y, X, M, 0 (1330 sets, 583 with a zero at DC of first order and a
+  finite non-zero H(infinity)): best the classic placement (8.69e-5), next 8.3e-4 (the treble
+  capacitor from the source node to the mid node).
+- two of the slope, bass leg and mid control moved at once (712 placements past the same check):
+  best 2.4e-5 (the roles of slope and bass leg exchanged, i.e. the same as above); one of the
+  treble legs moved together with any one of the other four resistors (1349 placements): best
+  8.69e-5 again (a relabelling of the nearest), then 2.9e-4; all three of the slope, bass leg and
+  mid control moved at once with the classic capacitors (6896 placements, 3652 past the check,
+  bridged-T and series-into-shunt shapes among them): best 8.2e-4 (slope and bass leg exchanged,
+  the mid control from the treble pot's top to the mid node), next 2.2e-2.
+- the absolute scale: with a resistive load, den[0] of the classic DC network (the ring through
+  the lower treble leg, bass leg, mid control, shelf and volume, the leak beside the lower
+  volume part) is VL leak + (VL + leak) ring >= 1.8e11 for any leak, above the reference's
+  1.455e11, so the reference carries a factor (likely its load's, as the lead stack does) and
+  its den[0] was not used as a constraint.
+So moving or re-valuing parts of the classic skeleton, one or two at a time, does not reach the
+reference; what is left is a core of another shape.
 """
 import itertools
 import sys
@@ -165,6 +202,32 @@ def fit_extra(a, b):
     return best
 
 
+MOVABLE = ("treble", "slope", "bass cap", "mid cap", "treble upper", "treble lower", "bass leg", "mids")
+
+
+def fit_moved(part, a, b):
+    """The nearest free placement with one core part (MOVABLE's name) moved to run from a to b."""
+    where = {"treble": 1, "slope": 2, "bass cap": 3, "mid cap": 4, "treble upper": 5, "treble lower": 6,
+             "bass leg": 7, "mids": 8}[part]
+
+    def parts(x):
+        p = network_free(list(x), "series", "A")
+        return p[:where] + [(p[where][0], a, b, p[where][3])] + p[where + 1:]
+
+    def residual(lx):
+        d = np.log(response(parts(10.0**lx)) / TARGET)
+        return np.concatenate([d.real, d.imag]) if np.all(np.isfinite(d)) else np.full(2 * len(S), 10.0)
+
+    best = None
+    for k in range(3):
+        x0 = np.log10(NEAREST) + np.random.default_rng(k).normal(0, 0.3 if k else 0, 7)
+        r = least_squares(residual, x0, xtol=1e-14, ftol=1e-14, gtol=1e-14, max_nfev=1500, method="lm")
+        worst = np.max(np.abs(r.fun))
+        if best is None or worst < best[0]:
+            best = (worst, 10.0**r.x)
+    return best
+
+
 def fit(config, starts=8, seed=0):
     rng = np.random.default_rng(seed)
 
@@ -200,6 +263,14 @@ def main():
             for a, b in itertools.combinations(["A", "T", "X", "Y", "M", "O", "Oh", "V", "q", "0"], 2):
                 worst, values = fit_extra(a, b)
                 print("%.3g nepers with %s-%s: %s" % (worst, a, b, ["%.6g" % v for v in values]))
+        return
+    if sys.argv[1:] == ["moves"]:
+        with np.errstate(all="ignore"):
+            for part in MOVABLE:
+                for a, b in itertools.combinations(["A", "T", "O", "Y", "X", "M", "0"], 2):
+                    worst, values = fit_moved(part, a, b)
+                    print("%.3g nepers with the %s from %s to %s: %s" % (worst, part, a, b,
+                                                                        ["%.5g" % v for v in values]))
         return
     if sys.argv[1:] != ["search"]:
         return
