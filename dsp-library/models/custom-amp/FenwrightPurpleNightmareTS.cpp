@@ -55,6 +55,12 @@ FenwrightPurpleNightmareTS::FenwrightPurpleNightmareTS (const String& name, floa
     defineParameter (levelParameter, "Level", 0.5f, unit);
     applyAllParameters();
     takeGainRequest();
+    rendering.store (getEffectiveMode() == modeActive, std::memory_order_release);
+}
+
+void FenwrightPurpleNightmareTS::processingModeChanged (std::int32_t newMode)
+{
+    rendering.store (newMode == modeActive, std::memory_order_release);
 }
 
 FenwrightPurpleNightmareTS::GainComponents FenwrightPurpleNightmareTS::gainComponents (float gain) noexcept

@@ -63,7 +63,8 @@ public:
     // renders (not bypassed). Then beginBlock (the Gain request and the input buffer over the block),
     // the clipper over each part in order, and finishPart over each clipped part in order give the
     // block that processMono renders.
-    bool renders() const noexcept { return getEffectiveMode() == modeActive; }
+    // Read from the mode hook's flag: the mode itself is written by whichever thread sets Status.
+    bool renders() const noexcept { return rendering.load (std::memory_order_acquire); }
     void beginBlock (const double* in, double* out, std::int32_t n) noexcept;
     void finishPart (double* x, std::int32_t n) noexcept;
 
@@ -79,6 +80,7 @@ protected:
     void renderMono (const double* in, double* out, std::int32_t n) override;
     using ProgrammableSpecializedAudioProcessor<double>::renderMono;
     void parameterChanged (std::int32_t index, float value) override;
+    void processingModeChanged (std::int32_t newMode) override;
 
 private:
     void takeGainRequest() noexcept;
@@ -86,5 +88,6 @@ private:
     GainComponents appliedGain;
     std::atomic<float> requestedGain{0.0f};
     std::atomic<bool> gainRequested{false};
+    std::atomic<bool> rendering{true};
 };
 } // namespace VantorLib
