@@ -289,31 +289,52 @@ struct VicanekFilter
         return true;
     }
 
-    // The per-sample step over any record with fields b0, b1, b2, a1, a2, x1, x2, y1, y2 and mix;
-    // In and Out may be float or double, the filter runs in double. destination may be source.
-    template<typename Record, typename In, typename Out>
-    static void filter (Record& r, const In* source, Out* destination, int count) noexcept
+    // One section's coefficients, mix and state copied out of a record for a block loop: the
+    // destination may alias the record's fields as far as the compiler knows, which would send the
+    // recursion through memory every sample. Any record with fields b0, b1, b2, a1, a2, x1, x2, y1,
+    // y2 and mix.
+    struct Section
     {
-        const double dry = static_cast<double> (1.0f - r.mix);
-        const double wet = static_cast<double> (r.mix);
-        // The state and coefficients in registers: the destination may alias the record's fields
-        // as far as the compiler knows, which would send the recursion through memory every sample.
-        const double b0 = r.b0, b1 = r.b1, b2 = r.b2, a1 = r.a1, a2 = r.a2;
-        double x1 = r.x1, x2 = r.x2, y1 = r.y1, y2 = r.y2;
-        for (int i = 0; i < count; ++i)
+        double b0, b1, b2, a1, a2, dry, wet;
+        double x1, x2, y1, y2;
+
+        template<typename Record>
+        static Section load (const Record& r) noexcept
         {
-            const double x = static_cast<double> (source[i]);
+            return { r.b0, r.b1, r.b2, r.a1, r.a2, static_cast<double> (1.0f - r.mix), static_cast<double> (r.mix),
+                     r.x1, r.x2, r.y1, r.y2 };
+        }
+
+        // One sample, direct form I, then the dry/wet mix.
+        double step (double x) noexcept
+        {
             const double y = ((b1 * x1 + b0 * x) + b2 * x2) - a1 * y1 - a2 * y2;
             x2 = x1;
             x1 = x;
             y2 = y1;
             y1 = y;
-            destination[i] = static_cast<Out> (dry * x + wet * y);
+            return dry * x + wet * y;
         }
-        r.x1 = x1;
-        r.x2 = x2;
-        r.y1 = y1;
-        r.y2 = y2;
+
+        template<typename Record>
+        void store (Record& r) const noexcept
+        {
+            r.x1 = x1;
+            r.x2 = x2;
+            r.y1 = y1;
+            r.y2 = y2;
+        }
+    };
+
+    // The per-sample step over a block; In and Out may be float or double, the filter runs in
+    // double. destination may be source.
+    template<typename Record, typename In, typename Out>
+    static void filter (Record& r, const In* source, Out* destination, int count) noexcept
+    {
+        auto section = Section::load (r);
+        for (int i = 0; i < count; ++i)
+            destination[i] = static_cast<Out> (section.step (static_cast<double> (source[i])));
+        section.store (r);
     }
 };
 

@@ -174,36 +174,13 @@ namespace
 // stages stay in their own passes: one pass over every section measured slower.)
 void runPeaks (VicanekFilter<double>& first, VicanekFilter<double>& second, double* data, std::int32_t count) noexcept
 {
-    const double dry1 = static_cast<double> (1.0f - first.mix), wet1 = static_cast<double> (first.mix);
-    const double dry2 = static_cast<double> (1.0f - second.mix), wet2 = static_cast<double> (second.mix);
-    const double p0 = first.b0, p1 = first.b1, p2 = first.b2, pa1 = first.a1, pa2 = first.a2;
-    const double q0 = second.b0, q1 = second.b1, q2 = second.b2, qa1 = second.a1, qa2 = second.a2;
-    double px1 = first.x1, px2 = first.x2, py1 = first.y1, py2 = first.y2;
-    double qx1 = second.x1, qx2 = second.x2, qy1 = second.y1, qy2 = second.y2;
+    using Section = VicanekFilter<double>::Section;
+    auto p = Section::load (first);
+    auto q = Section::load (second);
     for (std::int32_t i = 0; i < count; ++i)
-    {
-        const double x = data[i];
-        const double y = ((p1 * px1 + p0 * x) + p2 * px2) - pa1 * py1 - pa2 * py2;
-        px2 = px1;
-        px1 = x;
-        py2 = py1;
-        py1 = y;
-        const double u = dry1 * x + wet1 * y;
-        const double v = ((q1 * qx1 + q0 * u) + q2 * qx2) - qa1 * qy1 - qa2 * qy2;
-        qx2 = qx1;
-        qx1 = u;
-        qy2 = qy1;
-        qy1 = v;
-        data[i] = dry2 * u + wet2 * v;
-    }
-    first.x1 = px1;
-    first.x2 = px2;
-    first.y1 = py1;
-    first.y2 = py2;
-    second.x1 = qx1;
-    second.x2 = qx2;
-    second.y1 = qy1;
-    second.y2 = qy2;
+        data[i] = q.step (p.step (data[i]));
+    p.store (first);
+    q.store (second);
 }
 } // namespace
 
