@@ -8,12 +8,14 @@ The tone stack was identified from its reference polynomials (poles and zeros at
 factor.py): the numerator's notch pair fixes the three-capacitor stack's parts, its 4.7 s zero
 and the sub-hertz poles the grid-return node in front of it, the zero near 1 MHz the next grid's
 load; only that load is fitted. Its coefficients match the references of both channels, up to one
-common factor, to 4e-5 (checked below). The power-amplifier filter is a phase inverter, a
+common factor, to 4e-5 (checked below); its volume-end rows stay off with any network tried
+(stack_volume.py, volume_rows.py). The power-amplifier filter is a phase inverter, a
 power stage and a feedback network with the deep pot damping a series-resonant branch at the
 feedback node (POWER_AMP.md); its transconductances, loads, feedback parts, capacitors and the
 branch are fitted to the references (fit_power_amp.py): its coefficients equal the reference's
 up to one common factor within 3e-4, every listed magnitude within 0.043 % (the figures'
-rounding), stable at every knob setting (checked below, and in the filter tests).
+rounding), stable at every knob setting (checked below, and in the filter tests); why no set of
+circuit values meets the coefficients and the rows together: power_amp_physical.py.
 """
 import os
 import sys
