@@ -6,6 +6,7 @@
 #include "dsp-library/devices/PentodeTypeModels.h"
 #include "dsp-library/devices/PushPullPentodeStage.h"
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareKnobs.h"
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLocalRuns.h"
 
 #include <algorithm>
 #include <cmath>
@@ -377,8 +378,7 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
     {
         inputFilter->processBlock (out, out, n);
         iterations += (std::uint64_t)VantorLib::solveCleanBlock (cleanInputCircuit, cleanOutputCircuit, out, out, n);
-        for (std::int32_t i = 0; i < n; ++i)
-            out[i] = cleanCouplingHighPass.processSample (out[i]);
+        runCoupling (cleanCouplingHighPass, out, n);
     }
     else
     {
@@ -392,14 +392,12 @@ void FenwrightPurpleNightmare::renderPreamp (const double* in, double* out, std:
         // values as sample by sample; a set published meanwhile plays from the next block).
         if (lead)
         {
-            for (std::int32_t i = 0; i < n; ++i)
-                out[i] = leadCouplingHighPass.processSample (out[i]);
+            runCoupling (leadCouplingHighPass, out, n);
             leadTonestack->processBlock (out, out, n);
         }
         else
         {
-            for (std::int32_t i = 0; i < n; ++i)
-                out[i] = crunchCouplingHighPass.processSample (out[i]);
+            runCoupling (crunchCouplingHighPass, out, n);
             crunchTonestack->processBlock (out, out, n);
             for (std::int32_t i = 0; i < n; ++i)
                 out[i] = out[i] * 7.0;

@@ -1,5 +1,7 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareFxLoopFilter.h"
 
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLocalRuns.h"
+
 namespace VantorLib
 {
 FenwrightPurpleNightmareFxLoopFilter::FenwrightPurpleNightmareFxLoopFilter (double rs, float rate)
@@ -19,5 +21,10 @@ FenwrightPurpleNightmareFxLoopFilter::FenwrightPurpleNightmareFxLoopFilter (doub
     b[3] = -38.10963975281482;
     b[4] = 5.670374971808475e-08;
     updateDigitalCoefficients();
+}
+
+void FenwrightPurpleNightmareFxLoopFilter::processBlock (const double* in, double* out, int count) noexcept
+{
+    runTdf2<4> (realisation, digitalDenominator, digitalNumerator, in, out, count);
 }
 } // namespace VantorLib

@@ -13,6 +13,9 @@ class FenwrightPurpleNightmareFxLoopFilter : public IIRFilter<double, 4, TDFII>
 public:
     FenwrightPurpleNightmareFxLoopFilter (double sourceResistance, float sampleRate);
 
+    // processSample over the block, its state held in locals (the same values).
+    void processBlock (const double* in, double* out, int count) noexcept override;
+
     double sourceResistance;
 };
 } // namespace VantorLib

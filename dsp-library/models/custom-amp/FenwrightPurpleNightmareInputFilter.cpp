@@ -1,5 +1,7 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareInputFilter.h"
 
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLocalRuns.h"
+
 namespace VantorLib
 {
 FenwrightPurpleNightmareInputFilter::FenwrightPurpleNightmareInputFilter (double rs, float rate)
@@ -64,7 +66,6 @@ double FenwrightPurpleNightmareInputFilter::processSample (double x) noexcept
 void FenwrightPurpleNightmareInputFilter::processBlock (const double* in, double* out, int count) noexcept
 {
     const DigitalSet& s = positions[playing.load (std::memory_order_acquire)];
-    for (int i = 0; i < count; ++i)
-        out[i] = realisation.tickOfOrder<2> (in[i], s.denominator, s.numerator);
+    runTdf2<2> (realisation, s.denominator, s.numerator, in, out, count);
 }
 } // namespace VantorLib

@@ -410,11 +410,26 @@ bool solveLeadPreampSampleAvx (LeadPreampCircuit& circuit, double sample) noexce
 std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
 std::int64_t solveLeadPreampBlockAvx (LeadPreampCircuit& circuit, const double* in, double* out, int count,
                                       const LeadSideClip& side) noexcept;
+// The AVX-512 build (FenwrightPurpleNightmareLeadKernelAvx512.cpp).
+bool solveLeadPreampSampleAvx512 (LeadPreampCircuit& circuit, double sample) noexcept;
+std::int64_t solveLeadPreampBlockAvx512 (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
+std::int64_t solveLeadPreampBlockAvx512 (LeadPreampCircuit& circuit, const double* in, double* out, int count,
+                                         const LeadSideClip& side) noexcept;
 
 namespace
 {
-// Chosen once when the library loads.
-const bool processorHasAvx = __builtin_cpu_supports ("avx") != 0;
+using Build = LeadPreampCircuit::Build;
+
+// Chosen once when the library loads: the widest build the processor (and its system) runs.
+const Build processorBuild = __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0
+                                 ? Build::avx512
+                             : __builtin_cpu_supports ("avx") != 0 ? Build::avx
+                                                                   : Build::baseline;
+
+Build buildFor (const LeadPreampCircuit& c) noexcept
+{
+    return c.build == Build::automatic ? processorBuild : c.build;
+}
 
 // Reads the laws' constants again when a tube's law pointers change; false for laws the inline solve
 // does not know.
@@ -468,9 +483,11 @@ void solveLeadPreampSample (LeadPreampCircuit& c, double sample) noexcept
         solveLeadPreampSampleReference (c, sample);
         return;
     }
-    const bool avx =
-        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
-    if (!(avx ? solveLeadPreampSampleAvx (c, sample) : FenwrightLeadKernel::solveSample (c, sample)))
+    const Build build = buildFor (c);
+    const bool solved = build == Build::avx512 ? solveLeadPreampSampleAvx512 (c, sample)
+                        : build == Build::avx  ? solveLeadPreampSampleAvx (c, sample)
+                                               : FenwrightLeadKernel::solveSample (c, sample);
+    if (!solved)
         returnToRest (c);
 }
 
@@ -487,9 +504,10 @@ std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, doubl
         }
         return iterations;
     }
-    const bool avx =
-        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
-    return avx ? solveLeadPreampBlockAvx (c, in, out, count) : FenwrightLeadKernel::solveBlock (c, in, out, count);
+    const Build build = buildFor (c);
+    return build == Build::avx512 ? solveLeadPreampBlockAvx512 (c, in, out, count)
+           : build == Build::avx  ? solveLeadPreampBlockAvx (c, in, out, count)
+                                  : FenwrightLeadKernel::solveBlock (c, in, out, count);
 }
 
 std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, double* out, int count,
@@ -501,10 +519,10 @@ std::int64_t solveLeadPreampBlock (LeadPreampCircuit& c, const double* in, doubl
         side.clipper->processBlock (side.samples, side.samples, side.count);
         return iterations;
     }
-    const bool avx =
-        c.build == LeadPreampCircuit::Build::automatic ? processorHasAvx : c.build == LeadPreampCircuit::Build::avx;
-    return avx ? solveLeadPreampBlockAvx (c, in, out, count, side)
-               : FenwrightLeadKernel::solveBlock (c, in, out, count, side);
+    const Build build = buildFor (c);
+    return build == Build::avx512 ? solveLeadPreampBlockAvx512 (c, in, out, count, side)
+           : build == Build::avx  ? solveLeadPreampBlockAvx (c, in, out, count, side)
+                                  : FenwrightLeadKernel::solveBlock (c, in, out, count, side);
 }
 
 double handOverLeadLanes (LeadPreampCircuit& c) noexcept

@@ -69,7 +69,8 @@ struct LeadPreampCircuit
     {
         automatic,
         baseline,
-        avx
+        avx,
+        avx512
     } build = Build::automatic;
 
     // The circuit of the custom amp's crunch/lead channel at rest (Lead Gain's legs at 450k / 50k).

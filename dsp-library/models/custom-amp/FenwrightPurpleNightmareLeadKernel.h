@@ -4,9 +4,10 @@
 // one vector, the two laws inline, the elimination over the compile-time structure of the Jacobian,
 // the linear nodes eliminated once per block. The residuals, law currents and stopping rule are the
 // generic reference solve's (solveLeadPreampSampleReference); the elimination and the order of the
-// laws' derivatives differ, so the two agree to rounding, not bit for bit. Everything here has internal linkage and uses compiler builtins only, so a translation
-// unit may compile it for another instruction set (AVX) without sharing a symbol with the baseline build. Included by
-// FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx.cpp only.
+// laws' derivatives differ, so the two agree to rounding, not bit for bit. Everything here has
+// internal linkage and uses compiler builtins only, so a translation unit may compile it for another
+// instruction set (AVX, AVX-512) without sharing a symbol with the baseline build. Included by
+// FenwrightPurpleNightmareLeadCircuit.cpp and FenwrightPurpleNightmareLeadKernelAvx*.cpp only.
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLeadCircuit.h"
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareTSInputBuffer.h"
 
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareLocalRuns.h"
+
 namespace VantorLib
 {
 FenwrightPurpleNightmareTSInputBuffer::FenwrightPurpleNightmareTSInputBuffer (double rs, float rate)
@@ -14,5 +16,10 @@ FenwrightPurpleNightmareTSInputBuffer::FenwrightPurpleNightmareTSInputBuffer (do
     b[1] = 0.0;
     b[2] = 3300.00333300003;
     updateDigitalCoefficients();
+}
+
+void FenwrightPurpleNightmareTSInputBuffer::processBlock (const double* in, double* out, int count) noexcept
+{
+    runDfi<2> (realisation, digitalDenominator, digitalNumerator, in, out, count);
 }
 } // namespace VantorLib

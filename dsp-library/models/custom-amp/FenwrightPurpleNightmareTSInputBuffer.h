@@ -14,6 +14,9 @@ class FenwrightPurpleNightmareTSInputBuffer : public IIRFilter<double, 2, DFI>
 public:
     FenwrightPurpleNightmareTSInputBuffer (double sourceResistance, float sampleRate);
 
+    // processSample over the block, its histories held in locals (the same values).
+    void processBlock (const double* in, double* out, int count) noexcept override;
+
     double sourceResistance;
 };
 } // namespace VantorLib

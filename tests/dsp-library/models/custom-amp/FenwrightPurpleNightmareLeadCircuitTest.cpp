@@ -123,9 +123,11 @@ TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveToRo
 {
     using Build = LeadPreampCircuit::Build;
     const bool avx = __builtin_cpu_supports ("avx") != 0;
+    const bool avx512 = __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
     for (const auto& [rate, build] :
          {std::pair{48000.0f, Build::baseline}, std::pair{192000.0f, Build::baseline},
-          std::pair{48000.0f, avx ? Build::avx : Build::baseline}, std::pair{192000.0f, Build::automatic}})
+          std::pair{48000.0f, avx ? Build::avx : Build::baseline},
+          std::pair{96000.0f, avx512 ? Build::avx512 : Build::baseline}, std::pair{192000.0f, Build::automatic}})
     {
         auto fast = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
         fast->build = build;
@@ -172,25 +174,34 @@ TEST (FenwrightPurpleNightmareLeadCircuit, InlineSolveMatchesTheGenericSolveToRo
     }
 }
 
-// The baseline and AVX builds run the same operations in the same order: every machine renders alike.
+// The baseline, AVX and AVX-512 builds run the same operations in the same order: every machine
+// renders alike.
 TEST (FenwrightPurpleNightmareLeadCircuit, BuildsAgreeBitForBit)
 {
     using Build = LeadPreampCircuit::Build;
     if (__builtin_cpu_supports ("avx") == 0)
         GTEST_SKIP() << "no AVX here";
+    const bool avx512 = __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
     const float rate = 192000.0f;
     auto baseline = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
     auto avx = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
+    auto wide = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, rate);
     baseline->build = Build::baseline;
     avx->build = Build::avx;
+    wide->build = avx512 ? Build::avx512 : Build::avx;
     for (int n = 0; n < 20000; ++n)
     {
         const double t = n / (double)rate;
         const double x = (0.02 + 4.0 * (n % 5000) / 5000.0) * std::sin (2.0 * M_PI * 196.0 * t);
         solveLeadPreampSample (*baseline, x);
         solveLeadPreampSample (*avx, x);
-        const double a = handOverLeadLanes (*baseline), b = handOverLeadLanes (*avx);
+        solveLeadPreampSample (*wide, x);
+        const double a = handOverLeadLanes (*baseline), b = handOverLeadLanes (*avx), w = handOverLeadLanes (*wide);
         ASSERT_EQ (a, b) << "at " << n;
+        ASSERT_EQ (a, w) << "at " << n;
+        for (int k = 0; k < 10; ++k)
+            for (int l = 0; l < 4; ++l)
+                ASSERT_EQ (baseline->solution[k].v[l], wide->solution[k].v[l]) << "at " << n;
     }
 }
 
@@ -237,11 +248,12 @@ TEST (FenwrightPurpleNightmareLeadCircuit, LawsOfAnotherKindTakeTheGenericSolveA
 }
 
 // The block entry is the per-sample solve and hand-over, bit for bit, through a failed sample (NaN), in
-// both builds and for blocks of any length.
+// every build and for blocks of any length.
 TEST (FenwrightPurpleNightmareLeadCircuit, BlockSolveIsThePerSampleSolveAndHandOver)
 {
     using Build = LeadPreampCircuit::Build;
-    for (const Build build : {Build::baseline, Build::automatic})
+    const Build avx = __builtin_cpu_supports ("avx") != 0 ? Build::avx : Build::baseline;
+    for (const Build build : {Build::baseline, avx, Build::automatic})
         for (const int blockLength : {1, 7, 64})
         {
             auto block = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 192000.0f);
