@@ -1,5 +1,5 @@
 // The custom model's two clean preamp circuits alone (solveCleanBlock) over the test phrase at 192 kHz
-// as their grid voltage, at the phrase's level and driven 8x, in 2048-sample blocks, with the shared
+// as their grid voltage, silent, at the phrase's level and driven 8x, in 2048-sample blocks, with the shared
 // reference loop in the same run and the mean iterations per sample of the two circuits together.
 #include "dsp-library/models/custom-amp/FenwrightPurpleNightmareCleanCircuits.h"
 #include "dsp-library/devices/DeviceConstants.h"
@@ -42,5 +42,6 @@ void runCase (benchmark::State& state, double gain)
 }
 } // namespace
 
+BENCHMARK_CAPTURE (runCase, Silence, 0.0)->UseManualTime()->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK_CAPTURE (runCase, Phrase, 1.0)->UseManualTime()->Unit (benchmark::kMillisecond)->MinTime (1.0);
 BENCHMARK_CAPTURE (runCase, Driven, 8.0)->UseManualTime()->Unit (benchmark::kMillisecond)->MinTime (1.0);
