@@ -1013,36 +1013,45 @@ struct InlineSolver
                         v[r] -= mult[r][cc] * v[pc];
                     });
             });
-        bool ok = true;
+        // The triode unknowns eliminated without dividing: a pivot's rows are scaled by the pivot
+        // instead of scaled by its reciprocal, so no division waits on the one before it; the
+        // reciprocals then form side by side for the back substitution.
         unrolled<A - Lc> (
             [&] (auto at)
             {
                 constexpr int cc = Lc + at, pc = O.order[cc];
-                if (!ok)
-                    return;
-                if (!(jac[pc][pc] != 0.0) || !std::isfinite (jac[pc][pc]))
-                {
-                    ok = false;
-                    return;
-                }
-                const double inv = 1.0 / jac[pc][pc];
-                inverse[pc] = inv;
+                const double p = jac[pc][pc];
                 unrolled<O.rowCount[cc]> (
                     [&] (auto ri)
                     {
                         constexpr int r = O.rows[cc][ri];
-                        const double m = jac[r][pc] * inv;
-                        unrolled<O.colCount[cc]> (
-                            [&] (auto ki)
+                        const double l = jac[r][pc];
+                        unrolled<A - 1 - cc> (
+                            [&] (auto later)
                             {
-                                constexpr int k = O.cols[cc][ki];
-                                jac[r][k] -= m * jac[pc][k];
+                                constexpr int k = O.order[cc + 1 + later];
+                                if constexpr (O.filled[r][k])
+                                {
+                                    if constexpr (O.filled[pc][k])
+                                        jac[r][k] = jac[r][k] * p - l * jac[pc][k];
+                                    else
+                                        jac[r][k] = jac[r][k] * p;
+                                }
                             });
-                        v[r] -= m * v[pc];
+                        v[r] = v[r] * p - l * v[pc];
                     });
+            });
+        bool ok = true;
+        unrolled<A - Lc> (
+            [&] (auto at)
+            {
+                constexpr int pc = O.order[Lc + at];
+                ok = ok && jac[pc][pc] != 0.0 && std::isfinite (jac[pc][pc]);
+                inverse[pc] = 1.0 / jac[pc][pc];
             });
         if (!ok)
             return false;
+        // Each row's newest step subtracted last, so the chain from one step to the next is short.
         unrolled<A - Lc> (
             [&] (auto back)
             {
@@ -1051,7 +1060,7 @@ struct InlineSolver
                 unrolled<O.colCount[cc]> (
                     [&] (auto ki)
                     {
-                        constexpr int k = O.cols[cc][ki];
+                        constexpr int k = O.cols[cc][O.colCount[cc] - 1 - ki];
                         s -= jac[r][k] * delta[k];
                     });
                 delta[r] = s * inverse[r];
