@@ -507,7 +507,8 @@ template<int Count, typename F>
 }
 
 // The two laws of the clean channel's triodes, inline: the quadratic-to-linear grid law and the Vantor
-// plate law, each with the same operations as its class.
+// plate law, the currents with the same operations as their classes (the plate law's derivatives
+// regrouped around its root).
 struct InlineLaws
 {
     double a2, a1, i0, uKnee, slope, iKnee;
@@ -582,10 +583,13 @@ struct InlineLaws
             i = dIdVg = dIdVk = dIdVp = 0.0;
             return;
         }
-        dIdVg = y * g * (k1 * d * sqrtD + 1.5 * a * (2.0 * k2 * x + mu) * sqrtD);
-        const double d15 = d * sqrtD;
-        dIdVp = a * (g * d15 - y * g * g * d15 + 1.5 * y * g * sqrtD);
-        dIdVk = -(dIdVg + dIdVp);
+        // The derivatives' factors of the root formed while it runs: one multiply each after it.
+        const double byG = y * g * (k1 * d + 1.5 * a * (2.0 * k2 * x + mu));
+        const double byP = a * (g * d - y * g * g * d + 1.5 * y * g);
+        const double byK = -(byG + byP);
+        dIdVg = byG * sqrtD;
+        dIdVp = byP * sqrtD;
+        dIdVk = byK * sqrtD;
     }
 };
 
@@ -937,8 +941,9 @@ struct InlineSolver
         return s * ownInverse[R];
     }
 
+    // The tube's currents into tubeCurrent, its derivatives into the Jacobian.
     template<int T>
-    [[gnu::always_inline]] void addTube (double (&f)[N]) noexcept
+    [[gnu::always_inline]] void addTube() noexcept
     {
         constexpr Tube tube = Net.tubes[T];
         const double vg = now<tube.grid>(), vk = now<tube.cathode>(), vp = now<tube.plate>();
@@ -954,7 +959,6 @@ struct InlineSolver
                 constexpr int row = terminals[r];
                 if constexpr (row >= 0)
                 {
-                    f[row] += into[r];
                     tubeCurrent[row] += into[r];
                     constexpr int ar = indexOf (row);
                     if constexpr (ar >= 0)
@@ -997,8 +1001,10 @@ struct InlineSolver
                             jac[r][k] = linear[r][k];
                     });
             });
-        addTube<0> (f);
-        addTube<1> (f);
+        // The tube currents join the triode rows after the linear pivots' elimination, which need
+        // not wait for the laws.
+        addTube<0>();
+        addTube<1>();
         unrolled<A> ([&] (auto r) { v[r] = f[S.active[r]]; });
         if (!linearOk)
             return false;
@@ -1012,6 +1018,12 @@ struct InlineSolver
                         constexpr int r = O.rows[cc][ri];
                         v[r] -= mult[r][cc] * v[pc];
                     });
+            });
+        unrolled<A> (
+            [&] (auto r)
+            {
+                if constexpr (O.nonlinear[r])
+                    v[r] += tubeCurrent[S.active[r]];
             });
         // The triode unknowns eliminated without dividing: a pivot's rows are scaled by the pivot
         // instead of scaled by its reciprocal, so no division waits on the one before it; the
