@@ -710,6 +710,7 @@ struct InlineSolver
     double a[N][N]; // the linked entries only
     double rhs[N];
     double g[Circuit::capacitorCount];
+    double kept[Circuit::capacitorCount]; // 1, or 0 for a capacitance of 0: its source and history vanish
     double jac[A][A], v[A], delta[A], tubeCurrent[N];
     double linear[A][A];         // -a, then the linear pivots' rows and the Schur complement
     double mult[A][A];           // the linear pivots' multipliers [row][position]
@@ -762,7 +763,7 @@ struct InlineSolver
                 if constexpr (Matrix)
                     a[P][Q] -= conductance;
             }
-            else if constexpr (Rhs)
+            else if constexpr (Rhs && Q != ground) // ground adds nothing
                 rhs[P] += conductance * known<Q>();
         }
         if constexpr (Q >= 0)
@@ -774,7 +775,7 @@ struct InlineSolver
                 if constexpr (Matrix)
                     a[Q][P] -= conductance;
             }
-            else if constexpr (Rhs)
+            else if constexpr (Rhs && P != ground) // ground adds nothing
                 rhs[Q] += conductance * known<P>();
         }
     }
@@ -793,10 +794,8 @@ struct InlineSolver
                 else
                 {
                     const double gc = g[el.history];
-                    if (gc == 0.0)
-                        return;
                     stampConductance<false, true, el.p, el.q> (gc);
-                    const double j = gc * (before<el.p>() - before<el.q>()) + c.histories[el.history];
+                    const double j = kept[el.history] * (gc * (before<el.p>() - before<el.q>()) + c.histories[el.history]);
                     if constexpr (el.p >= 0)
                         rhs[el.p] += j;
                     if constexpr (el.q >= 0)
@@ -830,6 +829,7 @@ struct InlineSolver
                 {
                     const double gc = 2.0 * c.values[el.value] * fs;
                     g[el.history] = gc;
+                    kept[el.history] = gc == 0.0 ? 0.0 : 1.0;
                     if (gc == 0.0)
                         return;
                     stampConductance<true, false, el.p, el.q> (gc);
@@ -1168,9 +1168,8 @@ struct InlineSolver
                 {
                     const double gc = g[el.history];
                     c.histories[el.history] =
-                        gc == 0.0 ? 0.0
-                                  : gc * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) -
-                                        c.histories[el.history];
+                        kept[el.history] * (gc * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) -
+                                            c.histories[el.history]);
                 }
             });
         unrolled<N> (
