@@ -1301,16 +1301,13 @@ std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* g
                                                                 &solveCleanOutputSampleReference);
 }
 
-std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
-                              int count) noexcept
+namespace
 {
-    InlineLaws inputLaws[2], outputLaws[2];
-    const bool inlineLaws = input.tubeA != nullptr && input.tubeB != nullptr && output.tubeA != nullptr &&
-                            output.tubeB != nullptr && inputLaws[0].read (*input.tubeA) &&
-                            inputLaws[1].read (*input.tubeB) && outputLaws[0].read (*output.tubeA) &&
-                            outputLaws[1].read (*output.tubeB);
-    if (!inlineLaws)
-        return solveCleanInputBlock (input, grid, out, count) + solveCleanOutputBlock (output, out, out, count);
+[[gnu::always_inline]] inline std::int64_t solveBothInline (CleanInputCircuit& input, CleanOutputCircuit& output,
+                                                            const InlineLaws (&inputLaws)[2],
+                                                            const InlineLaws (&outputLaws)[2], const double* grid,
+                                                            double* out, int count) noexcept
+{
     InlineSolver<CleanInputCircuit, inputNetlist> first (input, inputLaws);
     InlineSolver<CleanOutputCircuit, outputNetlist> second (output, outputLaws);
     first.prepare();
@@ -1324,5 +1321,43 @@ std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& outp
         iterations += output.lastIterations;
     }
     return iterations;
+}
+
+std::int64_t solveBoth (CleanInputCircuit& input, CleanOutputCircuit& output, const InlineLaws (&inputLaws)[2],
+                        const InlineLaws (&outputLaws)[2], const double* grid, double* out, int count) noexcept
+{
+    return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
+}
+
+// The same code with the three-operand encodings, which spare the solve most of its register copies:
+// the same operations in the same order, so the same values bit for bit.
+[[gnu::target ("avx")]] std::int64_t solveBothAvx (CleanInputCircuit& input, CleanOutputCircuit& output,
+                                                   const InlineLaws (&inputLaws)[2],
+                                                   const InlineLaws (&outputLaws)[2], const double* grid,
+                                                   double* out, int count) noexcept
+{
+    return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
+}
+
+// Read when the library loads, so the audio thread never meets a guarded first use.
+const bool processorHasAvx = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+} // namespace
+
+std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
+                              int count) noexcept
+{
+    InlineLaws inputLaws[2], outputLaws[2];
+    const bool inlineLaws = input.tubeA != nullptr && input.tubeB != nullptr && output.tubeA != nullptr &&
+                            output.tubeB != nullptr && inputLaws[0].read (*input.tubeA) &&
+                            inputLaws[1].read (*input.tubeB) && outputLaws[0].read (*output.tubeA) &&
+                            outputLaws[1].read (*output.tubeB);
+    if (!inlineLaws)
+        return solveCleanInputBlock (input, grid, out, count) + solveCleanOutputBlock (output, out, out, count);
+    return processorHasAvx ? solveBothAvx (input, output, inputLaws, outputLaws, grid, out, count)
+                           : solveBoth (input, output, inputLaws, outputLaws, grid, out, count);
 }
 } // namespace VantorLib
