@@ -781,26 +781,41 @@ struct InlineSolver
     }
 
     // The sample's right-hand side: the known voltages through their conductances, the companions'
-    // sources.
+    // sources. Each row is summed in a register, in the elements' order.
     [[gnu::always_inline]] void buildRhs() noexcept
     {
-        unrolled<N> ([&] (auto r) { rhs[r] = 0.0; });
+        double source[E];
         unrolled<E> (
             [&] (auto e)
             {
                 constexpr Element el = Net.elements[e];
-                if constexpr (el.history < 0)
-                    stampConductance<false, true, el.p, el.q> (c.values[el.value]);
-                else
-                {
-                    const double gc = g[el.history];
-                    stampConductance<false, true, el.p, el.q> (gc);
-                    const double j = kept[el.history] * (gc * (before<el.p>() - before<el.q>()) + c.histories[el.history]);
-                    if constexpr (el.p >= 0)
-                        rhs[el.p] += j;
-                    if constexpr (el.q >= 0)
-                        rhs[el.q] -= j;
-                }
+                if constexpr (el.history >= 0)
+                    source[e] = kept[el.history] *
+                                (g[el.history] * (before<el.p>() - before<el.q>()) + c.histories[el.history]);
+            });
+        unrolled<N> (
+            [&] (auto r)
+            {
+                double s = 0.0;
+                unrolled<E> (
+                    [&] (auto e)
+                    {
+                        constexpr Element el = Net.elements[e];
+                        if constexpr (el.p == r || el.q == r)
+                        {
+                            constexpr int other = el.p == r ? el.q : el.p;
+                            if constexpr (other < 0 && other != ground)
+                                s += (el.history < 0 ? c.values[el.value] : g[el.history]) * known<other>();
+                            if constexpr (el.history >= 0)
+                            {
+                                if constexpr (el.p == r)
+                                    s += source[e];
+                                else
+                                    s -= source[e];
+                            }
+                        }
+                    });
+                rhs[r] = s;
             });
     }
 
