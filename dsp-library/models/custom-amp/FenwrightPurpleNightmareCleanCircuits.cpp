@@ -4,6 +4,7 @@
 #include "dsp-library/devices/VantorTriodePlateCurrentModel.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <typeinfo>
 #include <utility>
 
@@ -593,6 +594,66 @@ struct InlineLaws
     }
 };
 
+// The two triodes' laws of one circuit side by side in the two lanes of a vector: each lane the
+// operations of InlineLaws in the same order, its branches as masks, so the same values bit for bit.
+struct PairedLaws
+{
+    __m128d a2, a1, i0, uKnee, slope, iKnee;
+    __m128d mu, k1, vKnee, k0, c0, k2;
+
+    explicit PairedLaws (const InlineLaws (&laws)[2]) noexcept
+        : a2 (_mm_setr_pd (laws[0].a2, laws[1].a2)), a1 (_mm_setr_pd (laws[0].a1, laws[1].a1)),
+          i0 (_mm_setr_pd (laws[0].i0, laws[1].i0)), uKnee (_mm_setr_pd (laws[0].uKnee, laws[1].uKnee)),
+          slope (_mm_setr_pd (laws[0].slope, laws[1].slope)), iKnee (_mm_setr_pd (laws[0].iKnee, laws[1].iKnee)),
+          mu (_mm_setr_pd (laws[0].mu, laws[1].mu)), k1 (_mm_setr_pd (laws[0].k1, laws[1].k1)),
+          vKnee (_mm_setr_pd (laws[0].vKnee, laws[1].vKnee)), k0 (_mm_setr_pd (laws[0].k0, laws[1].k0)),
+          c0 (_mm_setr_pd (laws[0].c0, laws[1].c0)), k2 (_mm_setr_pd (laws[0].k2, laws[1].k2))
+    {
+    }
+
+    [[gnu::always_inline]] static __m128d select (__m128d mask, __m128d yes, __m128d no) noexcept
+    {
+        return _mm_or_pd (_mm_and_pd (mask, yes), _mm_andnot_pd (mask, no));
+    }
+
+    // Grid law: current and dI/dVg (dI/dVk is its negative, dI/dVp 0). Plate law: current and its
+    // three derivatives.
+    [[gnu::always_inline]] void evaluate (__m128d vG, __m128d vK, __m128d vP, __m128d& ig, __m128d& igG,
+                                          __m128d& ip, __m128d& ipG, __m128d& ipK, __m128d& ipP) const noexcept
+    {
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d u = _mm_sub_pd (vG, vK);
+        const __m128d low = _mm_cmple_pd (u, zero), high = _mm_cmpge_pd (u, uKnee);
+        const __m128d quadratic = _mm_add_pd (_mm_add_pd (_mm_mul_pd (_mm_mul_pd (a2, u), u), _mm_mul_pd (a1, u)), i0);
+        const __m128d quadraticSlope = _mm_add_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), a2), u), a1);
+        const __m128d linear = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, uKnee), slope), iKnee);
+        ig = select (low, i0, select (high, linear, quadratic));
+        igG = select (low, zero, select (high, slope, quadraticSlope));
+
+        const __m128d x = u;
+        const __m128d y = _mm_sub_pd (vP, vK);
+        const __m128d d = _mm_add_pd (
+            _mm_add_pd (_mm_add_pd (_mm_mul_pd (_mm_mul_pd (k2, x), x), _mm_mul_pd (mu, x)), c0), y);
+        const __m128d a = _mm_add_pd (k0, _mm_mul_pd (k1, x));
+        const __m128d g = _mm_div_pd (_mm_set1_pd (1.0), _mm_add_pd (y, vKnee));
+        const __m128d sqrtD = _mm_sqrt_pd (d);
+        const __m128d yg = _mm_mul_pd (y, g);
+        const __m128d i = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (yg, a), d), sqrtD);
+        const __m128d ok = _mm_and_pd (_mm_cmpgt_pd (d, zero), _mm_cmpnlt_pd (i, zero));
+        const __m128d inner = _mm_add_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), k2), x), mu);
+        const __m128d byG =
+            _mm_mul_pd (yg, _mm_add_pd (_mm_mul_pd (k1, d), _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (1.5), a), inner)));
+        const __m128d byP =
+            _mm_mul_pd (a, _mm_add_pd (_mm_sub_pd (_mm_mul_pd (g, d), _mm_mul_pd (_mm_mul_pd (yg, g), d)),
+                                       _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (1.5), y), g)));
+        const __m128d byK = _mm_xor_pd (_mm_add_pd (byG, byP), _mm_set1_pd (-0.0));
+        ip = _mm_and_pd (ok, i);
+        ipG = _mm_and_pd (ok, _mm_mul_pd (byG, sqrtD));
+        ipP = _mm_and_pd (ok, _mm_mul_pd (byP, sqrtD));
+        ipK = _mm_and_pd (ok, _mm_mul_pd (byK, sqrtD));
+    }
+};
+
 // The inline solve's elimination order over the unknowns (active indices): those no triode touches
 // first, so their pivots and multipliers and what they leave on the rest (the linear part's Schur
 // complement) are formed once per block; then the triode nodes, the second triode's grid last, where
@@ -707,6 +768,8 @@ struct InlineSolver
 
     Circuit& c;
     const InlineLaws (&laws)[2];
+    const PairedLaws paired{laws};
+    double lawGrid[2], lawGridSlope[2], lawPlate[2], lawPlateByG[2], lawPlateByK[2], lawPlateByP[2];
     double a[N][N]; // the linked entries only
     double rhs[N];
     double g[Circuit::capacitorCount];
@@ -956,15 +1019,30 @@ struct InlineSolver
         return s * ownInverse[R];
     }
 
+    // Both tubes' laws, lane T for tube T.
+    [[gnu::always_inline]] void evaluateLaws() noexcept
+    {
+        constexpr Tube t0 = Net.tubes[0], t1 = Net.tubes[1];
+        const __m128d vG = _mm_setr_pd (now<t0.grid>(), now<t1.grid>());
+        const __m128d vK = _mm_setr_pd (now<t0.cathode>(), now<t1.cathode>());
+        const __m128d vP = _mm_setr_pd (now<t0.plate>(), now<t1.plate>());
+        __m128d ig, igG, ip, ipG, ipK, ipP;
+        paired.evaluate (vG, vK, vP, ig, igG, ip, ipG, ipK, ipP);
+        _mm_storeu_pd (lawGrid, ig);
+        _mm_storeu_pd (lawGridSlope, igG);
+        _mm_storeu_pd (lawPlate, ip);
+        _mm_storeu_pd (lawPlateByG, ipG);
+        _mm_storeu_pd (lawPlateByK, ipK);
+        _mm_storeu_pd (lawPlateByP, ipP);
+    }
+
     // The tube's currents into tubeCurrent, its derivatives into the Jacobian.
     template<int T>
     [[gnu::always_inline]] void addTube() noexcept
     {
         constexpr Tube tube = Net.tubes[T];
-        const double vg = now<tube.grid>(), vk = now<tube.cathode>(), vp = now<tube.plate>();
-        double ig, igG, igK, igP, ip, ipG, ipK, ipP;
-        laws[T].grid (vg, vk, ig, igG, igK, igP);
-        laws[T].plate (vg, vk, vp, ip, ipG, ipK, ipP);
+        const double ig = lawGrid[T], igG = lawGridSlope[T], igK = -igG, igP = 0.0;
+        const double ip = lawPlate[T], ipG = lawPlateByG[T], ipK = lawPlateByK[T], ipP = lawPlateByP[T];
         constexpr int terminals[3] = {tube.grid, tube.cathode, tube.plate};
         const double into[3] = {-ig, ig + ip, -ip};
         const double d[3][3] = {{-igG, -igK, -igP}, {igG + ipG, igK + ipK, igP + ipP}, {-ipG, -ipK, -ipP}};
@@ -1018,6 +1096,7 @@ struct InlineSolver
             });
         // The tube currents join the triode rows after the linear pivots' elimination, which need
         // not wait for the laws.
+        evaluateLaws();
         addTube<0>();
         addTube<1>();
         unrolled<A> ([&] (auto r) { v[r] = f[S.active[r]]; });
