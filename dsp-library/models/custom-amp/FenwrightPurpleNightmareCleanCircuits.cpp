@@ -507,9 +507,8 @@ template<int Count, typename F>
     (std::make_integer_sequence<int, Count>{});
 }
 
-// The two laws of the clean channel's triodes, inline: the quadratic-to-linear grid law and the Vantor
-// plate law, the currents with the same operations as their classes (the plate law's derivatives
-// regrouped around its root).
+// The parameters of the two laws the clean channel's triodes use: the quadratic-to-linear grid law and
+// the Vantor plate law.
 struct InlineLaws
 {
     double a2, a1, i0, uKnee, slope, iKnee;
@@ -540,62 +539,11 @@ struct InlineLaws
         k2 = p[5];
         return true;
     }
-
-    [[gnu::always_inline]] void grid (double vG, double vK, double& i, double& dIdVg, double& dIdVk,
-                                      double& dIdVp) const noexcept
-    {
-        const double u = vG - vK;
-        if (u <= 0.0)
-        {
-            i = i0;
-            dIdVg = 0.0;
-        }
-        else if (u >= uKnee)
-        {
-            i = (u - uKnee) * slope + iKnee;
-            dIdVg = slope;
-        }
-        else
-        {
-            i = a2 * u * u + a1 * u + i0;
-            dIdVg = 2.0 * a2 * u + a1;
-        }
-        dIdVk = -dIdVg;
-        dIdVp = 0.0;
-    }
-
-    [[gnu::always_inline]] void plate (double vG, double vK, double vP, double& i, double& dIdVg, double& dIdVk,
-                                       double& dIdVp) const noexcept
-    {
-        const double x = vG - vK;
-        const double y = vP - vK;
-        const double d = k2 * x * x + mu * x + c0 + y;
-        const double a = k0 + k1 * x;
-        const double g = 1.0 / (y + vKnee);
-        if (!(d > 0.0))
-        {
-            i = dIdVg = dIdVk = dIdVp = 0.0;
-            return;
-        }
-        const double sqrtD = std::sqrt (d);
-        i = y * g * a * d * sqrtD;
-        if (i < 0.0)
-        {
-            i = dIdVg = dIdVk = dIdVp = 0.0;
-            return;
-        }
-        // The derivatives' factors of the root formed while it runs: one multiply each after it.
-        const double byG = y * g * (k1 * d + 1.5 * a * (2.0 * k2 * x + mu));
-        const double byP = a * (g * d - y * g * g * d + 1.5 * y * g);
-        const double byK = -(byG + byP);
-        dIdVg = byG * sqrtD;
-        dIdVp = byP * sqrtD;
-        dIdVk = byK * sqrtD;
-    }
 };
 
-// The two triodes' laws of one circuit side by side in the two lanes of a vector: each lane the
-// operations of InlineLaws in the same order, its branches as masks, so the same values bit for bit.
+// The two triodes' laws of one circuit side by side in the two lanes of a vector, their branches as
+// masks: the currents with the same operations as the laws' classes, the plate law's derivatives with
+// their factors of the root formed while it runs (one multiply each after it).
 struct PairedLaws
 {
     __m128d a2, a1, i0, uKnee, slope, iKnee;
