@@ -720,6 +720,7 @@ struct InlineSolver
     double lawGrid[2], lawGridSlope[2], lawPlate[2], lawPlateByG[2], lawPlateByK[2], lawPlateByP[2];
     double a[N][N]; // the linked entries only
     double rhs[N];
+    double source[Net.elementCount]; // the companions' sources of the sample
     double g[Circuit::capacitorCount];
     double kept[Circuit::capacitorCount]; // 1, or 0 for a capacitance of 0: its source and history vanish
     double jac[A][A], v[A], delta[A], tubeCurrent[N];
@@ -793,20 +794,24 @@ struct InlineSolver
 
     // The sample's right-hand side: the known voltages through their conductances, the companions'
     // sources. Each row is summed in a register, in the elements' order.
+    static constexpr bool seesInput (int r) noexcept
+    {
+        for (int e = 0; e < E; ++e)
+            if ((Net.elements[e].p == r && Net.elements[e].q == driven) ||
+                (Net.elements[e].q == r && Net.elements[e].p == driven))
+                return true;
+        return false;
+    }
+
+    // Rows with (Driven) or without a stamp of the sample's input.
+    template<bool Driven>
     [[gnu::always_inline]] void buildRhs() noexcept
     {
-        double source[E];
-        unrolled<E> (
-            [&] (auto e)
-            {
-                constexpr Element el = Net.elements[e];
-                if constexpr (el.history >= 0)
-                    source[e] = kept[el.history] *
-                                (g[el.history] * (before<el.p>() - before<el.q>()) + c.histories[el.history]);
-            });
         unrolled<N> (
             [&] (auto r)
             {
+                if constexpr (seesInput (r) != Driven)
+                    return;
                 double s = 0.0;
                 unrolled<E> (
                     [&] (auto e)
@@ -828,6 +833,23 @@ struct InlineSolver
                     });
                 rhs[r] = s;
             });
+    }
+
+    // What a sample needs before its input: the companions' sources, the right side of the rows the
+    // input does not reach and the extrapolated start. The block solve runs it for the output circuit
+    // ahead of the input circuit's solve, so the two overlap.
+    [[gnu::always_inline]] void beginSample() noexcept
+    {
+        unrolled<E> (
+            [&] (auto e)
+            {
+                constexpr Element el = Net.elements[e];
+                if constexpr (el.history >= 0)
+                    source[e] = kept[el.history] *
+                                (g[el.history] * (before<el.p>() - before<el.q>()) + c.histories[el.history]);
+            });
+        buildRhs<false>();
+        unrolled<N> ([&] (auto n) { c.estimate[n] = 2.0 * c.previous[n] - c.beforePrevious[n]; });
     }
 
     // What stays while the circuit's values and rate do: the conductance matrix, the own-equation
@@ -1144,9 +1166,15 @@ struct InlineSolver
     // One sample after prepare().
     [[gnu::always_inline]] double step (double x) noexcept
     {
+        beginSample();
+        return finishSample (x);
+    }
+
+    // The rest of the sample after beginSample().
+    [[gnu::always_inline]] double finishSample (double x) noexcept
+    {
         c.input = x;
-        buildRhs();
-        unrolled<N> ([&] (auto n) { c.estimate[n] = 2.0 * c.previous[n] - c.beforePrevious[n]; });
+        buildRhs<true>();
 
         int limit = c.iterationLimit, i = 0, total = 0;
         double scale = 1.0;
@@ -1357,9 +1385,10 @@ namespace
     std::int64_t iterations = 0;
     for (int i = 0; i < count; ++i)
     {
+        second.beginSample();
         const double v = first.step (grid[i]);
         iterations += input.lastIterations;
-        out[i] = second.step (v);
+        out[i] = second.finishSample (v);
         iterations += output.lastIterations;
     }
     return iterations;
