@@ -1,8 +1,8 @@
 // The custom model's two clean preamp circuits alone (solveCleanBlock) over the test phrase at 192 kHz
 // as their grid voltage, silent, at the phrase's level and driven 8x, in 2048-sample blocks, with the shared
 // reference loop in the same run and the mean iterations per sample of the two circuits together.
-#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareCleanCircuits.h"
 #include "dsp-library/devices/DeviceConstants.h"
+#include "dsp-library/models/custom-amp/FenwrightPurpleNightmareCleanCircuits.h"
 
 #include "bench/AmpModelBench.h"
 

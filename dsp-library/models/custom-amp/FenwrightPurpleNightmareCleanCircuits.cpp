@@ -566,8 +566,8 @@ struct PairedLaws
 
     // Grid law: current and dI/dVg (dI/dVk is its negative, dI/dVp 0). Plate law: current and its
     // three derivatives.
-    [[gnu::always_inline]] void evaluate (__m128d vG, __m128d vK, __m128d vP, __m128d& ig, __m128d& igG,
-                                          __m128d& ip, __m128d& ipG, __m128d& ipK, __m128d& ipP) const noexcept
+    [[gnu::always_inline]] void evaluate (__m128d vG, __m128d vK, __m128d vP, __m128d& ig, __m128d& igG, __m128d& ip,
+                                          __m128d& ipG, __m128d& ipK, __m128d& ipP) const noexcept
     {
         const __m128d zero = _mm_setzero_pd();
         const __m128d u = _mm_sub_pd (vG, vK);
@@ -580,8 +580,8 @@ struct PairedLaws
 
         const __m128d x = u;
         const __m128d y = _mm_sub_pd (vP, vK);
-        const __m128d d = _mm_add_pd (
-            _mm_add_pd (_mm_add_pd (_mm_mul_pd (_mm_mul_pd (k2, x), x), _mm_mul_pd (mu, x)), c0), y);
+        const __m128d d =
+            _mm_add_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (_mm_mul_pd (k2, x), x), _mm_mul_pd (mu, x)), c0), y);
         const __m128d a = _mm_add_pd (k0, _mm_mul_pd (k1, x));
         const __m128d g = _mm_div_pd (_mm_set1_pd (1.0), _mm_add_pd (y, vKnee));
         const __m128d sqrtD = _mm_sqrt_pd (d);
@@ -1403,9 +1403,8 @@ std::int64_t solveBoth (CleanInputCircuit& input, CleanOutputCircuit& output, co
 // The same code with the three-operand encodings, which spare the solve most of its register copies:
 // the same operations in the same order, so the same values bit for bit.
 [[gnu::target ("avx")]] std::int64_t solveBothAvx (CleanInputCircuit& input, CleanOutputCircuit& output,
-                                                   const InlineLaws (&inputLaws)[2],
-                                                   const InlineLaws (&outputLaws)[2], const double* grid,
-                                                   double* out, int count) noexcept
+                                                   const InlineLaws (&inputLaws)[2], const InlineLaws (&outputLaws)[2],
+                                                   const double* grid, double* out, int count) noexcept
 {
     return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
 }
