@@ -4,6 +4,7 @@
 #include "dsp-library/devices/VantorTriodePlateCurrentModel.h"
 
 #include <cmath>
+#include <emmintrin.h>
 #include <typeinfo>
 #include <utility>
 
@@ -506,8 +507,8 @@ template<int Count, typename F>
     (std::make_integer_sequence<int, Count>{});
 }
 
-// The two laws of the clean channel's triodes, inline: the quadratic-to-linear grid law and the Vantor
-// plate law, each with the same operations as its class.
+// The parameters of the two laws the clean channel's triodes use: the quadratic-to-linear grid law and
+// the Vantor plate law.
 struct InlineLaws
 {
     double a2, a1, i0, uKnee, slope, iKnee;
@@ -538,54 +539,66 @@ struct InlineLaws
         k2 = p[5];
         return true;
     }
+};
 
-    [[gnu::always_inline]] void grid (double vG, double vK, double& i, double& dIdVg, double& dIdVk,
-                                      double& dIdVp) const noexcept
+// The two triodes' laws of one circuit side by side in the two lanes of a vector, their branches as
+// masks: the currents with the same operations as the laws' classes, the plate law's derivatives with
+// their factors of the root formed while it runs (one multiply each after it).
+struct PairedLaws
+{
+    __m128d a2, a1, i0, uKnee, slope, iKnee;
+    __m128d mu, k1, vKnee, k0, c0, k2;
+
+    explicit PairedLaws (const InlineLaws (&laws)[2]) noexcept
+        : a2 (_mm_setr_pd (laws[0].a2, laws[1].a2)), a1 (_mm_setr_pd (laws[0].a1, laws[1].a1)),
+          i0 (_mm_setr_pd (laws[0].i0, laws[1].i0)), uKnee (_mm_setr_pd (laws[0].uKnee, laws[1].uKnee)),
+          slope (_mm_setr_pd (laws[0].slope, laws[1].slope)), iKnee (_mm_setr_pd (laws[0].iKnee, laws[1].iKnee)),
+          mu (_mm_setr_pd (laws[0].mu, laws[1].mu)), k1 (_mm_setr_pd (laws[0].k1, laws[1].k1)),
+          vKnee (_mm_setr_pd (laws[0].vKnee, laws[1].vKnee)), k0 (_mm_setr_pd (laws[0].k0, laws[1].k0)),
+          c0 (_mm_setr_pd (laws[0].c0, laws[1].c0)), k2 (_mm_setr_pd (laws[0].k2, laws[1].k2))
     {
-        const double u = vG - vK;
-        if (u <= 0.0)
-        {
-            i = i0;
-            dIdVg = 0.0;
-        }
-        else if (u >= uKnee)
-        {
-            i = (u - uKnee) * slope + iKnee;
-            dIdVg = slope;
-        }
-        else
-        {
-            i = a2 * u * u + a1 * u + i0;
-            dIdVg = 2.0 * a2 * u + a1;
-        }
-        dIdVk = -dIdVg;
-        dIdVp = 0.0;
     }
 
-    [[gnu::always_inline]] void plate (double vG, double vK, double vP, double& i, double& dIdVg, double& dIdVk,
-                                       double& dIdVp) const noexcept
+    [[gnu::always_inline]] static __m128d select (__m128d mask, __m128d yes, __m128d no) noexcept
     {
-        const double x = vG - vK;
-        const double y = vP - vK;
-        const double d = k2 * x * x + mu * x + c0 + y;
-        const double a = k0 + k1 * x;
-        const double g = 1.0 / (y + vKnee);
-        if (!(d > 0.0))
-        {
-            i = dIdVg = dIdVk = dIdVp = 0.0;
-            return;
-        }
-        const double sqrtD = std::sqrt (d);
-        i = y * g * a * d * sqrtD;
-        if (i < 0.0)
-        {
-            i = dIdVg = dIdVk = dIdVp = 0.0;
-            return;
-        }
-        dIdVg = y * g * (k1 * d * sqrtD + 1.5 * a * (2.0 * k2 * x + mu) * sqrtD);
-        const double d15 = d * sqrtD;
-        dIdVp = a * (g * d15 - y * g * g * d15 + 1.5 * y * g * sqrtD);
-        dIdVk = -(dIdVg + dIdVp);
+        return _mm_or_pd (_mm_and_pd (mask, yes), _mm_andnot_pd (mask, no));
+    }
+
+    // Grid law: current and dI/dVg (dI/dVk is its negative, dI/dVp 0). Plate law: current and its
+    // three derivatives.
+    [[gnu::always_inline]] void evaluate (__m128d vG, __m128d vK, __m128d vP, __m128d& ig, __m128d& igG, __m128d& ip,
+                                          __m128d& ipG, __m128d& ipK, __m128d& ipP) const noexcept
+    {
+        const __m128d zero = _mm_setzero_pd();
+        const __m128d u = _mm_sub_pd (vG, vK);
+        const __m128d low = _mm_cmple_pd (u, zero), high = _mm_cmpge_pd (u, uKnee);
+        const __m128d quadratic = _mm_add_pd (_mm_add_pd (_mm_mul_pd (_mm_mul_pd (a2, u), u), _mm_mul_pd (a1, u)), i0);
+        const __m128d quadraticSlope = _mm_add_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), a2), u), a1);
+        const __m128d linear = _mm_add_pd (_mm_mul_pd (_mm_sub_pd (u, uKnee), slope), iKnee);
+        ig = select (low, i0, select (high, linear, quadratic));
+        igG = select (low, zero, select (high, slope, quadraticSlope));
+
+        const __m128d x = u;
+        const __m128d y = _mm_sub_pd (vP, vK);
+        const __m128d d =
+            _mm_add_pd (_mm_add_pd (_mm_add_pd (_mm_mul_pd (_mm_mul_pd (k2, x), x), _mm_mul_pd (mu, x)), c0), y);
+        const __m128d a = _mm_add_pd (k0, _mm_mul_pd (k1, x));
+        const __m128d g = _mm_div_pd (_mm_set1_pd (1.0), _mm_add_pd (y, vKnee));
+        const __m128d sqrtD = _mm_sqrt_pd (d);
+        const __m128d yg = _mm_mul_pd (y, g);
+        const __m128d i = _mm_mul_pd (_mm_mul_pd (_mm_mul_pd (yg, a), d), sqrtD);
+        const __m128d ok = _mm_and_pd (_mm_cmpgt_pd (d, zero), _mm_cmpnlt_pd (i, zero));
+        const __m128d inner = _mm_add_pd (_mm_mul_pd (_mm_mul_pd (_mm_set1_pd (2.0), k2), x), mu);
+        const __m128d byG =
+            _mm_mul_pd (yg, _mm_add_pd (_mm_mul_pd (k1, d), _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (1.5), a), inner)));
+        const __m128d byP =
+            _mm_mul_pd (a, _mm_add_pd (_mm_sub_pd (_mm_mul_pd (g, d), _mm_mul_pd (_mm_mul_pd (yg, g), d)),
+                                       _mm_mul_pd (_mm_mul_pd (_mm_set1_pd (1.5), y), g)));
+        const __m128d byK = _mm_xor_pd (_mm_add_pd (byG, byP), _mm_set1_pd (-0.0));
+        ip = _mm_and_pd (ok, i);
+        ipG = _mm_and_pd (ok, _mm_mul_pd (byG, sqrtD));
+        ipP = _mm_and_pd (ok, _mm_mul_pd (byP, sqrtD));
+        ipK = _mm_and_pd (ok, _mm_mul_pd (byK, sqrtD));
     }
 };
 
@@ -703,9 +716,13 @@ struct InlineSolver
 
     Circuit& c;
     const InlineLaws (&laws)[2];
+    const PairedLaws paired{laws};
+    double lawGrid[2], lawGridSlope[2], lawPlate[2], lawPlateByG[2], lawPlateByK[2], lawPlateByP[2];
     double a[N][N]; // the linked entries only
     double rhs[N];
+    double source[Net.elementCount]; // the companions' sources of the sample
     double g[Circuit::capacitorCount];
+    double kept[Circuit::capacitorCount]; // 1, or 0 for a capacitance of 0: its source and history vanish
     double jac[A][A], v[A], delta[A], tubeCurrent[N];
     double linear[A][A];         // -a, then the linear pivots' rows and the Schur complement
     double mult[A][A];           // the linear pivots' multipliers [row][position]
@@ -758,7 +775,7 @@ struct InlineSolver
                 if constexpr (Matrix)
                     a[P][Q] -= conductance;
             }
-            else if constexpr (Rhs)
+            else if constexpr (Rhs && Q != ground) // ground adds nothing
                 rhs[P] += conductance * known<Q>();
         }
         if constexpr (Q >= 0)
@@ -770,35 +787,69 @@ struct InlineSolver
                 if constexpr (Matrix)
                     a[Q][P] -= conductance;
             }
-            else if constexpr (Rhs)
+            else if constexpr (Rhs && P != ground) // ground adds nothing
                 rhs[Q] += conductance * known<P>();
         }
     }
 
     // The sample's right-hand side: the known voltages through their conductances, the companions'
-    // sources.
+    // sources. Each row is summed in a register, in the elements' order.
+    static constexpr bool seesInput (int r) noexcept
+    {
+        for (int e = 0; e < E; ++e)
+            if ((Net.elements[e].p == r && Net.elements[e].q == driven) ||
+                (Net.elements[e].q == r && Net.elements[e].p == driven))
+                return true;
+        return false;
+    }
+
+    // Rows with (Driven) or without a stamp of the sample's input.
+    template<bool Driven>
     [[gnu::always_inline]] void buildRhs() noexcept
     {
-        unrolled<N> ([&] (auto r) { rhs[r] = 0.0; });
+        unrolled<N> (
+            [&] (auto r)
+            {
+                if constexpr (seesInput (r) != Driven)
+                    return;
+                double s = 0.0;
+                unrolled<E> (
+                    [&] (auto e)
+                    {
+                        constexpr Element el = Net.elements[e];
+                        if constexpr (el.p == r || el.q == r)
+                        {
+                            constexpr int other = el.p == r ? el.q : el.p;
+                            if constexpr (other < 0 && other != ground)
+                                s += (el.history < 0 ? c.values[el.value] : g[el.history]) * known<other>();
+                            if constexpr (el.history >= 0)
+                            {
+                                if constexpr (el.p == r)
+                                    s += source[e];
+                                else
+                                    s -= source[e];
+                            }
+                        }
+                    });
+                rhs[r] = s;
+            });
+    }
+
+    // What a sample needs before its input: the companions' sources, the right side of the rows the
+    // input does not reach and the extrapolated start. The block solve runs it for the output circuit
+    // ahead of the input circuit's solve, so the two overlap.
+    [[gnu::always_inline]] void beginSample() noexcept
+    {
         unrolled<E> (
             [&] (auto e)
             {
                 constexpr Element el = Net.elements[e];
-                if constexpr (el.history < 0)
-                    stampConductance<false, true, el.p, el.q> (c.values[el.value]);
-                else
-                {
-                    const double gc = g[el.history];
-                    if (gc == 0.0)
-                        return;
-                    stampConductance<false, true, el.p, el.q> (gc);
-                    const double j = gc * (before<el.p>() - before<el.q>()) + c.histories[el.history];
-                    if constexpr (el.p >= 0)
-                        rhs[el.p] += j;
-                    if constexpr (el.q >= 0)
-                        rhs[el.q] -= j;
-                }
+                if constexpr (el.history >= 0)
+                    source[e] = kept[el.history] *
+                                (g[el.history] * (before<el.p>() - before<el.q>()) + c.histories[el.history]);
             });
+        buildRhs<false>();
+        unrolled<N> ([&] (auto n) { c.estimate[n] = 2.0 * c.previous[n] - c.beforePrevious[n]; });
     }
 
     // What stays while the circuit's values and rate do: the conductance matrix, the own-equation
@@ -826,6 +877,7 @@ struct InlineSolver
                 {
                     const double gc = 2.0 * c.values[el.value] * fs;
                     g[el.history] = gc;
+                    kept[el.history] = gc == 0.0 ? 0.0 : 1.0;
                     if (gc == 0.0)
                         return;
                     stampConductance<true, false, el.p, el.q> (gc);
@@ -937,14 +989,30 @@ struct InlineSolver
         return s * ownInverse[R];
     }
 
+    // Both tubes' laws, lane T for tube T.
+    [[gnu::always_inline]] void evaluateLaws() noexcept
+    {
+        constexpr Tube t0 = Net.tubes[0], t1 = Net.tubes[1];
+        const __m128d vG = _mm_setr_pd (now<t0.grid>(), now<t1.grid>());
+        const __m128d vK = _mm_setr_pd (now<t0.cathode>(), now<t1.cathode>());
+        const __m128d vP = _mm_setr_pd (now<t0.plate>(), now<t1.plate>());
+        __m128d ig, igG, ip, ipG, ipK, ipP;
+        paired.evaluate (vG, vK, vP, ig, igG, ip, ipG, ipK, ipP);
+        _mm_storeu_pd (lawGrid, ig);
+        _mm_storeu_pd (lawGridSlope, igG);
+        _mm_storeu_pd (lawPlate, ip);
+        _mm_storeu_pd (lawPlateByG, ipG);
+        _mm_storeu_pd (lawPlateByK, ipK);
+        _mm_storeu_pd (lawPlateByP, ipP);
+    }
+
+    // The tube's currents into tubeCurrent, its derivatives into the Jacobian.
     template<int T>
-    [[gnu::always_inline]] void addTube (double (&f)[N]) noexcept
+    [[gnu::always_inline]] void addTube() noexcept
     {
         constexpr Tube tube = Net.tubes[T];
-        const double vg = now<tube.grid>(), vk = now<tube.cathode>(), vp = now<tube.plate>();
-        double ig, igG, igK, igP, ip, ipG, ipK, ipP;
-        laws[T].grid (vg, vk, ig, igG, igK, igP);
-        laws[T].plate (vg, vk, vp, ip, ipG, ipK, ipP);
+        const double ig = lawGrid[T], igG = lawGridSlope[T], igK = -igG, igP = 0.0;
+        const double ip = lawPlate[T], ipG = lawPlateByG[T], ipK = lawPlateByK[T], ipP = lawPlateByP[T];
         constexpr int terminals[3] = {tube.grid, tube.cathode, tube.plate};
         const double into[3] = {-ig, ig + ip, -ip};
         const double d[3][3] = {{-igG, -igK, -igP}, {igG + ipG, igK + ipK, igP + ipP}, {-ipG, -ipK, -ipP}};
@@ -954,7 +1022,6 @@ struct InlineSolver
                 constexpr int row = terminals[r];
                 if constexpr (row >= 0)
                 {
-                    f[row] += into[r];
                     tubeCurrent[row] += into[r];
                     constexpr int ar = indexOf (row);
                     if constexpr (ar >= 0)
@@ -997,8 +1064,11 @@ struct InlineSolver
                             jac[r][k] = linear[r][k];
                     });
             });
-        addTube<0> (f);
-        addTube<1> (f);
+        // The tube currents join the triode rows after the linear pivots' elimination, which need
+        // not wait for the laws.
+        evaluateLaws();
+        addTube<0>();
+        addTube<1>();
         unrolled<A> ([&] (auto r) { v[r] = f[S.active[r]]; });
         if (!linearOk)
             return false;
@@ -1013,36 +1083,51 @@ struct InlineSolver
                         v[r] -= mult[r][cc] * v[pc];
                     });
             });
-        bool ok = true;
+        unrolled<A> (
+            [&] (auto r)
+            {
+                if constexpr (O.nonlinear[r])
+                    v[r] += tubeCurrent[S.active[r]];
+            });
+        // The triode unknowns eliminated without dividing: a pivot's rows are scaled by the pivot
+        // instead of scaled by its reciprocal, so no division waits on the one before it; the
+        // reciprocals then form side by side for the back substitution.
         unrolled<A - Lc> (
             [&] (auto at)
             {
                 constexpr int cc = Lc + at, pc = O.order[cc];
-                if (!ok)
-                    return;
-                if (!(jac[pc][pc] != 0.0) || !std::isfinite (jac[pc][pc]))
-                {
-                    ok = false;
-                    return;
-                }
-                const double inv = 1.0 / jac[pc][pc];
-                inverse[pc] = inv;
+                const double p = jac[pc][pc];
                 unrolled<O.rowCount[cc]> (
                     [&] (auto ri)
                     {
                         constexpr int r = O.rows[cc][ri];
-                        const double m = jac[r][pc] * inv;
-                        unrolled<O.colCount[cc]> (
-                            [&] (auto ki)
+                        const double l = jac[r][pc];
+                        unrolled<A - 1 - cc> (
+                            [&] (auto later)
                             {
-                                constexpr int k = O.cols[cc][ki];
-                                jac[r][k] -= m * jac[pc][k];
+                                constexpr int k = O.order[cc + 1 + later];
+                                if constexpr (O.filled[r][k])
+                                {
+                                    if constexpr (O.filled[pc][k])
+                                        jac[r][k] = jac[r][k] * p - l * jac[pc][k];
+                                    else
+                                        jac[r][k] = jac[r][k] * p;
+                                }
                             });
-                        v[r] -= m * v[pc];
+                        v[r] = v[r] * p - l * v[pc];
                     });
+            });
+        bool ok = true;
+        unrolled<A - Lc> (
+            [&] (auto at)
+            {
+                constexpr int pc = O.order[Lc + at];
+                ok = ok && jac[pc][pc] != 0.0 && std::isfinite (jac[pc][pc]);
+                inverse[pc] = 1.0 / jac[pc][pc];
             });
         if (!ok)
             return false;
+        // Each row's newest step subtracted last, so the chain from one step to the next is short.
         unrolled<A - Lc> (
             [&] (auto back)
             {
@@ -1051,7 +1136,7 @@ struct InlineSolver
                 unrolled<O.colCount[cc]> (
                     [&] (auto ki)
                     {
-                        constexpr int k = O.cols[cc][ki];
+                        constexpr int k = O.cols[cc][O.colCount[cc] - 1 - ki];
                         s -= jac[r][k] * delta[k];
                     });
                 delta[r] = s * inverse[r];
@@ -1081,9 +1166,15 @@ struct InlineSolver
     // One sample after prepare().
     [[gnu::always_inline]] double step (double x) noexcept
     {
+        beginSample();
+        return finishSample (x);
+    }
+
+    // The rest of the sample after beginSample().
+    [[gnu::always_inline]] double finishSample (double x) noexcept
+    {
         c.input = x;
-        buildRhs();
-        unrolled<N> ([&] (auto n) { c.estimate[n] = 2.0 * c.previous[n] - c.beforePrevious[n]; });
+        buildRhs<true>();
 
         int limit = c.iterationLimit, i = 0, total = 0;
         double scale = 1.0;
@@ -1147,9 +1238,8 @@ struct InlineSolver
                 {
                     const double gc = g[el.history];
                     c.histories[el.history] =
-                        gc == 0.0 ? 0.0
-                                  : gc * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) -
-                                        c.histories[el.history];
+                        kept[el.history] * (gc * ((now<el.p>() - before<el.p>()) - (now<el.q>() - before<el.q>())) -
+                                            c.histories[el.history]);
                 }
             });
         unrolled<N> (
@@ -1281,6 +1371,52 @@ std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* g
                                                                 &solveCleanOutputSampleReference);
 }
 
+namespace
+{
+[[gnu::always_inline]] inline std::int64_t solveBothInline (CleanInputCircuit& input, CleanOutputCircuit& output,
+                                                            const InlineLaws (&inputLaws)[2],
+                                                            const InlineLaws (&outputLaws)[2], const double* grid,
+                                                            double* out, int count) noexcept
+{
+    InlineSolver<CleanInputCircuit, inputNetlist> first (input, inputLaws);
+    InlineSolver<CleanOutputCircuit, outputNetlist> second (output, outputLaws);
+    first.prepare();
+    second.prepare();
+    std::int64_t iterations = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        second.beginSample();
+        const double v = first.step (grid[i]);
+        iterations += input.lastIterations;
+        out[i] = second.finishSample (v);
+        iterations += output.lastIterations;
+    }
+    return iterations;
+}
+
+std::int64_t solveBoth (CleanInputCircuit& input, CleanOutputCircuit& output, const InlineLaws (&inputLaws)[2],
+                        const InlineLaws (&outputLaws)[2], const double* grid, double* out, int count) noexcept
+{
+    return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
+}
+
+// The same code with the three-operand encodings, which spare the solve most of its register copies:
+// the same operations in the same order, so the same values bit for bit.
+[[gnu::target ("avx")]] std::int64_t solveBothAvx (CleanInputCircuit& input, CleanOutputCircuit& output,
+                                                   const InlineLaws (&inputLaws)[2], const InlineLaws (&outputLaws)[2],
+                                                   const double* grid, double* out, int count) noexcept
+{
+    return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
+}
+
+// Read when the library loads, so the audio thread never meets a guarded first use.
+const bool processorHasAvx = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
+} // namespace
+
 std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
                               int count) noexcept
 {
@@ -1291,18 +1427,7 @@ std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& outp
                             outputLaws[1].read (*output.tubeB);
     if (!inlineLaws)
         return solveCleanInputBlock (input, grid, out, count) + solveCleanOutputBlock (output, out, out, count);
-    InlineSolver<CleanInputCircuit, inputNetlist> first (input, inputLaws);
-    InlineSolver<CleanOutputCircuit, outputNetlist> second (output, outputLaws);
-    first.prepare();
-    second.prepare();
-    std::int64_t iterations = 0;
-    for (int i = 0; i < count; ++i)
-    {
-        const double v = first.step (grid[i]);
-        iterations += input.lastIterations;
-        out[i] = second.step (v);
-        iterations += output.lastIterations;
-    }
-    return iterations;
+    return processorHasAvx ? solveBothAvx (input, output, inputLaws, outputLaws, grid, out, count)
+                           : solveBoth (input, output, inputLaws, outputLaws, grid, out, count);
 }
 } // namespace VantorLib

@@ -1,0 +1,1 @@
+vantor_add_bench(fenwright_purple_nightmare_clean_bench SOURCES FenwrightPurpleNightmareCleanBench.cpp LIBS vantor_models)
