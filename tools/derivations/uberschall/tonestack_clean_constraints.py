@@ -4,6 +4,7 @@
     python3 tonestack_clean_constraints.py combos    slope and bass leg at listed sums, pots free
     python3 tonestack_clean_constraints.py shelf     the 47 us shelf from 100 k or 1 M instead
     python3 tonestack_clean_constraints.py branches  one part moved onto the branch nodes (minutes)
+    python3 tonestack_clean_constraints.py volume    the volume pot ahead of the core
 
 Counting. The three part zeros (presence x 2.2 nF, 47 us, the load's 5.30737e6 rad/s) are built
 into every candidate, so of the reference's twelve coefficient ratios nine are left: the core's
@@ -46,6 +47,11 @@ Findings (`check` asserts the first three):
   treble legs, bass leg, mids, volume legs, leak) moved to end on the shelf's node, the volume
   wiper, the presence node or the load's node (seven values, 501 placements): best 7.4e-4 (the bass
   leg from the treble wiper to the volume wiper), none near exact (`branches`).
+- The volume pot ahead of the core (Rs into the volume, its wiper driving the classic core, the
+  treble wiper the output with the stopper and leak; the presence at the source node, the volume
+  wiper, the core's input or the output, the shelf in series before or after the volume or a shunt
+  at one of those nodes; seven values, 24 placements): best 6.0e-2 (`volume`; its fits have local
+  minima, a second run's best was 0.10).
 Exact relations of the printed set, for a later search: den[1] / den[0] = 0.0137252 s (the sum of
 the open-circuit time constants), den[5] / den[6] = 225455 rad/s (the sum of the short-circuit
 inverse time constants, which bounds the load: the resistance the volume wiper sees at high
@@ -258,5 +264,33 @@ def branches():
                 print("%.3g nepers with the %s from %s to %s: %s" % (worst, name, a, b, ["%.5g" % v for v in values]))
 
 
+def volume():
+    def network(x, presence_at, shelf_at):
+        treble, bass_cap, mid_cap, stopper, slope, bass_leg, leak = x
+        p = [("R", "in", "P", RS)]
+        top = "P"
+        if shelf_at == "before":
+            p += [("R", "P", "Ph", 470e3), ("C", "P", "Ph", 100e-12)]
+            top = "Ph"
+        p += [("R", top, "W", VU), ("R", "W", "0", VL)]
+        core = "W"
+        if shelf_at == "after":
+            p += [("R", "W", "Wh", 470e3), ("C", "W", "Wh", 100e-12)]
+            core = "Wh"
+        p += [("C", core, "T", treble), ("R", core, "X", slope), ("C", "X", "Y", bass_cap), ("C", "X", "M", mid_cap),
+              ("R", "T", "V", TU), ("R", "V", "Y", TL), ("R", "Y", "M", bass_leg), ("R", "M", "0", MIDS),
+              ("R", "V", "0", leak), ("R", "V", "g", stopper), ("C", "g", "0", LOAD_TIME_CONSTANT / stopper)]
+        at = {"source": "P", "wiper": "W", "core": core, "output": "V"}
+        if shelf_at in at:
+            p += [("R", at[shelf_at], "h", 470e3), ("C", "h", "0", 100e-12)]
+        return p + [("R", at[presence_at], "q", PRES), ("C", "q", "0", 2.2e-9)]
+
+    for presence_at in ("source", "wiper", "core", "output"):
+        for shelf_at in ("before", "after", "source", "wiper", "core", "output"):
+            worst, values = fit(lambda x: network(x, presence_at, shelf_at), starts(NEAREST, 6, 5, 0.8))
+            print("%.3g nepers presence at %s, shelf %s: %s" % (worst, presence_at, shelf_at,
+                                                                 ["%.5g" % v for v in values]))
+
+
 if __name__ == "__main__":
-    {"combos": combos, "shelf": shelf, "branches": branches}.get((sys.argv[1:] or ["check"])[0], check)()
+    {"combos": combos, "shelf": shelf, "branches": branches, "volume": volume}.get((sys.argv[1:] or ["check"])[0], check)()
