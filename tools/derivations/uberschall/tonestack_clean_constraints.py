@@ -5,11 +5,13 @@
     python3 tonestack_clean_constraints.py shelf     the 47 us shelf from 100 k or 1 M instead
     python3 tonestack_clean_constraints.py branches  one part moved onto the branch nodes (minutes)
     python3 tonestack_clean_constraints.py volume    the volume pot ahead of the core
+    python3 tonestack_clean_constraints.py pots      pot legs reversed, or pot values free
+    python3 tonestack_clean_constraints.py bright    a bright capacitor and grid capacitance as the load
 
 Counting. The three part zeros (presence x 2.2 nF, 47 us, the load's 5.30737e6 rad/s) are built
 into every candidate, so of the reference's twelve coefficient ratios nine are left: the core's
-quadratic (two), the gain (one) and the six poles. A candidate with nine free values fits any such
-target exactly, whatever its shape: the nearest family (series 470 k || 100 pF shelf, presence at
+quadratic (two), the gain (one) and the six poles. A candidate near the target with nine free
+values generally fits it exactly, right or wrong: the nearest family (series 470 k || 100 pF shelf, presence at
 the source node, stopper and leak at the volume wiper) with any two of its three pot positions
 freed as well reaches 1e-11 nepers, at positions that mean nothing (treble 0.1510, volume 0.1504;
 treble 0.1471, mids 0.4851; volume 0.1481, mids 0.5106), while seven or eight free values leave
@@ -43,15 +45,25 @@ Findings (`check` asserts the first three):
   wiper, the volume wiper or in series, the presence at the source node, the treble wiper or the
   volume wiper, the three core capacitors, stopper and leak free (five values, 288 placements):
   best 2.5e-2 (`shelf`).
-- One part of the nearest family (presence, treble, slope, bass, mid, shelf and load parts, both
-  treble legs, bass leg, mids, volume legs, leak) moved to end on the shelf's node, the volume
-  wiper, the presence node or the load's node (seven values, 501 placements): best 7.4e-4 (the bass
-  leg from the treble wiper to the volume wiper), none near exact (`branches`).
+- One part of the nearest family (presence, treble, slope, bass, mid and shelf parts, both treble
+  legs, bass leg, mids, volume legs, leak) moved to end on the shelf's node, the volume wiper, the
+  presence node or the load's node (seven values, 501 placements): best 7.4e-4 (the bass leg from
+  the treble wiper to the volume wiper); the load's stopper or capacitor from its node to any other
+  node (19 + 10): best 5.0e-4 (the load on the treble wiper), none near exact (`branches`).
 - The volume pot ahead of the core (Rs into the volume, its wiper driving the classic core, the
   treble wiper the output with the stopper and leak; the presence at the source node, the volume
   wiper, the core's input or the output, the shelf in series before or after the volume or a shunt
   at one of those nodes; seven values, 24 placements): best 6.0e-2 (`volume`; its fits have local
   minima, a second run's best was 0.10).
+- The pots read the other way round (treble, volume or both with t as the upper leg; seven
+  values): 2.5e-2 at best. The pots' values free instead of their positions, with slope and bass
+  leg any two of 100 k, 220 k, 470 k, 1 M (three of the five pot legs free, eight values, 60
+  cases): best 1.8e-5 (100 k and 1 M, the treble legs 38.4 k and 18.9 k, the volume's upper leg
+  921 k), none exact (`pots`).
+- The load's zero from a bright capacitor across the volume's upper leg (tau / 846 k = 0.223 pF)
+  or from the treble wiper to the volume wiper, with a free grid capacitance and leak at the wiper
+  instead of the stopper (seven values, 24 placements of presence and shelf): 0.44 at best, so the
+  stopper stands (`bright`).
 Exact relations of the printed set, for a later search: den[1] / den[0] = 0.0137252 s (the sum of
 the open-circuit time constants), den[5] / den[6] = 225455 rad/s (the sum of the short-circuit
 inverse time constants, which bounds the load: the resistance the volume wiper sees at high
@@ -111,8 +123,11 @@ def nearest(x, pots=(T, T, 0.5)):
 
 def fit(parts, x0s):
     def residual(lx):
-        with np.errstate(all="ignore"):
-            d = np.log(response(parts(10.0**lx)) / TARGET)
+        try:
+            with np.errstate(all="ignore"):
+                d = np.log(response(parts(10.0**lx)) / TARGET)
+        except np.linalg.LinAlgError:
+            return np.full(2 * len(S), 10.0)
         return np.concatenate([d.real, d.imag]) if np.all(np.isfinite(d)) else np.full(2 * len(S), 10.0)
 
     best = None
@@ -251,10 +266,13 @@ def shelf():
 def branches():
     movable = {1: "presence", 2: "presence capacitor", 3: "treble capacitor", 4: "slope", 5: "bass capacitor",
                6: "mid capacitor", 7: "treble upper", 8: "treble lower", 9: "bass leg", 10: "mids",
-               11: "shelf resistor", 12: "shelf capacitor", 13: "volume upper", 14: "volume lower", 15: "leak"}
+               11: "shelf resistor", 12: "shelf capacitor", 13: "volume upper", 14: "volume lower", 15: "leak",
+               16: "stopper", 17: "load capacitor"}
     branch_nodes = ["Oh", "V", "q", "g"]
     for where, name in movable.items():
         for a, b in itertools.combinations(["A", "T", "O", "Y", "X", "M", "0"] + branch_nodes, 2):
+            if where >= 16 and "g" not in (a, b):
+                continue
             if (a in branch_nodes or b in branch_nodes) and {a, b} != set(nearest(NEAREST)[where][1:3]):
                 def parts(x):
                     p = nearest(x)
@@ -292,5 +310,49 @@ def volume():
                                                                  ["%.5g" % v for v in values]))
 
 
+def pots():
+    for name, positions in (("treble", (1 - T, T, 0.5)), ("volume", (T, 1 - T, 0.5)), ("both", (1 - T, 1 - T, 0.5))):
+        worst, values = fit(lambda x: nearest(x, positions), starts(NEAREST, 8, 7, 0.6))
+        print("%.3g nepers with the %s pot reversed: %s" % (worst, name, ["%.5g" % v for v in values]))
+    legs = {"treble upper": 7, "treble lower": 8, "mids": 10, "volume upper": 13, "volume lower": 14}
+    for slope, leg in itertools.permutations([100e3, 220e3, 470e3, 1e6], 2):
+        for free in (("treble upper", "treble lower", "mids"), ("treble upper", "treble lower", "volume lower"),
+                     ("treble upper", "mids", "volume lower"), ("treble lower", "mids", "volume upper"),
+                     ("treble upper", "treble lower", "volume upper")):
+            def parts(x):
+                p = nearest(list(x[:4]) + [slope, leg, x[4]])
+                for name, v in zip(free, x[5:]):
+                    q = p[legs[name]]
+                    p[legs[name]] = (q[0], q[1], q[2], v)
+                return p
+            x0 = NEAREST[:4] + [NEAREST[6]] + [nearest(NEAREST)[legs[n]][3] for n in free]
+            worst, values = fit(parts, starts(x0, 4, 11, 0.4))
+            print("%.3g nepers slope %g, bass leg %g, %s free: %s" % (worst, slope, leg, ", ".join(free),
+                                                                       ["%.5g" % v for v in values]))
+
+
+def bright():
+    def network(x, across, presence_at, shelf_at):
+        treble, bass_cap, mid_cap, grid, slope, bass_leg, leak = x
+        p = [("R", "in", "A", RS), ("C", "A", "T", treble), ("R", "A", "X", slope), ("C", "X", "Y", bass_cap),
+             ("C", "X", "M", mid_cap), ("R", "T", "O", TU), ("R", "O", "Y", TL), ("R", "Y", "M", bass_leg),
+             ("R", "M", "0", MIDS), ("R", "V", "0", VL), ("R", "V", "0", leak), ("C", "V", "0", grid),
+             ("R", presence_at, "q", PRES), ("C", "q", "0", 2.2e-9)]
+        top = "O"
+        if shelf_at == "series":
+            p += [("R", "O", "Oh", 470e3), ("C", "O", "Oh", 100e-12)]
+            top = "Oh"
+        else:
+            p += [("R", shelf_at, "h", 470e3), ("C", "h", "0", 100e-12)]
+        return p + [("R", top, "V", VU), ("C", top if across == "volume upper" else "O", "V", LOAD_TIME_CONSTANT / VU)]
+
+    x0 = [2.14e-10, 2.22e-8, 2.18e-8, 27e-12, 126e3, 285e3, 700e3]
+    for across in ("volume upper", "treble wiper to volume wiper"):
+        for presence_at, shelf_at in itertools.product(("A", "O", "V"), ("series", "A", "O", "V")):
+            worst, values = fit(lambda x: network(x, across, presence_at, shelf_at), starts(x0, 6, 9, 0.6))
+            print("%.3g nepers bright %s, presence at %s, shelf %s: %s" % (worst, across, presence_at, shelf_at,
+                                                                         ["%.5g" % v for v in values]))
+
+
 if __name__ == "__main__":
-    {"combos": combos, "shelf": shelf, "branches": branches, "volume": volume}.get((sys.argv[1:] or ["check"])[0], check)()
+    {"combos": combos, "shelf": shelf, "branches": branches, "volume": volume, "pots": pots, "bright": bright}.get((sys.argv[1:] or ["check"])[0], check)()
