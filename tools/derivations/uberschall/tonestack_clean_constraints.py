@@ -11,12 +11,12 @@
 Counting. The three part zeros (presence x 2.2 nF, 47 us, the load's 5.30737e6 rad/s) are built
 into every candidate, so of the reference's twelve coefficient ratios nine are left: the core's
 quadratic (two), the gain (one) and the six poles. A candidate near the target with nine free
-values generally fits it exactly, right or wrong: the nearest family (series 470 k || 100 pF shelf, presence at
-the source node, stopper and leak at the volume wiper) with any two of its three pot positions
-freed as well reaches 1e-11 nepers, at positions that mean nothing (treble 0.1510, volume 0.1504;
-treble 0.1471, mids 0.4851; volume 0.1481, mids 0.5106), while seven or eight free values leave
-8.7e-5 to 2.1e-5. So an exact fit only identifies the network with at most eight free values, and
-the search's earlier nine-value fits prove nothing.
+values generally fits it exactly, right or wrong: the nearest family (series 470 k || 100 pF
+shelf, presence at the source node, stopper and leak at the volume wiper) with any two of its
+three pot positions freed as well reaches 1e-11 nepers, at positions that mean nothing (treble
+0.1510, volume 0.1504; treble 0.1471, mids 0.4851; volume 0.1481, mids 0.5106), while seven or
+eight free values leave 8.7e-5 to 1.8e-5. So only a fit with at most eight free values can
+identify the network; a nine-value fit proves nothing.
 
 Findings (`check` asserts the first three):
 - The absolute scale. Both interstages reproduce their references without a factor in the tooling's
@@ -26,9 +26,10 @@ Findings (`check` asserts the first three):
   2e13). No theta or two-loop DC graph of the listed resistors and pot parts (each at most once,
   the volume's lower part with or without its 1 M) gives 1.45486659e11 within its rounding
   (3.4e-9): with the pots at the reference knobs the nearest is 5e-6; with linear-taper positions
-  mixed in, 2.7e-8, from sums that take one pot at two positions at once. So the reference's DC
-  network holds a resistance the list does not name, or its set carries a factor of its own (as
-  the lead stack's does).
+  mixed in, 2.7e-8, from sums that take one pot at two positions at once; with each fixed value
+  (100 k, 220 k, 470 k, 1 M) allowed twice, as the interstages needed, none within 2e-8. So the
+  reference's DC network holds a resistance the list does not name, or its set carries a factor of
+  its own (as the lead stack's does).
 - Standard capacitors. The classic core's transfer admittance zeros (treble wiper shorted) are
   s (n1 + n2 s + n3 s^2) with n1..n3 below (core_zeros); no three E12 capacitors from 1 pF to
   8.2 uF meet 1 + 3.54168e-4 s + 3.65795e-8 s^2 within 5e-4 (log sum) for any slope and bass leg
@@ -354,5 +355,7 @@ def bright():
                                                                          ["%.5g" % v for v in values]))
 
 
+MODES = {"combos": combos, "shelf": shelf, "branches": branches, "volume": volume, "pots": pots, "bright": bright}
+
 if __name__ == "__main__":
-    {"combos": combos, "shelf": shelf, "branches": branches, "volume": volume, "pots": pots, "bright": bright}.get((sys.argv[1:] or ["check"])[0], check)()
+    MODES.get((sys.argv[1:] or ["check"])[0], check)()
