@@ -1,4 +1,5 @@
-"""What was tried on the clean tone stack (a one-off record, not run by --check).
+"""What was tried on the clean tone stack (a one-off record, not run by --check; the later
+searches and what nine constraints leave are in tonestack_clean_constraints.py).
 
     python3 search_tonestack_clean.py           the reference's zeros, poles and limits
     python3 search_tonestack_clean.py search    the placements below (a few minutes)
