@@ -156,8 +156,13 @@ void ParametricPushPullPentodeCoupledStages::setParameter (int kind, float value
 void ParametricPushPullPentodeCoupledStages::processBlock (const double* in, double* out, int n) noexcept
 {
     const int t = typeIndex;
-    const double main = biasMain, pushBias = biasPush, pullBias = biasPull;
-    for (int i = 0; i < n; ++i)
-        out[i] = processSample (in[i], t, main, pushBias, pullBias);
+    PushPullPentodeCoupledStages* v = variants[t];
+    if (v == nullptr)
+    {
+        for (int i = 0; i < n; ++i)
+            out[i] = 0.0;
+        return;
+    }
+    v->processBlock (in, out, n, {biasMain, biasPush, biasPull, typeBiasOffset[t], pullPhaseFactor});
 }
 } // namespace VantorLib

@@ -28,6 +28,18 @@ public:
         return couplingFilter.processSample (push->evaluateTransfer (pushDrive) - pull->evaluateTransfer (pullDrive));
     }
 
+    // The drives of a block, formed per sample as pushDrive = main + x + pushBias + offset and
+    // pullDrive = offset + x * pullPhase + main + pullBias.
+    struct BlockDrive
+    {
+        double main, pushBias, pullBias, offset, pullPhase;
+    };
+
+    // processSample over a block from the inputs of the drives, bit for bit, with the curves'
+    // constants and the coupling filter's state in locals (its recursion stays in registers rather
+    // than passing through memory at each store). in and out may be the same buffer.
+    void processBlock (const double* in, double* out, int n, const BlockDrive& drive) noexcept;
+
     // Presets the filter (and its reset state) so that a signal resting at these drives starts
     // without a transient. Does nothing without both transfer curves.
     void setBias (double pushDrive, double pullDrive) noexcept;

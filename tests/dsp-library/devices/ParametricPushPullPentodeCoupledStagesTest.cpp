@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 using namespace VantorLib;
@@ -200,6 +204,70 @@ TEST_F (PowerStageTest, BlocksMatchSamplesInPlaceWithoutAllocating)
     EXPECT_EQ (stage->processSample (0.0), 0.0);
     EXPECT_NO_ALLOCATION (stage->setSampleRate (176400.0));
     EXPECT_EQ (stage->getVariant (6)->getCouplingFilter().getSampleRate(), 176400.0);
+}
+
+// The block entry keeps the coupling filter's state in locals: every split of a block, across
+// types and bias changes and through a NaN and out-of-table inputs, must give the per-sample bits
+// and leave the filter where the per-sample calls leave it.
+TEST_F (PowerStageTest, BlockSplitsMatchSamplesBitForBit)
+{
+    std::vector<double> input (400);
+    for (size_t n = 0; n < input.size(); ++n)
+        input[n] = 40.0 * std::sin (0.021 * static_cast<double> (n)) + 25.0 * std::sin (0.37 * static_cast<double> (n));
+    input[5] = std::nan ("");
+    input[70] = 1e9;
+    input[71] = -1e9;
+    input[200] = std::numeric_limits<double>::infinity();
+
+    for (int type : {0, 1, 2, 3})
+    {
+        for (int split : {1, 7, 64})
+        {
+            auto reference = std::make_unique<ParametricPushPullPentodeCoupledStages> (circuit, 1, -45.0, -1.06,
+                                                                                       48000.0, false, false);
+            for (int t = 0; t < 3; ++t)
+            {
+                reference->getVariant (t)->getPushStage()->setCurveTables (pushTables[t].view());
+                reference->getVariant (t)->getPullStage()->setCurveTables (pullTables[t].view());
+            }
+            reference->setVariantBias (0, -45.0, -45.0);
+            reference->setVariantBias (1, -45.0, -45.0);
+            reference->setVariantBias (2, -57.0, -57.0);
+            for (auto* s : {reference.get(), stage.get()})
+            {
+                s->setPentodeTypeIndex (type);
+                s->setParameter (ParametricPushPullPentodeCoupledStages::biasMainParameter, 0.4f);
+                s->setParameter (ParametricPushPullPentodeCoupledStages::biasPushParameter, 0.7f);
+                s->setParameter (ParametricPushPullPentodeCoupledStages::biasPullParameter, 0.2f);
+            }
+            std::vector<double> expected (input.size()), blocks (input);
+            for (size_t n = 0; n < input.size(); ++n)
+                expected[n] = reference->processSample (input[n]);
+            for (size_t start = 0; start < blocks.size(); start += static_cast<size_t> (split))
+            {
+                const int count = std::min (split, static_cast<int> (blocks.size() - start));
+                EXPECT_NO_ALLOCATION (stage->processBlock (blocks.data() + start, blocks.data() + start, count));
+            }
+            for (size_t n = 0; n < input.size(); ++n)
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (blocks[n]), std::bit_cast<std::uint64_t> (expected[n]))
+                    << "type " << type << " split " << split << " sample " << n;
+            if (type < 3)
+            {
+                const auto& a = reference->getVariant (type)->getCouplingFilter();
+                const auto& b = stage->getVariant (type)->getCouplingFilter();
+                EXPECT_EQ (std::bit_cast<std::uint64_t> (a.getPreviousInput()),
+                           std::bit_cast<std::uint64_t> (b.getPreviousInput()));
+                EXPECT_EQ (std::bit_cast<std::uint64_t> (a.getPreviousOutput()),
+                           std::bit_cast<std::uint64_t> (b.getPreviousOutput()));
+                EXPECT_TRUE (std::isfinite (b.getPreviousOutput()));
+            }
+            else
+            {
+                EXPECT_EQ (blocks, std::vector<double> (input.size(), 0.0)); // no curves: silence
+            }
+            stage->reset();
+        }
+    }
 }
 
 TEST (ParametricPushPullPentodeCoupledStages, GeneratedCurvesAreBiasedAtConstruction)
