@@ -381,7 +381,8 @@ void AmpegSVT::renderMono (const double* input, double* output, std::int32_t cou
         y[i] = s.clipper.processSample (phaseInverter->processSample (y[i] * 1.5)) * s.volume;
     powerAmpFilter->processBlock (y, y, count);
     for (std::int32_t i = 0; i < count; ++i)
-        y[i] = powerStage->processSample (y[i] * 0.025 * 0.25);
+        y[i] = y[i] * 0.025 * 0.25;
+    powerStage->processBlock (y, y, count);
     runUltraLow (y, count);
     if (!s.modeOn)
         processVicanekCascade (voicingFilters, y, y, count);
