@@ -1,6 +1,6 @@
 """Can derive.py's power-amplifier network meet the reference coefficients exactly? (POWER_AMP.md)
 
-    python3 exact_power_amp.py [--search]   (five minutes; --search an hour more; exits 1 if a
+    python3 exact_power_amp.py [--search]   (two minutes; --search an hour more; exits 1 if a
                                             claim below stops holding)
 
 The reference at all knobs 0.5 is 13 independent ratios (14 coefficients up to one factor). The
