@@ -44,7 +44,7 @@ n1, the upper leg from n1 to n2, 100 k from A to n2, 220 k from n2 to ground, 3.
 the mids from n3 to ground, 22.9 nF from n1 to n3, 7.86 nF from n1 to O; stopper 2.06 k, leak 138 k.
 Next: 2.77e-3 (220 k and 1 M: the treble's upper leg from its wiper A to ground, the lower to n1,
 23.2 nF n1 to n2, the mids n2 to ground, 3.23 nF A to n2, 12.9 nF n1 to n3, 220 k n3 to O, 1 M O
-to ground); freeing one or two of its resistors as well does not improve it (2.7e-3). Nothing comes
+to ground); freeing one or two of its resistors as well barely moves it (2.65e-3 at best). Nothing comes
 near an exact fit (1e-8 here), so the core is not among these shapes with the listed parts, and
 derive.py keeps the played network.
 """
