@@ -1,59 +1,11 @@
 #include "dsp-library/devices/PushPullPentodeCoupledStages.h"
 
+#include "dsp-library/devices/TransferCurveView.h"
+
 #include <memory>
 
 namespace VantorLib
 {
-namespace
-{
-// TransferCurve::evaluate with what it reads besides the segment's coefficients copied out once:
-// the same operations in the same order.
-struct LocalTransferCurve
-{
-    static_assert (SharedCubicSpline::defaultCoefficientsPerSegment == 4);
-
-    explicit LocalTransferCurve (const TransferCurve& curve) noexcept
-    {
-        const SharedCubicSpline& s = curve.getInterpolator();
-        lowEdge = s.getX()[s.getLowAnchor()];
-        highEdge = s.getX()[s.getCount() + s.getHighAnchorOffset() - 1];
-        x0 = s.getX()[0];
-        invStep = s.getInvStep();
-        lastPosition = static_cast<double> (s.getCount() - 2);
-        lastSegment = s.getCount() - 2;
-        x = s.getX();
-        coefficients = s.getCoefficients();
-        lowSlope = curve.slopeLow;
-        lowIntercept = curve.interceptLow;
-        highSlope = curve.slopeHigh;
-        highIntercept = curve.interceptHigh;
-    }
-
-    __attribute__ ((always_inline)) double evaluate (double v) const noexcept
-    {
-        if (v <= lowEdge)
-            return lowSlope * v + lowIntercept;
-        if (v >= highEdge)
-            return highSlope * v + highIntercept;
-        const double position = (v - x0) * invStep;
-        const int k = !(position >= 0.0) ? 0 : (position >= lastPosition ? lastSegment : static_cast<int> (position));
-        const double t = (v - x[k]) * invStep;
-        const double* c = coefficients + 4 * k;
-        double result = c[3];
-        result = c[2] + t * result;
-        result = c[1] + t * result;
-        result = c[0] + t * result;
-        return result;
-    }
-
-    double lowEdge, highEdge, x0, invStep, lastPosition;
-    double lowSlope, lowIntercept, highSlope, highIntercept;
-    const double* x;
-    const double* coefficients;
-    int lastSegment;
-};
-} // namespace
-
 PushPullPentodeCoupledStages::PushPullPentodeCoupledStages (const PentodeTubeModelPair& pair, const double* circuit,
                                                             double rate, bool generateCurves)
     : BasePentodeCoupledStages (circuit, rate)
@@ -93,7 +45,7 @@ void PushPullPentodeCoupledStages::processBlock (const double* in, double* out, 
             out[i] = 0.0;
         return;
     }
-    const LocalTransferCurve pushCurve (*push->getTransferCurve()), pullCurve (*pull->getTransferCurve());
+    const TransferCurveView<false> pushCurve (*push->getTransferCurve()), pullCurve (*pull->getTransferCurve());
     const double main = drive.main, pushBias = drive.pushBias, pullBias = drive.pullBias;
     const double offset = drive.offset, pullPhase = drive.pullPhase;
     const double a = couplingFilter.getCoefficient();

@@ -8,7 +8,7 @@
 #include "dsp-library/devices/VantorTriodePlateCurrentModel.h"
 #include "dsp-library/devices/ZoelzerTriodeGridCurrentModel.h"
 #include "dsp-library/models/common/HighGainPowerStage.h"
-#include "dsp-library/models/peavey5150II/LeadCurveView.h"
+#include "dsp-library/devices/TransferCurveView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -66,7 +66,7 @@ const PowerStageTables& powerStageTables()
 }
 
 // Transfer curves read with their table's bounds, pointers and step held in locals.
-using LocalCurve = LeadCurveView<false>;
+using LocalCurve = TransferCurveView<false>;
 
 // A coupling high-pass with its memory in locals: CouplingHighPass::processSample's operations.
 struct LocalHighPass

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dsp-library/devices/CouplingHighPass.h"
-#include "dsp-library/models/peavey5150II/LeadCurveView.h"
+#include "dsp-library/devices/TransferCurveView.h"
 #include "dsp-library/models/peavey5150II/LeadTdfiiBlock.h"
 
 #include <cmath>
@@ -11,7 +11,7 @@
 namespace VantorLib::LeadTableStageBlock
 {
 // A tabulated stage's processSample (its transfer curve, then its coupling high-pass and output scale)
-// with the high-pass memory and the curve's constants (LeadCurveView) in locals: the same operations
+// with the high-pass memory and the curve's constants (TransferCurveView) in locals: the same operations
 // in the same order, so bit-identical, but the recursion no longer passes through the stage's memory
 // at every sample. The stage hands its high-pass out read-only; the model owns the stage and store
 // writes the memory back.
@@ -29,17 +29,11 @@ struct Steps
     }
     double step (double in) noexcept
     {
-        double x = curve.evaluate (in);
-        if (!std::isfinite (x))
-            x = previousInput;
-        const double y = a * (x - previousInput + previousOutput);
-        previousOutput = y;
-        previousInput = x;
-        return y * scale;
+        return CouplingHighPass::step (a, previousInput, previousOutput, curve.evaluate (in)) * scale;
     }
     void store() const noexcept { highPass.setState (previousInput, previousOutput, false); }
 
-    LeadCurveView<std::is_same_v<std::remove_cvref_t<decltype (std::declval<const Stage&>().getTransferCurve())>,
+    TransferCurveView<std::is_same_v<std::remove_cvref_t<decltype (std::declval<const Stage&>().getTransferCurve())>,
                                  ClampedTransferCurve>>
         curve;
     CouplingHighPass& highPass;

@@ -1,7 +1,6 @@
 #include "dsp-library/models/peavey5150II/Peavey5150II.h"
 #include "dsp-library/models/common/HighGainPowerStage.h"
 
-#include "dsp-library/models/peavey5150II/LeadPowerStageBlock.h"
 #include "dsp-library/models/peavey5150II/LeadSectionLanes.h"
 #include "dsp-library/models/peavey5150II/LeadSectionsBlock.h"
 #include "dsp-library/models/peavey5150II/LeadTableStageBlock.h"
@@ -625,7 +624,12 @@ __attribute__ ((always_inline)) inline void Peavey5150II::renderLeadRuns (const 
 
         // The power stage takes the previous run's power input, then the tail makes the next one.
         if (countD > 0)
-            LeadPowerStageBlock::run (*powerStage, power, out + first - 3 * d, countD, outputGain);
+        {
+            double* const powerOut = out + first - 3 * d;
+            powerStage->processBlock (power, powerOut, countD);
+            for (int i = 0; i < countD; ++i)
+                powerOut[i] *= outputGain;
+        }
         if (countC > 0)
         {
             LeadTableStageBlock::run (*phaseInverter, tail, tail, countC);

@@ -77,37 +77,14 @@ import sys
 import numpy as np
 from scipy.optimize import least_squares
 
-T = 0.1538461595773697
-RS = 46391.75257731959
-TU, TL, PRES = (1 - T) * 220e3, T * 220e3, T * 220e3 + 22e3
-VU, VL, MIDS = (1 - T) * 1e6, T * 1e12 / (T * 1e6 + 1e6), 12500.0
-DEN = [1.45486659e11, 1.99682885e9, 3750733.68, 966.059592, 0.0651667052, 1.41415006e-6, 6.27242375e-12]
-NUM = [0, 64404946.1, 33762.2465, 6.60873637, 0.000533137673, 1.37043314e-8, 2.56325155e-15]
-S = 1j * np.logspace(0, 8, 120)
-TARGET = np.polyval(NUM[::-1], S) / np.polyval(DEN[::-1], S)
+from search_tonestack_clean import DEN, MIDS, NUM, PRES, RS, S, T, TARGET, TL, TU, VL, VU, response
+
 ZEROS = np.roots(NUM[:0:-1])
 PAIR = [z for z in ZEROS if abs(z.imag) > 1]
 CORE_A = float(-(PAIR[0] + PAIR[1]).real / (PAIR[0] * PAIR[1]).real)
 CORE_B = float(1 / (PAIR[0] * PAIR[1]).real)
 LOAD_TIME_CONSTANT = float(-1 / [z for z in ZEROS if abs(z) > 1e6][0].real)
 NEAREST = [2.1405157e-10, 2.2187804e-8, 2.1789364e-8, 3245.2161, 126155.39, 285544.18, 700216.26]
-
-
-def response(parts):
-    nodes = sorted({n for _, a, b, _ in parts for n in (a, b)} - {"in", "0"})
-    index = {n: i for i, n in enumerate(nodes)}
-    Y = np.zeros((len(S), len(nodes), len(nodes)), complex)
-    rhs = np.zeros((len(S), len(nodes)), complex)
-    for kind, a, b, v in parts:
-        y = 1 / v if kind == "R" else S * v
-        for n, m in ((a, b), (b, a)):
-            if n in index:
-                Y[:, index[n], index[n]] += y
-                if m in index:
-                    Y[:, index[n], index[m]] -= y
-                elif m == "in":
-                    rhs[:, index[n]] += y
-    return np.linalg.solve(Y, rhs[..., None])[:, index["V"], 0]
 
 
 def nearest(x, pots=(T, T, 0.5)):

@@ -11,10 +11,10 @@ namespace VantorLib
 // same order, so the same bits as TransferCurve::evaluate (clamped false) or
 // ClampedTransferCurve::evaluate (clamped true). Valid while the curve lives.
 template<bool clamped>
-struct LeadCurveView
+struct TransferCurveView
 {
-    explicit LeadCurveView (const TransferCurve& curve) noexcept requires (!clamped)
-        : LeadCurveView (curve.getInterpolator())
+    explicit TransferCurveView (const TransferCurve& curve) noexcept requires (!clamped)
+        : TransferCurveView (curve.getInterpolator())
     {
         lowSlope = curve.slopeLow;
         lowValue = curve.interceptLow;
@@ -22,8 +22,8 @@ struct LeadCurveView
         highValue = curve.interceptHigh;
     }
 
-    explicit LeadCurveView (const ClampedTransferCurve& curve) noexcept requires clamped
-        : LeadCurveView (curve.getInterpolator())
+    explicit TransferCurveView (const ClampedTransferCurve& curve) noexcept requires clamped
+        : TransferCurveView (curve.getInterpolator())
     {
         // The curve holds its end values from the table's ends on.
         const SharedCubicSpline& s = curve.getInterpolator();
@@ -68,7 +68,7 @@ struct LeadCurveView
     int lastSegment;
 
 private:
-    explicit LeadCurveView (const SharedCubicSpline& s) noexcept
+    explicit TransferCurveView (const SharedCubicSpline& s) noexcept
         : lowEdge (s.getX()[s.getLowAnchor()]),
           highEdge (s.getX()[s.getCount() + s.getHighAnchorOffset() - 1]),
           x0 (s.getX()[0]),

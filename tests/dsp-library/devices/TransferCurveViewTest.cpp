@@ -1,4 +1,4 @@
-#include "dsp-library/models/peavey5150II/LeadCurveView.h"
+#include "dsp-library/devices/TransferCurveView.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +47,7 @@ bool sameBits (double a, double b)
 }
 } // namespace
 
-TEST (LeadCurveView, GivesTheBitsOfBothCurveKinds)
+TEST (TransferCurveView, GivesTheBitsOfBothCurveKinds)
 {
     constexpr int count = 57;
     double* x = nullptr;
@@ -56,8 +56,8 @@ TEST (LeadCurveView, GivesTheBitsOfBothCurveKinds)
     const std::unique_ptr<TransferCurve> linear (TransferCurve::fromTable (x, y, count));
     const double low = x[0], high = x[count - 1];
     const ClampedTransferCurve clamped (x, y, count); // takes the arrays
-    const LeadCurveView<false> linearView (*linear);
-    const LeadCurveView<true> clampedView (clamped);
+    const TransferCurveView<false> linearView (*linear);
+    const TransferCurveView<true> clampedView (clamped);
     int mismatches = 0;
     for (double v : probes (low, high))
     {
