@@ -3,6 +3,7 @@
 #include "dsp-library/devices/CouplingHighPass.h"
 #include "dsp-library/filters/DFI.h"
 #include "dsp-library/filters/TDFII.h"
+#include "dsp-library/models/peavey5150II/LeadTdfiiBlock.h"
 
 #include <cstdint>
 
@@ -17,26 +18,10 @@ template<int Order>
 inline void runTdf2 (TDFII<double>& form, const double* a, const double* b, const double* in, double* out,
                      std::int32_t count) noexcept
 {
-    double* state = form.state.get();
-    double s[Order], ca[Order + 1], cb[Order + 1];
-    for (int j = 0; j < Order; ++j)
-        s[j] = state[j];
-    for (int j = 0; j <= Order; ++j)
-    {
-        ca[j] = a[j];
-        cb[j] = b[j];
-    }
+    LeadTdfiiBlock::Steps<Order> filter (form, a, b);
     for (std::int32_t i = 0; i < count; ++i)
-    {
-        const double x = in[i];
-        const double y = cb[0] * x + s[0];
-        for (int j = 0; j < Order - 1; ++j)
-            s[j] = (cb[j + 1] * x + s[j + 1]) - ca[j + 1] * y;
-        s[Order - 1] = cb[Order] * x - ca[Order] * y;
-        out[i] = y;
-    }
-    for (int j = 0; j < Order; ++j)
-        state[j] = s[j];
+        out[i] = filter.step (in[i]);
+    filter.store();
 }
 
 // DFI::tickOfOrder<Order> over a run (in and out may be the same array).

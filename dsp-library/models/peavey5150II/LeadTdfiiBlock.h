@@ -10,12 +10,18 @@ namespace VantorLib::LeadTdfiiBlock
 template<int N>
 struct Steps
 {
-    explicit Steps (IIRFilter<double, N, TDFII, 0>& f) noexcept : state (f.realisation.state.get())
+    explicit Steps (IIRFilter<double, N, TDFII, 0>& f) noexcept
+        : Steps (f.realisation, f.digitalDenominator, f.digitalNumerator)
+    {
+    }
+    // A bare realisation with coefficients held elsewhere (a, b as TDFII::tickOfOrder takes them).
+    Steps (TDFII<double>& form, const double* denominator, const double* numerator) noexcept
+        : state (form.state.get())
     {
         for (int j = 0; j <= N; ++j)
         {
-            a[j] = f.digitalDenominator[j];
-            b[j] = f.digitalNumerator[j];
+            a[j] = denominator[j];
+            b[j] = numerator[j];
         }
         for (int j = 0; j < N; ++j)
             s[j] = state[j];
