@@ -96,7 +96,9 @@ void solveLeadPreampSample (LeadPreampCircuit& circuit, double sample) noexcept;
 void solveLeadPreampSampleReference (LeadPreampCircuit& circuit, double sample) noexcept;
 // count samples in (in and out may be the same array): each solved as solveLeadPreampSample does, handed
 // over as handOverLeadLanes does, the output written to out; the circuit's values, laws and settings
-// held for the block (the part of the solve they alone decide is formed once). Returns the iterations.
+// held for the block (the part of the solve they alone decide is formed once; the samples' state kept
+// outside the record and written back at the block's end, the record then bit for bit as the
+// per-sample calls leave it). Returns the iterations.
 std::int64_t solveLeadPreampBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept;
 // Independent work for the lead solve's loop: samples[i] = clipper->processSample (samples[i]) for
 // i < count, sample i run just before the circuit's sample i, so the processor overlaps the two

@@ -276,6 +276,15 @@ typedef long long M __attribute__ ((vector_size (32)));
 #endif
 }
 
+// g++ 12 -O2 merges the first two of these conversions into one vector move and drops the rounding;
+// the empty asm keeps each value in single precision.
+[[gnu::always_inline]] inline double throughSingle (double x) noexcept
+{
+    float f = (float)x;
+    asm("" : "+x"(f));
+    return (double)f;
+}
+
 // The two laws' constants, lane-wise (the Vantor plate law V2 and the quadratic-to-linear grid law).
 struct Law
 {
@@ -296,6 +305,15 @@ struct Solve
     V known[4], knownBefore[4]; // ground, gridA, supplyA, supplyB
     V est[N], prev[N];
     V g[H], hist[H];
+    // What the samples carry (the record's previous, beforePrevious, histories, previousInput (as
+    // knownBefore[1]) and laneInputs) lives here from pickUp to putBack, so a block's samples do not
+    // pass it to each other through the record.
+    V older[N];
+    double lane0, laneIn[3];
+    bool moved;     // a sample solved since pickUp
+    int iterations; // the last sample's
+    int taps[3], outTap;
+    bool fixedTaps; // the taps gridB, gridB, gridB and cathodeB, read without an index
     M live[H];              // companions with a non-zero conductance
     V negA[N][N];           // -A; after the per-sample elimination, the linear rows' U and the Schur complement
     V mult[N][linearCount]; // the linear pivots' multipliers
@@ -576,24 +594,55 @@ struct Solve
         lawB = loadLaw (c.laws[1]);
         stepFactor = load (c.stepFactor.v);
         tolerance = splat ((double)c.tolerance);
+        for (int k = 0; k < 3; ++k)
+            taps[k] = c.inputTaps[k];
+        outTap = c.outputTap;
+        fixedTaps = taps[0] == gridB && taps[1] == gridB && taps[2] == gridB && outTap == cathodeB;
     }
 
-    // One sample's solve after prepare(); false when every attempt failed (the caller returns the
-    // circuit to rest).
-    [[gnu::always_inline]] bool step (double sample) noexcept
+    // The carried state from the record (after prepare(), and again after a failed sample's reset).
+    void pickUp() noexcept
     {
-        c.laneInputs[0] = sample;
-        // Put together from scalars: a vector load of the lanes just written one by one would wait
-        // for the stores to retire.
-        known[1] = V{sample, c.laneInputs[1], c.laneInputs[2], c.laneInputs[3]};
         knownBefore[1] = load (c.previousInput.v);
         unrolled<H> ([&] (auto h) { hist[h] = load (c.histories[h].v); });
         unrolled<N> (
             [&] (auto n)
             {
                 prev[n] = load (c.previous[n].v);
-                est[n] = splat (2.0) * prev[n] - load (c.beforePrevious[n].v);
+                older[n] = load (c.beforePrevious[n].v);
             });
+        lane0 = c.laneInputs[0];
+        for (int k = 0; k < 3; ++k)
+            laneIn[k] = c.laneInputs[k + 1];
+        moved = false;
+    }
+
+    // The record as the per-sample calls leave it (the solution being the last solved sample's).
+    void putBack() noexcept
+    {
+        if (!moved)
+            return;
+        unrolled<H> ([&] (auto h) { store (c.histories[h].v, hist[h]); });
+        unrolled<N> (
+            [&] (auto n)
+            {
+                store (c.beforePrevious[n].v, older[n]);
+                store (c.previous[n].v, prev[n]);
+                store (c.solution[n].v, prev[n]);
+            });
+        store (c.previousInput.v, knownBefore[1]);
+        c.laneInputs[0] = lane0;
+        for (int k = 0; k < 3; ++k)
+            c.laneInputs[k + 1] = laneIn[k];
+        c.lastIterations = iterations;
+    }
+
+    // One sample's solve after pickUp(); false when every attempt failed (the caller returns the
+    // circuit to rest). Reads and writes the carried state only, never the record.
+    [[gnu::always_inline]] bool step (double sample) noexcept
+    {
+        known[1] = V{sample, laneIn[0], laneIn[1], laneIn[2]};
+        unrolled<N> ([&] (auto n) { est[n] = splat (2.0) * prev[n] - older[n]; });
 
         int limit = c.iterationLimit, i = 0, total = 0, attempt = 0;
         V scale = splat (1.0);
@@ -632,26 +681,43 @@ struct Solve
             if (!(limit < 40))
                 break;
         }
-        c.lastIterations = total;
+        iterations = total;
         if (!(limit < 40))
             return false;
 
+        // Each companion reads its own history only.
         unrolled<elementCount> (
             [&] (auto e)
             {
                 constexpr Element el = elements[e];
                 if constexpr (el.history >= 0)
-                    store (c.histories[el.history].v, companionCurrent<e>());
+                    hist[el.history] = companionCurrent<e>();
             });
         unrolled<N> (
             [&] (auto n)
             {
-                store (c.beforePrevious[n].v, prev[n]);
-                store (c.previous[n].v, est[n]);
-                store (c.solution[n].v, est[n]);
+                older[n] = prev[n];
+                prev[n] = est[n];
             });
-        store (c.previousInput.v, known[1]);
+        knownBefore[1] = known[1];
+        lane0 = sample;
+        moved = true;
         return true;
+    }
+
+    // handOver's work on the solved sample without the record; call after a step that solved.
+    [[gnu::always_inline]] double handOverHere() noexcept
+    {
+        if (fixedTaps)
+        {
+            unrolled<3> ([&] (auto k) { laneIn[k] = throughSingle (prev[gridB][(int)k]); });
+            return prev[cathodeB][3];
+        }
+        double solution[N][4];
+        unrolled<N> ([&] (auto n) { __builtin_memcpy (solution[n], &prev[n], sizeof prev[n]); });
+        for (int k = 0; k < 3; ++k)
+            laneIn[k] = throughSingle (solution[taps[k]][k]);
+        return solution[outTap][3];
     }
 };
 
@@ -659,7 +725,11 @@ struct Solve
 {
     Solve s (circuit);
     s.prepare();
-    return s.step (sample);
+    s.pickUp();
+    const bool solved = s.step (sample);
+    s.putBack();
+    circuit.lastIterations = s.iterations;
+    return solved;
 }
 
 // A failed solve's way back: the record at rest, the rest voltages as the solution, so the lanes and
@@ -671,15 +741,6 @@ inline void returnToRest (LeadPreampCircuit& c) noexcept
         c.solution[n] = c.restState[n];
 }
 
-// g++ 12 -O2 merges the first two of these conversions into one vector move and drops the rounding;
-// the empty asm keeps each value in single precision.
-[[gnu::always_inline]] inline double throughSingle (double x) noexcept
-{
-    float f = (float)x;
-    asm("" : "+x"(f));
-    return (double)f;
-}
-
 // Lane k's next input from lane k-1's tap (through single precision); the preamp output.
 [[gnu::always_inline]] inline double handOver (LeadPreampCircuit& c) noexcept
 {
@@ -688,19 +749,37 @@ inline void returnToRest (LeadPreampCircuit& c) noexcept
     return c.solution[c.outputTap].v[3];
 }
 
+// A failed sample's way back and hand-over, out of the loop's way.
+[[gnu::noinline, gnu::cold]] inline double restAndHandOver (LeadPreampCircuit& c) noexcept
+{
+    returnToRest (c);
+    return handOver (c);
+}
+
+// A block's failed sample: the record as the per-sample calls leave it (at rest, handed over; reset
+// writes everything the block carries), and the block carries on from it.
+[[gnu::always_inline]] inline double failedSample (Solve& s) noexcept
+{
+    s.c.lastIterations = s.iterations;
+    const double out = restAndHandOver (s.c);
+    s.pickUp();
+    return out;
+}
+
 // Samples solved and handed over one after another, the constant part formed once; the iterations.
 inline std::int64_t solveBlock (LeadPreampCircuit& circuit, const double* in, double* out, int count) noexcept
 {
     Solve s (circuit);
     s.prepare();
+    s.pickUp();
     std::int64_t iterations = 0;
     for (int i = 0; i < count; ++i)
     {
-        if (!s.step (in[i]))
-            returnToRest (circuit);
-        iterations += circuit.lastIterations;
-        out[i] = handOver (circuit);
+        const bool solved = s.step (in[i]);
+        iterations += s.iterations;
+        out[i] = solved ? s.handOverHere() : failedSample (s);
     }
+    s.putBack();
     return iterations;
 }
 
@@ -711,17 +790,18 @@ inline std::int64_t solveBlock (LeadPreampCircuit& circuit, const double* in, do
 {
     Solve s (circuit);
     s.prepare();
+    s.pickUp();
     std::int64_t iterations = 0;
     const int shared = side.count < count ? side.count : count;
     for (int i = 0; i < count; ++i)
     {
         if (i < shared)
             side.samples[i] = side.clipper->processSample (side.samples[i]);
-        if (!s.step (in[i]))
-            returnToRest (circuit);
-        iterations += circuit.lastIterations;
-        out[i] = handOver (circuit);
+        const bool solved = s.step (in[i]);
+        iterations += s.iterations;
+        out[i] = solved ? s.handOverHere() : failedSample (s);
     }
+    s.putBack();
     for (int i = shared; i < side.count; ++i)
         side.samples[i] = side.clipper->processSample (side.samples[i]);
     return iterations;

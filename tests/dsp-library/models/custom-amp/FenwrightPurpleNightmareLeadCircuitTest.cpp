@@ -280,3 +280,76 @@ TEST (FenwrightPurpleNightmareLeadCircuit, BlockSolveIsThePerSampleSolveAndHandO
             EXPECT_EQ (y[1234], block->restState[7].v[3]); // the failed sample's output is the rest voltage
         }
 }
+
+// After every block, with and without the side job, the record holds what the per-sample calls leave
+// in it, bit for bit: the block entries carry the samples' state outside the record and put it back,
+// also around failed samples (two in a row, one ending a block). The side job's samples are its own
+// per-sample calls.
+TEST (FenwrightPurpleNightmareLeadCircuit, BlockEntriesLeaveTheRecordAsThePerSampleCalls)
+{
+    using Build = LeadPreampCircuit::Build;
+    const bool avx = __builtin_cpu_supports ("avx") != 0;
+    const bool avx512 = __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
+    const auto same = [] (const LeadLanes& a, const LeadLanes& b)
+    {
+        for (int l = 0; l < 4; ++l)
+            if (std::bit_cast<std::uint64_t> (a.v[l]) != std::bit_cast<std::uint64_t> (b.v[l]))
+                return false;
+        return true;
+    };
+    constexpr int length = 600;
+    std::vector<double> x (length);
+    for (int n = 0; n < length; ++n)
+        x[(size_t)n] = n == 127 || n == 128 || n == 400 ? std::numeric_limits<double>::quiet_NaN() : 4.0 * std::sin (0.013 * n);
+    for (const Build build : {Build::baseline, avx ? Build::avx : Build::baseline, avx512 ? Build::avx512 : Build::baseline})
+        for (const int blockLength : {1, 7, 64})
+            for (const bool withSide : {false, true})
+            {
+                auto block = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 96000.0f);
+                auto single = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 96000.0f);
+                block->build = single->build = build;
+                DiodeClipperStage blockClipper (&shockleyDiodePair, 4.7e3, 1.0e6, 47e-9, 1e-9, 96000.0);
+                DiodeClipperStage singleClipper (&shockleyDiodePair, 4.7e3, 1.0e6, 47e-9, 1e-9, 96000.0);
+                std::vector<double> y (length), side (length), sideSingle (length);
+                for (int n = 0; n < length; ++n)
+                    side[(size_t)n] = sideSingle[(size_t)n] = 2.0 * std::sin (0.02 * n);
+                for (int start = 0; start < length; start += blockLength)
+                {
+                    const int count = std::min (blockLength, length - start);
+                    if (withSide)
+                        solveLeadPreampBlock (*block, x.data() + start, y.data() + start, count,
+                                              LeadSideClip{&blockClipper, side.data() + start, count});
+                    else
+                        solveLeadPreampBlock (*block, x.data() + start, y.data() + start, count);
+                    for (int n = start; n < start + count; ++n)
+                    {
+                        solveLeadPreampSample (*single, x[(size_t)n]);
+                        ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]),
+                                   std::bit_cast<std::uint64_t> (handOverLeadLanes (*single)))
+                            << n;
+                        if (withSide)
+                            sideSingle[(size_t)n] = singleClipper.processSample (sideSingle[(size_t)n]);
+                    }
+                    const auto where = ::testing::Message() << (int)build << " block " << blockLength << " at " << start;
+                    for (int k = 0; k < LeadPreampCircuit::nodeCount; ++k)
+                    {
+                        ASSERT_TRUE (same (block->previous[k], single->previous[k])) << where << " node " << k;
+                        ASSERT_TRUE (same (block->beforePrevious[k], single->beforePrevious[k])) << where << " node " << k;
+                        ASSERT_TRUE (same (block->solution[k], single->solution[k])) << where << " node " << k;
+                    }
+                    for (int h = 0; h < LeadPreampCircuit::capacitorCount; ++h)
+                        ASSERT_TRUE (same (block->histories[h], single->histories[h])) << where << " history " << h;
+                    ASSERT_TRUE (same (block->previousInput, single->previousInput)) << where;
+                    for (int l = 0; l < 4; ++l)
+                        ASSERT_EQ (std::bit_cast<std::uint64_t> (block->laneInputs[l]),
+                                   std::bit_cast<std::uint64_t> (single->laneInputs[l]))
+                            << where << " lane " << l;
+                    ASSERT_EQ (block->lastIterations, single->lastIterations) << where;
+                }
+                for (int n = 0; n < length; ++n)
+                    ASSERT_EQ (std::bit_cast<std::uint64_t> (side[(size_t)n]),
+                               std::bit_cast<std::uint64_t> (sideSingle[(size_t)n]))
+                        << n;
+                EXPECT_EQ (block->lastIterations, single->lastIterations);
+            }
+}
