@@ -601,7 +601,7 @@ struct Solve
     }
 
     // The carried state from the record (after prepare(), and again after a failed sample's reset).
-    void pickUp() noexcept
+    [[gnu::always_inline]] void pickUp() noexcept
     {
         knownBefore[1] = load (c.previousInput.v);
         unrolled<H> ([&] (auto h) { hist[h] = load (c.histories[h].v); });
@@ -618,7 +618,7 @@ struct Solve
     }
 
     // The record as the per-sample calls leave it (the solution being the last solved sample's).
-    void putBack() noexcept
+    [[gnu::always_inline]] void putBack() noexcept
     {
         if (!moved)
             return;
