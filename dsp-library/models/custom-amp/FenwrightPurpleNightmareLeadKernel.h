@@ -321,6 +321,7 @@ struct Solve
     V jac[N][N], f[N], d[N], inverse[N];
     Law lawA, lawB;
     V stepFactor, tolerance;
+    M toleranceBits; // what a magnitude's bits may be at most; -1 for a negative or NaN tolerance
 
     template<int T>
     [[gnu::always_inline]] V now() const noexcept
@@ -586,6 +587,27 @@ struct Solve
             });
     }
 
+    // Every step's magnitude within the tolerance, in every lane (false for NaN).
+    [[gnu::always_inline]] bool converges() const noexcept
+    {
+#ifdef __AVX512VL__
+        // A magnitude's bits as a signed integer order like the magnitude, NaN above infinity: the
+        // largest of them against the tolerance's bits decides the same, through a tree of maxima
+        // instead of a chain of masked compares on the iteration's way out.
+        M b[N];
+        unrolled<N> ([&] (auto n) { b[n] = (M)magnitude (d[n]); });
+        static_assert (N == 10);
+        const auto most = [] (M x, M y) { return (M)_mm256_max_epi64 ((__m256i)x, (__m256i)y); };
+        const M top = most (most (most (b[0], b[1]), most (b[2], b[3])),
+                            most (most (b[4], b[5]), most (most (b[6], b[7]), most (b[8], b[9]))));
+        return _mm256_cmpgt_epi64_mask ((__m256i)top, (__m256i)toleranceBits) == 0;
+#else
+        M converged = (M){-1, -1, -1, -1};
+        unrolled<N> ([&] (auto n) { converged &= magnitude (d[n]) <= tolerance; });
+        return all (converged);
+#endif
+    }
+
     // What stays while the circuit's values, laws and settings do: a block's samples share it.
     [[gnu::always_inline]] void prepare() noexcept
     {
@@ -594,6 +616,9 @@ struct Solve
         lawB = loadLaw (c.laws[1]);
         stepFactor = load (c.stepFactor.v);
         tolerance = splat ((double)c.tolerance);
+        const double t = (double)c.tolerance;
+        const long long bits = t >= 0.0 ? __builtin_bit_cast (long long, t + 0.0) : -1; // -0 as +0
+        toleranceBits = (M){bits, bits, bits, bits};
         for (int k = 0; k < 3; ++k)
             taps[k] = c.inputTaps[k];
         outTap = c.outputTap;
@@ -668,14 +693,12 @@ struct Solve
             addTriode<gridB, cathodeB, plateB> (lawB);
             eliminate();
             ++total;
-            M converged = (M){-1, -1, -1, -1};
             // The first attempt's scale is 1 (the same values without the product on the chain).
             if (attempt == 0)
                 unrolled<N> ([&] (auto n) { est[n] = est[n] - d[n]; });
             else
                 unrolled<N> ([&] (auto n) { est[n] = est[n] - scale * d[n]; });
-            unrolled<N> ([&] (auto n) { converged &= magnitude (d[n]) <= tolerance; });
-            if (all (converged))
+            if (converges())
                 break;
             ++i;
             if (!(limit < 40))
