@@ -353,3 +353,36 @@ TEST (FenwrightPurpleNightmareLeadCircuit, BlockEntriesLeaveTheRecordAsThePerSam
                 EXPECT_EQ (block->lastIterations, single->lastIterations);
             }
 }
+
+// The builds stop on the same iterations for any tolerance, including those where only an exact
+// comparison decides (0 and -0 converge on zero steps only, a negative or NaN tolerance never), and
+// for a NaN step.
+TEST (FenwrightPurpleNightmareLeadCircuit, BuildsStopAlikeForEveryTolerance)
+{
+    using Build = LeadPreampCircuit::Build;
+    const bool avx = __builtin_cpu_supports ("avx") != 0;
+    const bool avx512 = __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0;
+    for (const float tolerance : {0.001f, 1e-7f, 0.0f, -0.0f, -0.001f, std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::infinity()})
+    {
+        auto baseline = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 96000.0f);
+        auto other = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 96000.0f);
+        baseline->build = Build::baseline;
+        other->build = avx512 ? Build::avx512 : avx ? Build::avx : Build::baseline;
+        baseline->tolerance = other->tolerance = tolerance;
+        std::int64_t total = 0;
+        for (int n = 0; n < 300; ++n)
+        {
+            const double x = n == 200 ? std::numeric_limits<double>::quiet_NaN() : (n < 100 ? 0.0 : 3.0 * std::sin (0.05 * n));
+            solveLeadPreampSample (*baseline, x);
+            solveLeadPreampSample (*other, x);
+            ASSERT_EQ (baseline->lastIterations, other->lastIterations) << tolerance << " at " << n;
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (handOverLeadLanes (*baseline)),
+                       std::bit_cast<std::uint64_t> (handOverLeadLanes (*other)))
+                << tolerance << " at " << n;
+            total += other->lastIterations;
+        }
+        if (!(tolerance >= 0.0f))
+            EXPECT_EQ (total, 300 * 67) << tolerance; // every sample fails
+    }
+}
