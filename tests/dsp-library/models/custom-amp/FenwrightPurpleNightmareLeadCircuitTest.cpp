@@ -386,3 +386,31 @@ TEST (FenwrightPurpleNightmareLeadCircuit, BuildsStopAlikeForEveryTolerance)
             EXPECT_EQ (total, 300 * 67) << tolerance; // every sample fails
     }
 }
+
+// Taps other than the circuit's own take the block entry's indexed hand-over: still the per-sample
+// calls' outputs and lane inputs.
+TEST (FenwrightPurpleNightmareLeadCircuit, BlockEntryHandsOverFromAnyTaps)
+{
+    auto block = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 96000.0f);
+    auto single = std::make_unique<LeadPreampCircuit> (&vectorizedTriodeTubeVantor, 96000.0f);
+    for (LeadPreampCircuit* c : {block.get(), single.get()})
+    {
+        c->inputTaps[0] = 6;
+        c->inputTaps[1] = 5;
+        c->inputTaps[2] = 9;
+        c->outputTap = 0;
+    }
+    std::vector<double> x (500), y (500);
+    for (int n = 0; n < 500; ++n)
+        x[(size_t)n] = 2.0 * std::sin (0.03 * n);
+    for (int start = 0; start < 500; start += 50)
+        solveLeadPreampBlock (*block, x.data() + start, y.data() + start, 50);
+    for (int n = 0; n < 500; ++n)
+    {
+        solveLeadPreampSample (*single, x[(size_t)n]);
+        ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (handOverLeadLanes (*single)))
+            << n;
+    }
+    for (int l = 0; l < 4; ++l)
+        EXPECT_EQ (std::bit_cast<std::uint64_t> (block->laneInputs[l]), std::bit_cast<std::uint64_t> (single->laneInputs[l]));
+}
