@@ -1409,16 +1409,34 @@ std::int64_t solveBoth (CleanInputCircuit& input, CleanOutputCircuit& output, co
     return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
 }
 
+// AVX at the same widths with the 32 registers of AVX-512VL, which spare it most of its spills (no
+// fused multiply-add: the same operations again).
+[[gnu::target ("avx512f,avx512vl,prefer-vector-width=256")]] std::int64_t
+solveBothAvx512 (CleanInputCircuit& input, CleanOutputCircuit& output, const InlineLaws (&inputLaws)[2],
+                 const InlineLaws (&outputLaws)[2], const double* grid, double* out, int count) noexcept
+{
+    return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
+}
+
 // Read when the library loads, so the audio thread never meets a guarded first use.
-const bool processorHasAvx = []
+const CleanSolveBuild processorBuild = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
+    return __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0 ? CleanSolveBuild::avx512
+           : __builtin_cpu_supports ("avx") != 0                                                ? CleanSolveBuild::avx
+                                                                                                 : CleanSolveBuild::baseline;
 }();
 } // namespace
 
+bool cleanSolveBuildRuns (CleanSolveBuild build) noexcept
+{
+    return build == CleanSolveBuild::automatic || build == CleanSolveBuild::baseline ||
+           (build == CleanSolveBuild::avx && processorBuild != CleanSolveBuild::baseline) ||
+           (build == CleanSolveBuild::avx512 && processorBuild == CleanSolveBuild::avx512);
+}
+
 std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
-                              int count) noexcept
+                              int count, CleanSolveBuild build) noexcept
 {
     InlineLaws inputLaws[2], outputLaws[2];
     const bool inlineLaws = input.tubeA != nullptr && input.tubeB != nullptr && output.tubeA != nullptr &&
@@ -1427,7 +1445,10 @@ std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& outp
                             outputLaws[1].read (*output.tubeB);
     if (!inlineLaws)
         return solveCleanInputBlock (input, grid, out, count) + solveCleanOutputBlock (output, out, out, count);
-    return processorHasAvx ? solveBothAvx (input, output, inputLaws, outputLaws, grid, out, count)
-                           : solveBoth (input, output, inputLaws, outputLaws, grid, out, count);
+    if (build == CleanSolveBuild::automatic || !cleanSolveBuildRuns (build))
+        build = processorBuild;
+    return build == CleanSolveBuild::avx512 ? solveBothAvx512 (input, output, inputLaws, outputLaws, grid, out, count)
+           : build == CleanSolveBuild::avx  ? solveBothAvx (input, output, inputLaws, outputLaws, grid, out, count)
+                                            : solveBoth (input, output, inputLaws, outputLaws, grid, out, count);
 }
 } // namespace VantorLib

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -216,5 +217,72 @@ TEST (FenwrightPurpleNightmareCleanCircuits, BlockSolvesAreThePerSampleSolves)
         }
         EXPECT_EQ (blockIterations, singleIterations);
         EXPECT_EQ (chainIterations, singleIterations);
+    }
+}
+
+namespace
+{
+template<typename Circuit>
+void expectSameState (const Circuit& a, const Circuit& b, CleanSolveBuild build)
+{
+    const auto bits = [] (double v) { return std::bit_cast<std::uint64_t> (v); };
+    for (int n = 0; n < Circuit::nodeCount; ++n)
+    {
+        EXPECT_EQ (bits (a.estimate[n]), bits (b.estimate[n])) << (int)build << " node " << n;
+        EXPECT_EQ (bits (a.previous[n]), bits (b.previous[n])) << (int)build << " node " << n;
+        EXPECT_EQ (bits (a.beforePrevious[n]), bits (b.beforePrevious[n])) << (int)build << " node " << n;
+        EXPECT_EQ (bits (a.solution[n]), bits (b.solution[n])) << (int)build << " node " << n;
+    }
+    for (int h = 0; h < Circuit::capacitorCount; ++h)
+        EXPECT_EQ (bits (a.histories[h]), bits (b.histories[h])) << (int)build << " history " << h;
+    EXPECT_EQ (bits (a.input), bits (b.input)) << (int)build;
+    EXPECT_EQ (bits (a.previousInput), bits (b.previousInput)) << (int)build;
+    EXPECT_EQ (a.lastIterations, b.lastIterations) << (int)build;
+}
+} // namespace
+
+// Every build this processor runs gives the baseline's outputs, iterations and end states bit for bit,
+// driven hard, through a failed sample and infinities, in blocks of uneven lengths.
+TEST (FenwrightPurpleNightmareCleanCircuits, EveryBuildGivesTheBaselineBitForBit)
+{
+    constexpr int length = 6000;
+    std::vector<double> x (length);
+    for (int n = 0; n < length; ++n)
+        x[(size_t)n] = 40.0 * std::sin (0.003 * n) * std::sin (0.07 * n);
+    x[1234] = std::numeric_limits<double>::quiet_NaN();
+    x[2345] = std::numeric_limits<double>::infinity();
+    x[3456] = -1e9;
+    const auto run = [&] (CleanSolveBuild build, CleanInputCircuit& in, CleanOutputCircuit& out, std::vector<double>& y)
+    {
+        y = x;
+        std::int64_t iterations = 0;
+        for (int start = 0, count = 1; start < length; start += count, count = count * 3 % 700 + 1)
+        {
+            count = std::min (count, length - start);
+            iterations += solveCleanBlock (in, out, y.data() + start, y.data() + start, count, build);
+        }
+        return iterations;
+    };
+    CleanInputCircuit baseIn (&triodeTubeVantor, 192000.0f);
+    CleanOutputCircuit baseOut (&triodeTubeVantor, 192000.0f);
+    std::vector<double> baseY;
+    const std::int64_t baseIterations = run (CleanSolveBuild::baseline, baseIn, baseOut, baseY);
+    EXPECT_GT (baseIterations, 2 * length);
+    for (const auto build : {CleanSolveBuild::avx, CleanSolveBuild::avx512, CleanSolveBuild::automatic})
+    {
+        if (!cleanSolveBuildRuns (build))
+        {
+            std::printf ("build %d not run: the processor lacks it\n", (int)build);
+            continue;
+        }
+        CleanInputCircuit in (&triodeTubeVantor, 192000.0f);
+        CleanOutputCircuit out (&triodeTubeVantor, 192000.0f);
+        std::vector<double> y;
+        EXPECT_EQ (run (build, in, out, y), baseIterations) << (int)build;
+        for (int n = 0; n < length; ++n)
+            ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (baseY[(size_t)n]))
+                << (int)build << " sample " << n;
+        expectSameState (in, baseIn, build);
+        expectSameState (out, baseOut, build);
     }
 }
