@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <emmintrin.h>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -702,7 +703,10 @@ constexpr Ordering<Active> buildOrdering (const Netlist& net) noexcept
 // inline, the unknowns eliminated in the Ordering's order and the own-equation updates through
 // reciprocals formed once per block: the same residuals and stopping rule as Solver, the values
 // agreeing with Solver's to rounding.
-template<typename Circuit, const Netlist& Net>
+// Local: the solve works on its own copy of the circuit, which the caller writes back after a block, so
+// the state a sample leaves for the next can stay in registers (through the caller's circuit, every
+// output store could alias it).
+template<typename Circuit, const Netlist& Net, bool Local = false>
 struct InlineSolver
 {
     static constexpr int N = Circuit::nodeCount;
@@ -714,7 +718,7 @@ struct InlineSolver
 
     InlineSolver (Circuit& circuit, const InlineLaws (&tubeLaws)[2]) noexcept : c (circuit), laws (tubeLaws) {}
 
-    Circuit& c;
+    std::conditional_t<Local, Circuit, Circuit&> c;
     const InlineLaws (&laws)[2];
     const PairedLaws paired{laws};
     double lawGrid[2], lawGridSlope[2], lawPlate[2], lawPlateByG[2], lawPlateByK[2], lawPlateByP[2];
@@ -1378,8 +1382,8 @@ namespace
                                                             const InlineLaws (&outputLaws)[2], const double* grid,
                                                             double* out, int count) noexcept
 {
-    InlineSolver<CleanInputCircuit, inputNetlist> first (input, inputLaws);
-    InlineSolver<CleanOutputCircuit, outputNetlist> second (output, outputLaws);
+    InlineSolver<CleanInputCircuit, inputNetlist, true> first (input, inputLaws);
+    InlineSolver<CleanOutputCircuit, outputNetlist, true> second (output, outputLaws);
     first.prepare();
     second.prepare();
     std::int64_t iterations = 0;
@@ -1387,10 +1391,12 @@ namespace
     {
         second.beginSample();
         const double v = first.step (grid[i]);
-        iterations += input.lastIterations;
+        iterations += first.c.lastIterations;
         out[i] = second.finishSample (v);
-        iterations += output.lastIterations;
+        iterations += second.c.lastIterations;
     }
+    input = first.c;
+    output = second.c;
     return iterations;
 }
 
