@@ -58,8 +58,9 @@ void runBuilds (benchmark::State& state)
         double seconds = 0.0;
     };
     std::vector<Run> runs;
-    for (const auto& [build, name] : {std::pair{CleanSolveBuild::baseline, "baseline"}, std::pair{CleanSolveBuild::avx, "avx"},
-                                      std::pair{CleanSolveBuild::avx512, "avx512"}})
+    for (const auto& [build, name] :
+         {std::pair{CleanSolveBuild::baseline, "baseline"}, std::pair{CleanSolveBuild::avx, "avx"},
+          std::pair{CleanSolveBuild::avx512, "avx512"}})
         if (VantorLib::cleanSolveBuildRuns (build))
             runs.push_back ({build, name});
     for (auto _ : state)

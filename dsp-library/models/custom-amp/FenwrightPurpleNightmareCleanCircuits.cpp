@@ -1428,9 +1428,9 @@ solveBothAvx512 (CleanInputCircuit& input, CleanOutputCircuit& output, const Inl
 const CleanSolveBuild processorBuild = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0 ? CleanSolveBuild::avx512
-           : __builtin_cpu_supports ("avx") != 0                                                ? CleanSolveBuild::avx
-                                                                                                 : CleanSolveBuild::baseline;
+    if (__builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0)
+        return CleanSolveBuild::avx512;
+    return __builtin_cpu_supports ("avx") != 0 ? CleanSolveBuild::avx : CleanSolveBuild::baseline;
 }();
 } // namespace
 
