@@ -1415,8 +1415,9 @@ std::int64_t solveBoth (CleanInputCircuit& input, CleanOutputCircuit& output, co
     return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
 }
 
-// AVX at the same widths with the 32 registers of AVX-512VL, which spare it most of its spills (no
-// fused multiply-add: the same operations again).
+// AVX at the same widths with the 32 registers of AVX-512VL, which spare it spills (no fused
+// multiply-add: the same operations again). A target attribute, like the AVX build, and no ifunc: the
+// choice is the explicit processor check below.
 [[gnu::target ("avx512f,avx512vl,prefer-vector-width=256")]] std::int64_t
 solveBothAvx512 (CleanInputCircuit& input, CleanOutputCircuit& output, const InlineLaws (&inputLaws)[2],
                  const InlineLaws (&outputLaws)[2], const double* grid, double* out, int count) noexcept
