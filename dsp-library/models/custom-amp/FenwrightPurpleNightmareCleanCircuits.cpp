@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <emmintrin.h>
+#include <type_traits>
 #include <typeinfo>
 #include <utility>
 
@@ -702,7 +703,10 @@ constexpr Ordering<Active> buildOrdering (const Netlist& net) noexcept
 // inline, the unknowns eliminated in the Ordering's order and the own-equation updates through
 // reciprocals formed once per block: the same residuals and stopping rule as Solver, the values
 // agreeing with Solver's to rounding.
-template<typename Circuit, const Netlist& Net>
+// Local: the solve works on its own copy of the circuit, which the caller writes back after a block, so
+// the state a sample leaves for the next can stay in registers (through the caller's circuit, every
+// output store could alias it).
+template<typename Circuit, const Netlist& Net, bool Local = false>
 struct InlineSolver
 {
     static constexpr int N = Circuit::nodeCount;
@@ -714,7 +718,7 @@ struct InlineSolver
 
     InlineSolver (Circuit& circuit, const InlineLaws (&tubeLaws)[2]) noexcept : c (circuit), laws (tubeLaws) {}
 
-    Circuit& c;
+    std::conditional_t<Local, Circuit, Circuit&> c;
     const InlineLaws (&laws)[2];
     const PairedLaws paired{laws};
     double lawGrid[2], lawGridSlope[2], lawPlate[2], lawPlateByG[2], lawPlateByK[2], lawPlateByP[2];
@@ -1378,8 +1382,8 @@ namespace
                                                             const InlineLaws (&outputLaws)[2], const double* grid,
                                                             double* out, int count) noexcept
 {
-    InlineSolver<CleanInputCircuit, inputNetlist> first (input, inputLaws);
-    InlineSolver<CleanOutputCircuit, outputNetlist> second (output, outputLaws);
+    InlineSolver<CleanInputCircuit, inputNetlist, true> first (input, inputLaws);
+    InlineSolver<CleanOutputCircuit, outputNetlist, true> second (output, outputLaws);
     first.prepare();
     second.prepare();
     std::int64_t iterations = 0;
@@ -1387,10 +1391,12 @@ namespace
     {
         second.beginSample();
         const double v = first.step (grid[i]);
-        iterations += input.lastIterations;
+        iterations += first.c.lastIterations;
         out[i] = second.finishSample (v);
-        iterations += output.lastIterations;
+        iterations += second.c.lastIterations;
     }
+    input = first.c;
+    output = second.c;
     return iterations;
 }
 
@@ -1409,16 +1415,35 @@ std::int64_t solveBoth (CleanInputCircuit& input, CleanOutputCircuit& output, co
     return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
 }
 
+// AVX at the same widths with the 32 registers of AVX-512VL, which spare it spills (no fused
+// multiply-add: the same operations again). A target attribute, like the AVX build, and no ifunc: the
+// choice is the explicit processor check below.
+[[gnu::target ("avx512f,avx512vl,prefer-vector-width=256")]] std::int64_t
+solveBothAvx512 (CleanInputCircuit& input, CleanOutputCircuit& output, const InlineLaws (&inputLaws)[2],
+                 const InlineLaws (&outputLaws)[2], const double* grid, double* out, int count) noexcept
+{
+    return solveBothInline (input, output, inputLaws, outputLaws, grid, out, count);
+}
+
 // Read when the library loads, so the audio thread never meets a guarded first use.
-const bool processorHasAvx = []
+const CleanSolveBuild processorBuild = []
 {
     __builtin_cpu_init();
-    return __builtin_cpu_supports ("avx") != 0;
+    if (__builtin_cpu_supports ("avx512f") != 0 && __builtin_cpu_supports ("avx512vl") != 0)
+        return CleanSolveBuild::avx512;
+    return __builtin_cpu_supports ("avx") != 0 ? CleanSolveBuild::avx : CleanSolveBuild::baseline;
 }();
 } // namespace
 
+bool cleanSolveBuildRuns (CleanSolveBuild build) noexcept
+{
+    return build == CleanSolveBuild::automatic || build == CleanSolveBuild::baseline ||
+           (build == CleanSolveBuild::avx && processorBuild != CleanSolveBuild::baseline) ||
+           (build == CleanSolveBuild::avx512 && processorBuild == CleanSolveBuild::avx512);
+}
+
 std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
-                              int count) noexcept
+                              int count, CleanSolveBuild build) noexcept
 {
     InlineLaws inputLaws[2], outputLaws[2];
     const bool inlineLaws = input.tubeA != nullptr && input.tubeB != nullptr && output.tubeA != nullptr &&
@@ -1427,7 +1452,10 @@ std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& outp
                             outputLaws[1].read (*output.tubeB);
     if (!inlineLaws)
         return solveCleanInputBlock (input, grid, out, count) + solveCleanOutputBlock (output, out, out, count);
-    return processorHasAvx ? solveBothAvx (input, output, inputLaws, outputLaws, grid, out, count)
-                           : solveBoth (input, output, inputLaws, outputLaws, grid, out, count);
+    if (build == CleanSolveBuild::automatic || !cleanSolveBuildRuns (build))
+        build = processorBuild;
+    return build == CleanSolveBuild::avx512 ? solveBothAvx512 (input, output, inputLaws, outputLaws, grid, out, count)
+           : build == CleanSolveBuild::avx  ? solveBothAvx (input, output, inputLaws, outputLaws, grid, out, count)
+                                            : solveBoth (input, output, inputLaws, outputLaws, grid, out, count);
 }
 } // namespace VantorLib

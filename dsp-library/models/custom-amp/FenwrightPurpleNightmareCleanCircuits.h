@@ -128,9 +128,19 @@ std::int64_t solveCleanOutputBlock (CleanOutputCircuit& circuit, const double* g
 // Both circuits over count samples, the output circuit taking the input circuit's output: the same
 // values and iterations as solveCleanInputBlock then solveCleanOutputBlock, with the two solves of a
 // sample in one loop so the processor overlaps the two circuits' chains (in and out may be the same
-// array). Returns the two circuits' iterations.
+// array). Returns the two circuits' iterations. build pins one build of the solve (tests; all give the
+// same values bit for bit); one the processor cannot run falls back to its best.
+enum class CleanSolveBuild : int32_t
+{
+    automatic,
+    baseline,
+    avx,
+    avx512
+};
 std::int64_t solveCleanBlock (CleanInputCircuit& input, CleanOutputCircuit& output, const double* grid, double* out,
-                              int count) noexcept;
+                              int count, CleanSolveBuild build = CleanSolveBuild::automatic) noexcept;
+// Whether this processor runs the build (automatic and baseline always).
+bool cleanSolveBuildRuns (CleanSolveBuild build) noexcept;
 // The same through the laws' virtual calls and dense sums: the reference the inline solves agree with
 // to rounding, and the path for laws the inline solve does not know.
 double solveCleanInputSampleReference (CleanInputCircuit& circuit, double grid) noexcept;

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <iterator>
 #include <limits>
 #include <vector>
@@ -183,38 +184,135 @@ TEST (FenwrightPurpleNightmareCleanCircuits, InlineSolvesMatchTheGenericSolves)
 }
 
 // The block entries are the per-sample solves bit for bit, through a failed sample and for blocks of
-// any length.
+// any length; with the bright capacitor out (as constructed), and from mid-run on with it switched out
+// or with a fixed capacitor vanished (histories left to clear).
 TEST (FenwrightPurpleNightmareCleanCircuits, BlockSolvesAreThePerSampleSolves)
 {
-    for (const int blockLength : {1, 5, 64})
+    struct Case
     {
-        CleanInputCircuit in (&triodeTubeVantor, 192000.0f), inSingle (&triodeTubeVantor, 192000.0f);
-        CleanOutputCircuit out (&triodeTubeVantor, 192000.0f), outSingle (&triodeTubeVantor, 192000.0f);
-        // Both circuits in one pass (in place, as the model runs it).
-        CleanInputCircuit inChain (&triodeTubeVantor, 192000.0f);
-        CleanOutputCircuit outChain (&triodeTubeVantor, 192000.0f);
-        std::vector<double> x (3000), y (3000), z (3000);
-        for (int n = 0; n < 3000; ++n)
-            x[(size_t)n] = n == 1234 ? std::numeric_limits<double>::quiet_NaN() : 4.0 * std::sin (0.01 * n);
-        z = x;
-        std::int64_t blockIterations = 0, singleIterations = 0, chainIterations = 0;
-        for (int start = 0; start < 3000; start += blockLength)
+        double bright, brightLater, gridPlateLater;
+    };
+    for (const Case& k : {Case{0.0, 0.0, 2.4e-12}, Case{250e-12, 0.0, 2.4e-12}, Case{250e-12, 250e-12, 0.0}})
+        for (const int blockLength : {1, 5, 64})
         {
-            const int count = std::min (blockLength, 3000 - start);
-            blockIterations += solveCleanInputBlock (in, x.data() + start, y.data() + start, count);
-            blockIterations += solveCleanOutputBlock (out, y.data() + start, y.data() + start, count);
-            chainIterations += solveCleanBlock (inChain, outChain, z.data() + start, z.data() + start, count);
+            CleanInputCircuit in (&triodeTubeVantor, 192000.0f), inSingle (&triodeTubeVantor, 192000.0f);
+            CleanOutputCircuit out (&triodeTubeVantor, 192000.0f), outSingle (&triodeTubeVantor, 192000.0f);
+            // Both circuits in one pass (in place, as the model runs it).
+            CleanInputCircuit inChain (&triodeTubeVantor, 192000.0f);
+            CleanOutputCircuit outChain (&triodeTubeVantor, 192000.0f);
+            // The change lands at the first block start from sample 1500 on.
+            const int later = (1500 + blockLength - 1) / blockLength * blockLength;
+            const auto configure = [] (CleanInputCircuit& c, double bright, double gridPlate)
+            {
+                c.values[CleanInputCircuit::brightCapacitance] = bright;
+                c.values[CleanInputCircuit::gridPlateCapacitance1] = gridPlate;
+            };
+            for (CleanInputCircuit* c : {&in, &inSingle, &inChain})
+                configure (*c, k.bright, 2.4e-12);
+            std::vector<double> x (3000), y (3000), z (3000);
+            for (int n = 0; n < 3000; ++n)
+                x[(size_t)n] = n == 1234 ? std::numeric_limits<double>::quiet_NaN() : 4.0 * std::sin (0.01 * n);
+            z = x;
+            std::int64_t blockIterations = 0, singleIterations = 0, chainIterations = 0;
+            for (int start = 0; start < 3000; start += blockLength)
+            {
+                const int count = std::min (blockLength, 3000 - start);
+                if (start == later)
+                {
+                    configure (in, k.brightLater, k.gridPlateLater);
+                    configure (inChain, k.brightLater, k.gridPlateLater);
+                }
+                blockIterations += solveCleanInputBlock (in, x.data() + start, y.data() + start, count);
+                blockIterations += solveCleanOutputBlock (out, y.data() + start, y.data() + start, count);
+                chainIterations += solveCleanBlock (inChain, outChain, z.data() + start, z.data() + start, count);
+            }
+            for (int n = 0; n < 3000; ++n)
+            {
+                if (n == later)
+                    configure (inSingle, k.brightLater, k.gridPlateLater);
+                const double g = solveCleanInputSample (inSingle, x[(size_t)n]);
+                singleIterations += inSingle.lastIterations;
+                const double v = solveCleanOutputSample (outSingle, g);
+                singleIterations += outSingle.lastIterations;
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (v))
+                    << n << " " << k.brightLater;
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (z[(size_t)n]), std::bit_cast<std::uint64_t> (v))
+                    << n << " " << k.brightLater << " " << k.gridPlateLater;
+            }
+            EXPECT_EQ (blockIterations, singleIterations);
+            EXPECT_EQ (chainIterations, singleIterations);
         }
-        for (int n = 0; n < 3000; ++n)
+}
+
+namespace
+{
+template<typename Circuit>
+void expectSameState (const Circuit& a, const Circuit& b, CleanSolveBuild build)
+{
+    const auto bits = [] (double v) { return std::bit_cast<std::uint64_t> (v); };
+    for (int n = 0; n < Circuit::nodeCount; ++n)
+    {
+        EXPECT_EQ (bits (a.estimate[n]), bits (b.estimate[n])) << (int)build << " node " << n;
+        EXPECT_EQ (bits (a.previous[n]), bits (b.previous[n])) << (int)build << " node " << n;
+        EXPECT_EQ (bits (a.beforePrevious[n]), bits (b.beforePrevious[n])) << (int)build << " node " << n;
+        EXPECT_EQ (bits (a.solution[n]), bits (b.solution[n])) << (int)build << " node " << n;
+    }
+    for (int h = 0; h < Circuit::capacitorCount; ++h)
+        EXPECT_EQ (bits (a.histories[h]), bits (b.histories[h])) << (int)build << " history " << h;
+    EXPECT_EQ (bits (a.input), bits (b.input)) << (int)build;
+    EXPECT_EQ (bits (a.previousInput), bits (b.previousInput)) << (int)build;
+    EXPECT_EQ (a.lastIterations, b.lastIterations) << (int)build;
+}
+} // namespace
+
+// Every build this processor runs gives the baseline's outputs, iterations and end states bit for bit,
+// driven hard, through a failed sample and infinities, in blocks of uneven lengths.
+TEST (FenwrightPurpleNightmareCleanCircuits, EveryBuildGivesTheBaselineBitForBit)
+{
+    constexpr int length = 6000;
+    std::vector<double> x (length);
+    for (int n = 0; n < length; ++n)
+        x[(size_t)n] = 40.0 * std::sin (0.003 * n) * std::sin (0.07 * n);
+    x[1234] = std::numeric_limits<double>::quiet_NaN();
+    x[2345] = std::numeric_limits<double>::infinity();
+    x[3456] = -1e9;
+    const auto run = [&] (CleanSolveBuild build, CleanInputCircuit& in, CleanOutputCircuit& out, std::vector<double>& y)
+    {
+        y = x;
+        std::int64_t iterations = 0;
+        for (int start = 0, count = 1; start < length; start += count, count = count * 3 % 700 + 1)
         {
-            const double g = solveCleanInputSample (inSingle, x[(size_t)n]);
-            singleIterations += inSingle.lastIterations;
-            const double v = solveCleanOutputSample (outSingle, g);
-            singleIterations += outSingle.lastIterations;
-            ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (v)) << n;
-            ASSERT_EQ (std::bit_cast<std::uint64_t> (z[(size_t)n]), std::bit_cast<std::uint64_t> (v)) << n;
+            count = std::min (count, length - start);
+            iterations += solveCleanBlock (in, out, y.data() + start, y.data() + start, count, build);
         }
-        EXPECT_EQ (blockIterations, singleIterations);
-        EXPECT_EQ (chainIterations, singleIterations);
+        return iterations;
+    };
+    // The bright capacitor out (as constructed) and in.
+    for (const double bright : {0.0, 250e-12})
+    {
+        CleanInputCircuit baseIn (&triodeTubeVantor, 192000.0f);
+        baseIn.values[CleanInputCircuit::brightCapacitance] = bright;
+        CleanOutputCircuit baseOut (&triodeTubeVantor, 192000.0f);
+        std::vector<double> baseY;
+        const std::int64_t baseIterations = run (CleanSolveBuild::baseline, baseIn, baseOut, baseY);
+        EXPECT_GT (baseIterations, 2 * length);
+        for (const auto build : {CleanSolveBuild::avx, CleanSolveBuild::avx512, CleanSolveBuild::automatic})
+        {
+            if (!cleanSolveBuildRuns (build))
+            {
+                std::printf ("build %d not run: the processor lacks it\n", (int)build);
+                continue;
+            }
+            CleanInputCircuit in (&triodeTubeVantor, 192000.0f);
+            in.values[CleanInputCircuit::brightCapacitance] = bright;
+            CleanOutputCircuit out (&triodeTubeVantor, 192000.0f);
+            std::vector<double> y;
+            EXPECT_EQ (run (build, in, out, y), baseIterations) << (int)build;
+            for (int n = 0; n < length; ++n)
+                ASSERT_EQ (std::bit_cast<std::uint64_t> (y[(size_t)n]), std::bit_cast<std::uint64_t> (baseY[(size_t)n]))
+                    << (int)build << " sample " << n;
+            expectSameState (in, baseIn, build);
+            expectSameState (out, baseOut, build);
+        }
     }
 }
