@@ -12,9 +12,9 @@ DiodeClipperStage::DiodeClipperStage (const AntiparallelDiodesCurrentModel* d, d
     : diodes (d),
       // Only that exact type: a subclass may have changed the law.
       shockley (d != nullptr && typeid (*d) == typeid (ShockleyAntiparallelDiodesCurrentModel) ? d->getParameters()
-                                                                                                 : nullptr),
-      r1 (resistance1), invR1 (1.0 / resistance1), r2 (resistance2), invR2 (1.0 / resistance2),
-      c1 (capacitance1), c2 (capacitance2), sampleRate (rate)
+                                                                                               : nullptr),
+      r1 (resistance1), invR1 (1.0 / resistance1), r2 (resistance2), invR2 (1.0 / resistance2), c1 (capacitance1),
+      c2 (capacitance2), sampleRate (rate)
 {
     computeDerivedTerms();
 }
@@ -24,6 +24,13 @@ void DiodeClipperStage::computeDerivedTerms() noexcept
     k1 = 2.0 * sampleRate * c1;
     k2 = 2.0 * sampleRate * c2;
     g1 = 1.0 / (k1 + invR2);
+    if (shockley != nullptr)
+    {
+        inlineIS = shockley[0];
+        inlineK = shockley[1];
+        inlineJ = k2 + invR1 + 2.0 * shockley[2];
+        inlineISk = inlineIS * inlineK;
+    }
 }
 
 void DiodeClipperStage::setSampleRate (double rate) noexcept
@@ -62,7 +69,21 @@ void DiodeClipperStage::reset() noexcept
     vNodePrev = xPrev = vPrev = iC2 = iC1 = vPrev2 = 0.0;
 }
 
-// The sample's solve, inline in both entries so a block runs without a call per sample.
+// One Newton step through the pair's own call: the correction to subtract from v.
+double DiodeClipperStage::lawStep (double x, double v, double groundLeg) const noexcept
+{
+    double i, dIdVa, dIdVb;
+    if (variant == asymmetricPair)
+        diodes->asymmetricCurrentAndDerivatives (x, v, i, dIdVa, dIdVb);
+    else
+        diodes->symmetricCurrentAndDerivatives (x, v, i, dIdVa, dIdVb);
+    const double f = (v - x) * invR1 + k2 * (v - vPrev - x + xPrev) - iC2 + i - groundLeg;
+    return f / (k2 + dIdVb + invR1);
+}
+
+// The sample's solve, inline in both entries so a block runs without a call per sample; one loop per
+// law, so the inline law's loop holds no call but the rare one beyond its argument limit.
+template<bool inlinePair>
 [[gnu::always_inline]] inline double DiodeClipperStage::solve (double x) noexcept
 {
     const double vNode = (k1 * vNodePrev + x * invR2 + iC1) * g1;
@@ -71,38 +92,29 @@ void DiodeClipperStage::reset() noexcept
     // With s = v - x, e = exp (k s) and j = k2 + 1/r1 + 2 g: F = j s - h + iS (e - 1/e) and
     // J = j + iS k (e + 1/e), where h gathers the histories and the ground leg; F / J is
     // (F e) / (J e) = ((j s - h) e + iS (e^2 - 1)) / (j e + iS k (e^2 + 1)).
-    const double iS = inlineLaw() ? shockley[0] : 0.0, kd = inlineLaw() ? shockley[1] : 0.0;
-    const double twoG = inlineLaw() ? 2.0 * shockley[2] : 0.0;
-    const double jLinear = k2 + invR1 + twoG, iSk = iS * kd;
     const double historyTerm = k2 * (vPrev - xPrev) + iC2 + groundLeg;
     for (int step = 0; step < maxIterations; ++step)
     {
-        if (inlineLaw())
+        double delta;
+        if constexpr (inlinePair)
         {
-            const double s = v - x, ks = kd * s;
-            if (std::abs (ks) <= inlineArgumentLimit)
+            const double s = v - x, ks = inlineK * s;
+            if (std::abs (ks) <= inlineArgumentLimit) [[likely]]
             {
                 const double e = std::exp (ks), e2 = e * e;
-                const double delta =
-                    ((jLinear * s - historyTerm) * e + iS * (e2 - 1.0)) / (jLinear * e + iSk * (e2 + 1.0));
-                v -= delta;
-                if (!(std::abs (delta) > tolerance))
-                    break;
-                continue;
+                delta =
+                    ((inlineJ * s - historyTerm) * e + inlineIS * (e2 - 1.0)) / (inlineJ * e + inlineISk * (e2 + 1.0));
             }
+            else
+                delta = lawStep (x, v, groundLeg);
         }
-        double i, dIdVa, dIdVb;
-        if (variant == asymmetricPair)
-            diodes->asymmetricCurrentAndDerivatives (x, v, i, dIdVa, dIdVb);
         else
-            diodes->symmetricCurrentAndDerivatives (x, v, i, dIdVa, dIdVb);
-        const double f = (v - x) * invR1 + k2 * (v - vPrev - x + xPrev) - iC2 + i - groundLeg;
-        const double delta = f / (k2 + dIdVb + invR1);
+            delta = lawStep (x, v, groundLeg);
         v -= delta;
         if (!(std::abs (delta) > tolerance))
             break;
     }
-    if (!std::isfinite (v))
+    if (!std::isfinite (v)) [[unlikely]]
     {
         reset();
         return 0.0;
@@ -118,12 +130,16 @@ void DiodeClipperStage::reset() noexcept
 
 double DiodeClipperStage::processSample (double x) noexcept
 {
-    return solve (x);
+    return inlineLaw() ? solve<true> (x) : solve<false> (x);
 }
 
 void DiodeClipperStage::processBlock (const double* in, double* out, int n) noexcept
 {
-    for (int i = 0; i < n; ++i)
-        out[i] = solve (in[i]);
+    if (inlineLaw())
+        for (int i = 0; i < n; ++i)
+            out[i] = solve<true> (in[i]);
+    else
+        for (int i = 0; i < n; ++i)
+            out[i] = solve<false> (in[i]);
 }
 } // namespace VantorLib

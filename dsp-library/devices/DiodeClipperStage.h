@@ -45,7 +45,10 @@ public:
 
 private:
     void computeDerivedTerms() noexcept;
+    template<bool inlinePair>
     double solve (double x) noexcept;
+    // Out of line, so the inline law's loop keeps its values in registers.
+    [[gnu::noinline]] double lawStep (double x, double v, double groundLeg) const noexcept;
     bool inlineLaw() const noexcept { return shockley != nullptr && variant == symmetricPair; }
 
     static constexpr double inlineArgumentLimit = 350.0;
@@ -59,5 +62,7 @@ private:
     double sampleRate;
     double vNodePrev = 0.0, xPrev = 0.0, vPrev = 0.0, iC2 = 0.0, iC1 = 0.0, vPrev2 = 0.0;
     double g1 = 0.0, k1 = 0.0, k2 = 0.0;
+    // The inline law's iS, k, j = k2 + 1/r1 + 2 g and iS k.
+    double inlineIS = 0.0, inlineK = 0.0, inlineJ = 0.0, inlineISk = 0.0;
 };
 } // namespace VantorLib
