@@ -25,6 +25,7 @@ import numpy as np
 import scipy.linalg
 from scipy.optimize import least_squares
 
+from claims import Claims
 import derive
 import fit_power_amp as fit
 
@@ -204,12 +205,7 @@ def exact_fit(kind, a, b):
 
 
 def main():
-    ok = True
-
-    def claim(text, holds):
-        nonlocal ok
-        ok &= bool(holds)
-        print("%-4s %s" % ("ok" if holds else "FAIL", text))
+    claim = Claims()
 
     committed = dict(derive.POWER_AMP)
     _, args, num, den, order = derive.power_amp()
@@ -260,7 +256,7 @@ def main():
             print("    %s: %s," % (element, "None" if worst is None else "%.5f" % worst), flush=True)
             claim("%s %s %s as recorded" % element, (worst is None) == (SEARCH[element] is None)
                   and (worst is None or abs(worst - SEARCH[element]) < 1e-3))
-    return 0 if ok else 1
+    return claim.status()
 
 
 if __name__ == "__main__":

@@ -36,6 +36,7 @@ import sys
 import numpy as np
 from scipy.optimize import brentq
 
+from claims import Claims
 import derive
 import fit_power_amp as fit
 import search
@@ -115,12 +116,7 @@ def hits(make, cs):
 
 
 def main():
-    ok = True
-
-    def claim(text, holds):
-        nonlocal ok
-        ok &= bool(holds)
-        print("%-4s %s" % ("ok" if holds else "FAIL", text))
+    claim = Claims()
 
     den, num = search.PA_DEN, search.PA_NUM
     quotient = (num[5] / num[6]) / (den[5] / den[6])
@@ -174,7 +170,7 @@ def main():
                                                                       for c, _ in v}),
                                   sorted({"%.3g" % s for v in made.values() for _, s in v})),
           {k[0] for k in made} == {"plate1"} and all(abs(s - 1.39) > 0.5 for v in made.values() for _, s in v))
-    return 0 if ok else 1
+    return claim.status()
 
 
 if __name__ == "__main__":

@@ -48,6 +48,7 @@ import sys
 import numpy as np
 from scipy.optimize import least_squares
 
+from claims import Claims
 import derive
 import fit_power_amp as fit
 import search
@@ -176,12 +177,7 @@ def feedback_node_figures(P):
 
 
 def main():
-    ok = True
-
-    def claim(text, holds):
-        nonlocal ok
-        ok &= bool(holds)
-        print("%-4s %s" % ("ok" if holds else "FAIL", text))
+    claim = Claims()
 
     den, num = search.PA_DEN, search.PA_NUM
     poles = np.sort(np.abs(np.roots(den[::-1])))
@@ -236,7 +232,7 @@ def main():
         claim("global search at 1.6 mS within a circuit's ranges: rows up to %.1f %% off (presence 1 %+.1f %% at 1 kHz),"
               " plate loads %.3g / %.3g ohm, bias %.3g ohm, secondary %.3g F"
               % (worst, rows["p1"][3], P["RL1"], P["RL2"], P["Rk"], P["Co"]), worst > 5)
-    return 0 if ok else 1
+    return claim.status()
 
 
 if __name__ == "__main__":

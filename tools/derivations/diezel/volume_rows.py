@@ -37,6 +37,7 @@ import sys
 import numpy as np
 from scipy.optimize import least_squares
 
+from claims import Claims
 import derive
 import factor
 import search
@@ -173,12 +174,7 @@ def pure_wiper_refit():
 
 
 def main():
-    ok = True
-
-    def claim(text, holds):
-        nonlocal ok
-        ok &= bool(holds)
-        print("%-4s %s" % ("ok" if holds else "FAIL", text))
+    claim = Claims()
 
     committed = {k: errors(k, LOAD) for k in search.STACK_TABLE}
     others = max(np.max(np.abs(e)) for k, e in committed.items() if k not in ("v0", "v1"))
@@ -222,7 +218,7 @@ def main():
           abs(h_inf - 3.08e-4) < 0.01e-4)
     worst = pure_wiper_refit()
     claim("(c) pure wiper capacitance, the whole core refitted: within %.2f %% at best" % worst, worst > 1.5)
-    return 0 if ok else 1
+    return claim.status()
 
 
 if __name__ == "__main__":
