@@ -11,6 +11,22 @@ namespace
 {
 using namespace Vantor::AmpModelBench;
 
+// The phrase through both circuits in host-sized blocks; the CPU seconds it took.
+double timeBlocks (VantorLib::CleanInputCircuit& input, VantorLib::CleanOutputCircuit& output,
+                   const std::vector<double>& phrase, std::vector<double>& out, std::int64_t& iterations,
+                   VantorLib::CleanSolveBuild build = VantorLib::CleanSolveBuild::automatic)
+{
+    const double start = threadCpuSeconds();
+    for (size_t at = 0; at < phrase.size(); at += blockSize)
+    {
+        const int n = (int)std::min<size_t> (blockSize, phrase.size() - at);
+        iterations += VantorLib::solveCleanBlock (input, output, phrase.data() + at, out.data() + at, n, build);
+    }
+    benchmark::DoNotOptimize (out.data());
+    benchmark::ClobberMemory();
+    return threadCpuSeconds() - start;
+}
+
 void runCase (benchmark::State& state, double gain)
 {
     auto phrase = Vantor::TestPhrase::guitar (modelRate);
@@ -24,15 +40,7 @@ void runCase (benchmark::State& state, double gain)
     for (auto _ : state)
     {
         referenceSeconds += referenceLoop (phrase, out);
-        const double start = threadCpuSeconds();
-        for (size_t at = 0; at < phrase.size(); at += blockSize)
-        {
-            const int n = (int)std::min<size_t> (blockSize, phrase.size() - at);
-            iterations += VantorLib::solveCleanBlock (input, output, phrase.data() + at, out.data() + at, n);
-        }
-        benchmark::DoNotOptimize (out.data());
-        benchmark::ClobberMemory();
-        const double t = threadCpuSeconds() - start;
+        const double t = timeBlocks (input, output, phrase, out, iterations);
         modelSeconds += t;
         state.SetIterationTime (t);
     }
@@ -63,20 +71,13 @@ void runBuilds (benchmark::State& state)
           std::pair{CleanSolveBuild::avx512, "avx512"}})
         if (VantorLib::cleanSolveBuildRuns (build))
             runs.push_back ({build, name});
+    std::int64_t iterations = 0;
     for (auto _ : state)
     {
         double total = 0.0;
         for (auto& run : runs)
         {
-            const double start = threadCpuSeconds();
-            for (size_t at = 0; at < phrase.size(); at += blockSize)
-            {
-                const int n = (int)std::min<size_t> (blockSize, phrase.size() - at);
-                VantorLib::solveCleanBlock (run.input, run.output, phrase.data() + at, out.data() + at, n, run.build);
-            }
-            benchmark::DoNotOptimize (out.data());
-            benchmark::ClobberMemory();
-            const double t = threadCpuSeconds() - start;
+            const double t = timeBlocks (run.input, run.output, phrase, out, iterations, run.build);
             run.seconds += t;
             total += t;
         }
