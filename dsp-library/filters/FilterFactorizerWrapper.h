@@ -1019,6 +1019,53 @@ private:
             }
     }
 
+    // runGroup for S first-order sections: no branch on the order, and the second histories taken once
+    // before the last sample instead of moved at every one. The same operations in the same order.
+    template<int S>
+    static void runFirstOrderGroup (Section* const* set, const SampleType* in, SampleType* out, int count) noexcept
+    {
+        SampleType b0[S], b1[S], a1[S], x1[S], y1[S], x2[S], y2[S];
+        for (int k = 0; k < S; ++k)
+        {
+            const Section& q = *set[k];
+            b0[k] = q.digitalNumerator.get()[0];
+            b1[k] = q.digitalNumerator.get()[1];
+            a1[k] = q.digitalDenominator.get()[1];
+            x1[k] = q.inputHistory.get()[1];
+            y1[k] = q.outputHistory.get()[1];
+            x2[k] = x1[k];
+            y2[k] = y1[k];
+        }
+        const int last = count - 1;
+        for (int i = 0; i <= last; ++i)
+        {
+            if (i == last)
+                for (int k = 0; k < S; ++k)
+                {
+                    x2[k] = x1[k];
+                    y2[k] = y1[k];
+                }
+            SampleType x = in[i];
+#pragma GCC unroll 5
+            for (int k = 0; k < S; ++k)
+            {
+                const SampleType y = (b0[k] * x + b1[k] * x1[k]) - a1[k] * y1[k];
+                x1[k] = x;
+                y1[k] = y;
+                x = y;
+            }
+            out[i] = x;
+        }
+        for (int k = 0; k < S; ++k)
+        {
+            Section& q = *set[k];
+            q.inputHistory.get()[1] = x1[k];
+            q.inputHistory.get()[2] = x2[k];
+            q.outputHistory.get()[1] = y1[k];
+            q.outputHistory.get()[2] = y2[k];
+        }
+    }
+
     // False (nothing run) for a set of one section or of sections that are not all of order 0 to 2.
     static bool runCascade (Section* const* set, int sets, const SampleType* in, SampleType* out, int count) noexcept
     {
@@ -1027,10 +1074,23 @@ private:
         for (int k = 0; k < sets; ++k)
             if (set[k]->order < 0 || set[k]->order > 2 || (set[k]->order > 0 && set[k]->historyOrder < 2))
                 return false;
-        for (int at = 0; at < sets; at += 4)
+        for (int at = 0; at < sets;)
         {
             const SampleType* from = at == 0 ? in : out;
-            switch (std::min (4, sets - at))
+            const int group = std::min (4, sets - at);
+            int run = 0;
+            while (at + run < sets && set[at + run]->order == 1)
+                ++run;
+            if (run >= group && group > 1)
+            {
+                // A run of first-order sections in passes of up to five (a pass of two or three
+                // rather than one left over).
+                const int length = run <= 5 ? run : run <= 8 ? (run + 1) / 2 : 5;
+                runFirstOrderRun (set + at, length, from, out, count);
+                at += length;
+                continue;
+            }
+            switch (group)
             {
             case 1:
                 runGroup<1> (set + at, from, out, count);
@@ -1045,8 +1105,29 @@ private:
                 runGroup<4> (set + at, from, out, count);
                 break;
             }
+            at += group;
         }
         return true;
+    }
+
+    static void runFirstOrderRun (Section* const* set, int length, const SampleType* in, SampleType* out,
+                                  int count) noexcept
+    {
+        switch (length)
+        {
+        case 2:
+            runFirstOrderGroup<2> (set, in, out, count);
+            break;
+        case 3:
+            runFirstOrderGroup<3> (set, in, out, count);
+            break;
+        case 4:
+            runFirstOrderGroup<4> (set, in, out, count);
+            break;
+        default:
+            runFirstOrderGroup<5> (set, in, out, count);
+            break;
+        }
     }
 
     static void resetSet (Section* const* set, int count) noexcept

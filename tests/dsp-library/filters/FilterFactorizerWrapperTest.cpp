@@ -9,6 +9,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <thread>
@@ -587,6 +588,93 @@ TEST (FilterFactorizerWrapper, BlocksOfEveryOrderEqualSamples)
     checkBlocksEqualSamples<6> (rng);
     checkBlocksEqualSamples<8> (rng);
     checkBlocksEqualSamples<10> (rng);
+}
+
+namespace
+{
+// Real poles and zeros give first-order sections, so blocks run them in passes of their own; one
+// pair at a chosen place splits the run. Outputs and every section's histories by bits, against a
+// twin run sample by sample, over splits of 1 to 300 with NaN and infinity in the input.
+// Returns the longest run of first-order sections, and whether a second-order section plays too.
+template<int N>
+std::pair<int, bool> checkFirstOrderRuns (int pairAt)
+{
+    std::mt19937 rng (31 + (unsigned)pairAt);
+    std::uniform_real_distribution<double> unit (0.0, 1.0);
+    Poly num{1.0}, den{1.0};
+    for (int k = 0; k < N;)
+    {
+        const double w = twoPi * 300.0 * std::pow (40.0, unit (rng));
+        if (k == pairAt && k + 2 <= N)
+        {
+            den = VantorTest::multiplyPolynomials (den, {w * w, w / 0.7, 1.0});
+            num = VantorTest::multiplyPolynomials (num, {w * w * 0.5, 0.0, 1.0});
+            k += 2;
+            continue;
+        }
+        den = VantorTest::multiplyPolynomials (den, {w, 1.0});
+        num = VantorTest::multiplyPolynomials (num, {w * (0.2 + unit (rng)), 1.0});
+        ++k;
+    }
+    auto a = makeWrapper<N> (num, den);
+    auto b = makeWrapper<N> (num, den);
+    int longest = 0, run = 0;
+    bool second = false;
+    for (int k = 0; k < b->getCurrentSectionCount(); ++k)
+    {
+        run = b->getCurrentSection (k)->order == 1 ? run + 1 : 0;
+        longest = std::max (longest, run);
+        second = second || b->getCurrentSection (k)->order == 2;
+    }
+    std::vector<double> x (2000), y (2000);
+    for (auto& v : x)
+        v = unit (rng) * 2.0 - 1.0;
+    x[700] = std::numeric_limits<double>::quiet_NaN();
+    x[1500] = std::numeric_limits<double>::infinity();
+    const int sizes[] = {1, 2, 7, 64, 300, 5, 1};
+    for (int i = 0, at = 0; at < 2000; ++i)
+    {
+        const int n = std::min (sizes[i % 7], 2000 - at);
+        b->processBlock (x.data() + at, y.data() + at, n);
+        for (int j = at; j < at + n; ++j)
+        {
+            const double expected = a->processSample (x[(size_t)j]);
+            EXPECT_EQ (std::memcmp (&expected, &y[(size_t)j], sizeof (double)), 0) << N << " " << pairAt << " " << j;
+        }
+        at += n;
+        if (at > 700)
+            continue; // past the NaN every history is NaN
+        for (int k = 0; k < b->getCurrentSectionCount(); ++k)
+        {
+            const auto* p = a->getCurrentSection (k);
+            const auto* q = b->getCurrentSection (k);
+            for (int h = 1; h <= std::min (2, p->historyOrder); ++h)
+            {
+                EXPECT_EQ (std::memcmp (&p->inputHistory.get()[h], &q->inputHistory.get()[h], sizeof (double)), 0)
+                    << N << " " << k << " " << at;
+                EXPECT_EQ (std::memcmp (&p->outputHistory.get()[h], &q->outputHistory.get()[h], sizeof (double)), 0)
+                    << N << " " << k << " " << at;
+            }
+        }
+    }
+    return {longest, second};
+}
+} // namespace
+
+TEST (FilterFactorizerWrapper, FirstOrderRunsInBlocksEqualSamples)
+{
+    int longest = 0;
+    bool mixed = false;
+    for (int pairAt : {-1, 0, 1, 3, 5})
+        for (auto [run, second] : {checkFirstOrderRuns<2> (pairAt), checkFirstOrderRuns<4> (pairAt),
+                                   checkFirstOrderRuns<7> (pairAt), checkFirstOrderRuns<10> (pairAt)})
+        {
+            longest = std::max (longest, run);
+            mixed = mixed || (second && run >= 2);
+        }
+    // Runs long enough to be split, and runs beside a second-order section.
+    EXPECT_GE (longest, 9);
+    EXPECT_TRUE (mixed);
 }
 
 //==================================================================================================
