@@ -69,30 +69,41 @@ void DiodeClipperStage::reset() noexcept
     vNodePrev = xPrev = vPrev = iC2 = iC1 = vPrev2 = 0.0;
 }
 
+void DiodeClipperStage::storeState (const State& s) noexcept
+{
+    vNodePrev = s.vNodePrev;
+    xPrev = s.xPrev;
+    vPrev = s.vPrev;
+    iC2 = s.iC2;
+    iC1 = s.iC1;
+    vPrev2 = s.vPrev2;
+}
+
 // One Newton step through the pair's own call: the correction to subtract from v.
-double DiodeClipperStage::lawStep (double x, double v, double groundLeg) const noexcept
+double DiodeClipperStage::lawStep (double x, double v, double groundLeg, double previousV, double previousX,
+                                   double currentIC2) const noexcept
 {
     double i, dIdVa, dIdVb;
     if (variant == asymmetricPair)
         diodes->asymmetricCurrentAndDerivatives (x, v, i, dIdVa, dIdVb);
     else
         diodes->symmetricCurrentAndDerivatives (x, v, i, dIdVa, dIdVb);
-    const double f = (v - x) * invR1 + k2 * (v - vPrev - x + xPrev) - iC2 + i - groundLeg;
+    const double f = (v - x) * invR1 + k2 * (v - previousV - x + previousX) - currentIC2 + i - groundLeg;
     return f / (k2 + dIdVb + invR1);
 }
 
 // The sample's solve, inline in both entries so a block runs without a call per sample; one loop per
 // law, so the inline law's loop holds no call but the rare one beyond its argument limit.
 template<bool inlinePair>
-[[gnu::always_inline]] inline double DiodeClipperStage::solve (double x) noexcept
+[[gnu::always_inline]] inline double DiodeClipperStage::solve (State& st, double x) const noexcept
 {
-    const double vNode = (k1 * vNodePrev + x * invR2 + iC1) * g1;
+    const double vNode = (k1 * st.vNodePrev + x * invR2 + st.iC1) * g1;
     const double groundLeg = (x - vNode) * invR2;
-    double v = 2.0 * vPrev - vPrev2;
+    double v = 2.0 * st.vPrev - st.vPrev2;
     // With s = v - x, e = exp (k s) and j = k2 + 1/r1 + 2 g: F = j s - h + iS (e - 1/e) and
     // J = j + iS k (e + 1/e), where h gathers the histories and the ground leg; F / J is
     // (F e) / (J e) = ((j s - h) e + iS (e^2 - 1)) / (j e + iS k (e^2 + 1)).
-    const double historyTerm = k2 * (vPrev - xPrev) + iC2 + groundLeg;
+    const double historyTerm = k2 * (st.vPrev - st.xPrev) + st.iC2 + groundLeg;
     for (int step = 0; step < maxIterations; ++step)
     {
         double delta;
@@ -106,40 +117,45 @@ template<bool inlinePair>
                     ((inlineJ * s - historyTerm) * e + inlineIS * (e2 - 1.0)) / (inlineJ * e + inlineISk * (e2 + 1.0));
             }
             else
-                delta = lawStep (x, v, groundLeg);
+                delta = lawStep (x, v, groundLeg, st.vPrev, st.xPrev, st.iC2);
         }
         else
-            delta = lawStep (x, v, groundLeg);
+            delta = lawStep (x, v, groundLeg, st.vPrev, st.xPrev, st.iC2);
         v -= delta;
         if (!(std::abs (delta) > tolerance))
             break;
     }
     if (!std::isfinite (v)) [[unlikely]]
     {
-        reset();
+        st = State{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
         return 0.0;
     }
-    iC2 = k2 * (v - vPrev - x + xPrev) - iC2;
-    iC1 = k1 * (vNode - vNodePrev) - iC1;
-    vPrev2 = vPrev;
-    vNodePrev = vNode;
-    xPrev = x;
-    vPrev = v;
+    st.iC2 = k2 * (v - st.vPrev - x + st.xPrev) - st.iC2;
+    st.iC1 = k1 * (vNode - st.vNodePrev) - st.iC1;
+    st.vPrev2 = st.vPrev;
+    st.vNodePrev = vNode;
+    st.xPrev = x;
+    st.vPrev = v;
     return v;
 }
 
 double DiodeClipperStage::processSample (double x) noexcept
 {
-    return inlineLaw() ? solve<true> (x) : solve<false> (x);
+    State st = loadState();
+    const double v = inlineLaw() ? solve<true> (st, x) : solve<false> (st, x);
+    storeState (st);
+    return v;
 }
 
 void DiodeClipperStage::processBlock (const double* in, double* out, int n) noexcept
 {
+    State st = loadState();
     if (inlineLaw())
         for (int i = 0; i < n; ++i)
-            out[i] = solve<true> (in[i]);
+            out[i] = solve<true> (st, in[i]);
     else
         for (int i = 0; i < n; ++i)
-            out[i] = solve<false> (in[i]);
+            out[i] = solve<false> (st, in[i]);
+    storeState (st);
 }
 } // namespace VantorLib

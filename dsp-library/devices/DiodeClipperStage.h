@@ -44,11 +44,21 @@ public:
     static constexpr double tolerance = 1e-6;
 
 private:
+    // The signal state, copied into locals for a run: through the members every output store could
+    // alias them, so each sample's state went through memory.
+    struct State
+    {
+        double vNodePrev, xPrev, vPrev, iC2, iC1, vPrev2;
+    };
+    State loadState() const noexcept { return {vNodePrev, xPrev, vPrev, iC2, iC1, vPrev2}; }
+    void storeState (const State& s) noexcept;
     void computeDerivedTerms() noexcept;
     template<bool inlinePair>
-    double solve (double x) noexcept;
-    // Out of line, so the inline law's loop keeps its values in registers.
-    [[gnu::noinline]] double lawStep (double x, double v, double groundLeg) const noexcept;
+    double solve (State& state, double x) const noexcept;
+    // Out of line, so the inline law's loop keeps its values in registers; the histories by value, so
+    // the state's address is never taken.
+    [[gnu::noinline]] double lawStep (double x, double v, double groundLeg, double vPrev, double xPrev,
+                                      double iC2) const noexcept;
     bool inlineLaw() const noexcept { return shockley != nullptr && variant == symmetricPair; }
 
     static constexpr double inlineArgumentLimit = 350.0;

@@ -120,8 +120,10 @@ void FenwrightPurpleNightmareTS::beginBlock (const double* in, double* out, std:
 void FenwrightPurpleNightmareTS::finishPart (double* x, std::int32_t n) noexcept
 {
     toneStage.processBlock (x, x, n);
+    // A copy: every store to x could alias the record's fields otherwise.
+    const RationalSoftClipper limit = softClipper;
     for (std::int32_t i = 0; i < n; ++i)
-        x[i] = softClipper.processSample (x[i]);
+        x[i] = limit.processSample (x[i]);
     levelStage.processBlock (x, x, n);
 }
 

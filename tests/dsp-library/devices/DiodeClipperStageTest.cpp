@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -169,4 +170,45 @@ TEST (DiodeClipperStage, InlineShockleyLawFollowsThePairsOwnCall)
             // Both stop within the same 1e-6 V tolerance; the rounding apart is far below it.
             EXPECT_LT (worst, 1e-12) << worst << " " << rate << " " << r1;
         }
+}
+
+// Blocks hold the state in locals and write it back at the end: every split, with failed samples
+// inside a block and at its end, leaves the stage as the per-sample calls do, through either law.
+TEST (DiodeClipperStage, BlocksLeaveTheStateOfThePerSampleCalls)
+{
+    const ForwardingPair forwarding;
+    const double inf = std::numeric_limits<double>::infinity();
+    std::vector<double> in (700);
+    for (size_t n = 0; n < in.size(); ++n)
+        in[n] = 1.5 * std::sin (0.03 * static_cast<double> (n)) * (n % 97 == 0 ? 40.0 : 1.0);
+    in[100] = std::numeric_limits<double>::quiet_NaN();
+    in[350] = inf;
+    in[351] = -1e9;
+    in[447] = std::numeric_limits<double>::quiet_NaN(); // the last sample of a 64-sample block
+    for (const AntiparallelDiodesCurrentModel* pair :
+         {static_cast<const AntiparallelDiodesCurrentModel*> (&shockleyDiodePair),
+          static_cast<const AntiparallelDiodesCurrentModel*> (&forwarding)})
+        for (int variant : {0, 1})
+            for (int split : {1, 7, 64, 700})
+            {
+                DiodeClipperStage blocks (pair, 147000.0, 4700.0, 9e-8, 9.1e-11, 176400.0);
+                DiodeClipperStage samples (pair, 147000.0, 4700.0, 9e-8, 9.1e-11, 176400.0);
+                blocks.setSolverVariant (variant);
+                samples.setSolverVariant (variant);
+                std::vector<double> got = in, expected (in.size());
+                for (size_t at = 0; at < in.size(); at += (size_t)split)
+                    blocks.processBlock (got.data() + at, got.data() + at,
+                                         (int)std::min<size_t> ((size_t)split, in.size() - at));
+                for (size_t n = 0; n < in.size(); ++n)
+                    expected[n] = samples.processSample (in[n]);
+                ASSERT_EQ (0, std::memcmp (got.data(), expected.data(), got.size() * sizeof (double)))
+                    << variant << " " << split;
+                // The end state: the next samples agree bit for bit.
+                for (int n = 0; n < 200; ++n)
+                {
+                    const double x = 0.7 * std::sin (0.11 * n), u = blocks.processSample (x),
+                                 w = samples.processSample (x);
+                    ASSERT_EQ (0, std::memcmp (&u, &w, sizeof u)) << variant << " " << split << " " << n;
+                }
+            }
 }
