@@ -1033,8 +1033,9 @@ private:
             a1[k] = q.digitalDenominator.get()[1];
             x1[k] = q.inputHistory.get()[1];
             y1[k] = q.outputHistory.get()[1];
-            x2[k] = x1[k];
-            y2[k] = y1[k];
+            // Kept as they are when the block is empty.
+            x2[k] = q.inputHistory.get()[2];
+            y2[k] = q.outputHistory.get()[2];
         }
         const int last = count - 1;
         for (int i = 0; i <= last; ++i)
