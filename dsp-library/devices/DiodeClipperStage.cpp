@@ -66,17 +66,7 @@ void DiodeClipperStage::setSolverVariant (int v) noexcept
 
 void DiodeClipperStage::reset() noexcept
 {
-    vNodePrev = xPrev = vPrev = iC2 = iC1 = vPrev2 = 0.0;
-}
-
-void DiodeClipperStage::storeState (const State& s) noexcept
-{
-    vNodePrev = s.vNodePrev;
-    xPrev = s.xPrev;
-    vPrev = s.vPrev;
-    iC2 = s.iC2;
-    iC1 = s.iC1;
-    vPrev2 = s.vPrev2;
+    state = State{};
 }
 
 // One Newton step through the pair's own call: the correction to subtract from v.
@@ -127,7 +117,7 @@ template<bool inlinePair>
     }
     if (!std::isfinite (v)) [[unlikely]]
     {
-        st = State{0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+        st = State{};
         return 0.0;
     }
     st.iC2 = k2 * (v - st.vPrev - x + st.xPrev) - st.iC2;
@@ -141,21 +131,21 @@ template<bool inlinePair>
 
 double DiodeClipperStage::processSample (double x) noexcept
 {
-    State st = loadState();
+    State st = state;
     const double v = inlineLaw() ? solve<true> (st, x) : solve<false> (st, x);
-    storeState (st);
+    state = st;
     return v;
 }
 
 void DiodeClipperStage::processBlock (const double* in, double* out, int n) noexcept
 {
-    State st = loadState();
+    State st = state;
     if (inlineLaw())
         for (int i = 0; i < n; ++i)
             out[i] = solve<true> (st, in[i]);
     else
         for (int i = 0; i < n; ++i)
             out[i] = solve<false> (st, in[i]);
-    storeState (st);
+    state = st;
 }
 } // namespace VantorLib

@@ -50,11 +50,9 @@ private:
     {
         double vNodePrev, xPrev, vPrev, iC2, iC1, vPrev2;
     };
-    State loadState() const noexcept { return {vNodePrev, xPrev, vPrev, iC2, iC1, vPrev2}; }
-    void storeState (const State& s) noexcept;
     void computeDerivedTerms() noexcept;
     template<bool inlinePair>
-    double solve (State& state, double x) const noexcept;
+    double solve (State& st, double x) const noexcept;
     // Out of line, so the inline law's loop keeps its values in registers; the histories by value, so
     // the state's address is never taken.
     [[gnu::noinline]] double lawStep (double x, double v, double groundLeg, double vPrev, double xPrev,
@@ -70,7 +68,7 @@ private:
     double r2, invR2;
     double c1, c2;
     double sampleRate;
-    double vNodePrev = 0.0, xPrev = 0.0, vPrev = 0.0, iC2 = 0.0, iC1 = 0.0, vPrev2 = 0.0;
+    State state{};
     double g1 = 0.0, k1 = 0.0, k2 = 0.0;
     // The inline law's iS, k, j = k2 + 1/r1 + 2 g and iS k.
     double inlineIS = 0.0, inlineK = 0.0, inlineJ = 0.0, inlineISk = 0.0;

@@ -383,7 +383,9 @@ TEST (FenwrightPurpleNightmareLeadCircuit, BuildsStopAlikeForEveryTolerance)
             total += other->lastIterations;
         }
         if (!(tolerance >= 0.0f))
+        {
             EXPECT_EQ (total, 300 * 67) << tolerance; // every sample fails
+        }
     }
 }
 
