@@ -28,8 +28,7 @@ frequencies from 1 to 1e8 rad/s. Recall: networks of the 100 k set with random p
 
 Results (internal nodes up to five unless said; networks / pass the screen / fitted / best nepers;
 of the three-internal-node sets with 100 k and 1 M or 220 k and 1 M every fourth screened network
-was fitted; the four- and five-node set with 100 k and 1 M and all three fixed resistors together
-were not reached):
+was fitted; all three fixed resistors together were not reached):
   no fixed resistor             12,791 /    344 /    344 / 0.023
   100 k                        238,639 /  8,499 /  8,499 / 0.00839
   220 k                        238,639 /  7,978 /  7,978 / 0.00901
@@ -42,6 +41,7 @@ were not reached):
   220 k, 1 M (three)         1,726,836 / 77,771 / 19,443 / 0.00277
   100 k, 220 k (four, five)  2,969,194 / 112,407 / 112,407 / 0.0103
   220 k, 1 M (four, five)    2,969,194 / 103,341 / 103,341 / 0.00279
+  100 k, 1 M (four, five)    2,969,194 / 110,074 / 110,074 / 0.00967
 Best of all (100 k and 220 k, 2.24e-3 nepers, 0.019 dB): the treble's lower leg from A to its wiper
 n1, the upper leg from n1 to n2, 100 k from A to n2, 220 k from n2 to ground, 3.71 nF from A to n3,
 the mids from n3 to ground, 22.9 nF from n1 to n3, 7.86 nF from n1 to O; stopper 2.06 k, leak 138 k.
