@@ -2,7 +2,9 @@
 beside search_tonestack_clean.py and tonestack_clean_constraints.py, which tried the classic core).
 
     python3 enumerate_tonestack_clean.py              checks the pipeline and the set without fixed resistors (a minute)
-    python3 enumerate_tonestack_clean.py run "(100e3,)" [MAXNODES [MINNODES]]    one set (nodes count A, O, ground)
+    python3 enumerate_tonestack_clean.py run "(100e3,)" [MAXNODES [MINNODES [PART PARTS [WORKERS]]]]
+        one set (nodes count A, O, ground); PART of PARTS takes every PARTS-th resistor placement from
+        the PART-th, so a large set runs as PARTS processes whose results together are the set's
 
 Shapes. The outer parts stay as identified: Rs into the source node A, the presence (22 k + t 220 k)
 with 2.2 nF from A to ground, the core's output O into 470 k || 100 pF in series, the volume pot
@@ -27,8 +29,8 @@ frequencies from 1 to 1e8 rad/s. Recall: networks of the 100 k set with random p
 100 pF to 100 nF) planted as the target are refound within 1e-8 in 24 of 24 cases (check).
 
 Results (internal nodes up to five unless said; networks / pass the screen / fitted / best nepers;
-of the three-internal-node sets with 100 k and 1 M or 220 k and 1 M every fourth screened network
-was fitted; all three fixed resistors together were not reached):
+every screened network fitted; the screen's random starts can move a borderline network in or out,
+so a second run of a set may pass a few more or fewer):
   no fixed resistor             12,791 /    344 /    344 / 0.023
   100 k                        238,639 /  8,499 /  8,499 / 0.00839
   220 k                        238,639 /  7,978 /  7,978 / 0.00901
@@ -37,19 +39,25 @@ was fitted; all three fixed resistors together were not reached):
   100 k, 1 M (up to two)       139,720 /  5,173 /  5,173 / 0.0117
   220 k, 1 M (up to two)       139,720 /  5,236 /  5,236 / 0.0148
   100 k, 220 k (three)       1,726,836 / 80,144 / 80,144 / 0.00224
-  100 k, 1 M (three)         1,726,836 / 79,529 / 19,883 / 0.0075
-  220 k, 1 M (three)         1,726,836 / 77,771 / 19,443 / 0.00277
+  100 k, 1 M (three)         1,726,836 / 79,530 / 79,530 / 0.0075
+  220 k, 1 M (three)         1,726,836 / 77,781 / 77,781 / 0.00277
   100 k, 220 k (four, five)  2,969,194 / 112,407 / 112,407 / 0.0103
   220 k, 1 M (four, five)    2,969,194 / 103,341 / 103,341 / 0.00279
   100 k, 1 M (four, five)    2,969,194 / 110,074 / 110,074 / 0.00967
-Best of all (100 k and 220 k, 2.24e-3 nepers, 0.019 dB): the treble's lower leg from A to its wiper
-n1, the upper leg from n1 to n2, 100 k from A to n2, 220 k from n2 to ground, 3.71 nF from A to n3,
-the mids from n3 to ground, 22.9 nF from n1 to n3, 7.86 nF from n1 to O; stopper 2.06 k, leak 138 k.
-Next: 2.77e-3 (220 k and 1 M: the treble's upper leg from its wiper A to ground, the lower to n1,
-23.2 nF n1 to n2, the mids n2 to ground, 3.23 nF A to n2, 12.9 nF n1 to n3, 220 k n3 to O, 1 M O
-to ground); freeing one or two of its resistors as well barely moves it (2.65e-3 at best). Nothing comes
-near an exact fit (1e-8 here), so the core is not among these shapes with the listed parts, and
-derive.py keeps the played network.
+  100 k, 220 k, 1 M (up to three)  15,116,072 / 783,583 / 783,583 / 0.00112
+      (run in parts, each a share of the resistor placements)
+Best of all (all three fixed resistors, 1.12e-3 nepers, 0.0097 dB): the treble's upper leg from n1
+to its wiper n2, the lower leg from n2 to n3, the mids from n3 to ground, 100 k from A to n1, 220 k
+from A to ground, 1 M from A to n3, 1.02 nF from A to n2, 7.49 nF from n1 to O, 22.6 nF from n1 to
+n3; stopper 3.36 k, leak 961 k. With any one of its six resistors freed as well: 4.65e-4 at best
+(220 k at 212.5 k), so no exact network lies near it either. Next: 2.24e-3 (100 k and 220 k: the
+treble's lower leg from A to its wiper n1, the upper leg from n1 to n2, 100 k from A to n2, 220 k
+from n2 to ground, 3.71 nF from A to n3, the mids from n3 to ground, 22.9 nF from n1 to n3, 7.86 nF
+from n1 to O; stopper 2.06 k, leak 138 k), then 2.77e-3 (220 k and 1 M: the treble's upper leg
+from its wiper A to ground, the lower to n1, 23.2 nF n1 to n2, the mids n2 to ground, 3.23 nF A to
+n2, 12.9 nF n1 to n3, 220 k n3 to O, 1 M O to ground; freeing one or two of its resistors as well
+barely moves it, 2.65e-3 at best). Nothing comes near an exact fit (1e-8 here), so the core is not
+among these shapes with the listed parts, and derive.py keeps the played network.
 """
 import itertools
 import multiprocessing
@@ -315,7 +323,7 @@ def pipeline_fit(net, target, caps, rng, quick_target=None):
     return w, x, quick
 
 
-def run(fixed, tag, maxnn=8, minnn=3, workers=3):
+def run(fixed, tag, maxnn=8, minnn=3, part=0, parts=1, workers=3):
     """Both stages for one set of fixed core resistors; returns (networks, screened, ranked fits)."""
     rvals = [TU / 1e3, TL / 1e3, MIDS / 1e3] + [f / 1e3 for f in fixed]
     passed, count, chunk = [], 0, []
@@ -328,7 +336,7 @@ def run(fixed, tag, maxnn=8, minnn=3, workers=3):
         if len(idx):
             best, sols = screen(coef[idx])
             passed.extend((chunk[j][0], c) for j, w, c in zip(idx, best, sols) if w < 1e-6)
-    for redges, nn in skeletons([TU, TL, MIDS] + list(fixed)):
+    for redges, nn in skeletons([TU, TL, MIDS] + list(fixed))[part::parts]:
         if nn > maxnn or nn < minnn or not dc_ok(redges, nn):
             continue
         for trip in networks(redges, nn):
@@ -417,7 +425,7 @@ def check():
 if __name__ == "__main__":
     if sys.argv[1:2] == ["run"]:
         fixed = eval(sys.argv[2])
-        limits = [int(v) for v in sys.argv[3:5]]
+        limits = [int(v) for v in sys.argv[3:8]]
         count, screened, fits = run(fixed, sys.argv[2], *limits)
         for w, redges, nn, trip, x in fits[:10]:
             print("%.4g" % w, redges, trip, ["%.5g" % v for v in x])
