@@ -59,7 +59,9 @@ TEST (GuitarTuner, BuildsTheNoteTableForTheDefaultReference)
     {
         EXPECT_NEAR (note (tuner, i).exponentRange.lower, (i - 0.5) / 12.0, 1e-15);
         if (i < 87)
+        {
             EXPECT_EQ (note (tuner, i).frequencyRange.upper, note (tuner, i + 1).frequencyRange.lower);
+        }
     }
 }
 

@@ -750,7 +750,9 @@ TEST_F (ProcessorTest, EveryRoutingAndLayoutProcessesWithoutAllocating)
                     EXPECT_GT (out.getMagnitude (0, 0, block), 1.0e-4f) << what;
                     // Stereo routing of a mono input: the second channel is silent (cleared by the host).
                     if (layout.outputs == 2 && !(layout.inputs == 1 && std::string (routing) == "Stereo"))
+                    {
                         EXPECT_GT (out.getMagnitude (1, 0, block), 1.0e-4f) << what;
+                    }
 
                     juce::AudioBuffer<float> buffer (2, block);
                     VantorTest::fillSine (buffer, phase, rate);

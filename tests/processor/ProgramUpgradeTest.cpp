@@ -343,7 +343,9 @@ TEST (ProgramUpgradeTest, FactoryBanksEndCurrentWithTheirAlbumFilesAsBuiltInCabi
             EXPECT_EQ (text (program.getMetadataValue ("IRPathA")), "");
             EXPECT_EQ (text (program.getMetadataValue ("IRPathB2")), "");
             if (firstCabinet[b] != 0)
+            {
                 EXPECT_EQ (text (program.getMetadataValue ("InternalCabinetA")), "Cab " + std::to_string (firstCabinet[b] + p));
+            }
             const float ampModel = program.getParameterValue (P::ampAModel);
             EXPECT_LT (ampModel, 5.0f / 6.0f); // no old program reaches the sixth model
         }

@@ -84,7 +84,9 @@ TEST_F (StandalonePluginEditorTest, OptionsButtonScalesWithTheWindowWidth)
         const auto expected = juce::Rectangle<int> (width, height).withCentre ({(int)(66.0f * s), (int)(20.0f * s)});
         EXPECT_EQ (w.getOptionsButton().getBounds(), expected) << windowWidth;
         if (windowWidth == 1200)
+        {
             EXPECT_EQ (w.getOptionsButton().getBounds(), juce::Rectangle<int> (15, 6, 69, 18));
+        }
         window = nullptr;
     }
 }

@@ -68,5 +68,7 @@ TEST_F (BaseAmp, MissingImagesLeaveEmptyControls)
     // Every image a panel names exists in its archive.
     for (auto* child : panel.getChildren())
         if (dynamic_cast<juce::Button*> (child) != nullptr || dynamic_cast<juce::Slider*> (child) != nullptr)
+        {
             EXPECT_GT (child->getWidth(), 0);
+        }
 }

@@ -365,5 +365,7 @@ TEST_F (PresetDialogs, DeleteBankRemovesItsFileAndSelectsTheNeighbour)
     EXPECT_FALSE (bankFile ("Beta").exists());
     // The last bank cannot go.
     if (banks.getNumBanks() == 1)
+    {
         EXPECT_FALSE (menuItem (Editor::commandDeleteBank)->isEnabled);
+    }
 }

@@ -264,7 +264,9 @@ TEST_P (ProductHostingTest, ShowsTheProductsIdentityAndItsParameters)
         expected.insert (name);
         shown.insert (parameters[(size_t)i]->getName (64));
         if (!isLV2())
+        {
             EXPECT_EQ (parameters[(size_t)i]->getName (64), name) << i;
+        }
     }
     EXPECT_EQ (shown, expected);
 
@@ -308,7 +310,9 @@ TEST_P (ProductHostingTest, ProcessesEveryRoutingAndLayout)
                 EXPECT_TRUE (allFinite (out)) << what;
                 EXPECT_GT (out.getMagnitude (0, 0, 256), 1.0e-3f) << what;
                 if (layout.out.size() == 2 && !(layout.in.size() == 1 && std::string (routing) == "Stereo"))
+                {
                     EXPECT_GT (out.getMagnitude (1, 0, 256), 1.0e-3f) << what;
+                }
                 if (isLV2())
                 {
                     juce::AudioBuffer<float> buffer (2, 256);

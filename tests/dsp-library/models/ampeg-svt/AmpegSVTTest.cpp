@@ -129,7 +129,9 @@ TEST (AmpegSVT, PentodeTablesPlayThePrintedCurves)
         EXPECT_NEAR (push->getSecondaryCurve()->evaluate (grid[i]), secondary[i], 6e-6 * secondary[i] + 1e-12)
             << grid[i];
         if (gridCurrent[i] > 0.0)
+        {
             EXPECT_NEAR (push->getGridCurrentCurve()->evaluate (grid[i]), gridCurrent[i], 6e-6 * gridCurrent[i]);
+        }
     }
     // Sizes and first grid voltages of every table.
     const struct

@@ -83,9 +83,13 @@ TEST (DiezelVH4, ChannelAndPentodeTypeRules)
         set (m, c.index, c.value);
         m.renderMono (&x, &x, 1);
         if (c.channel >= 0)
+        {
             EXPECT_EQ (m.getChannel(), c.channel) << c.value;
+        }
         if (c.type >= 0)
+        {
             EXPECT_EQ (m.getPowerStage().getPentodeTypeIndex(), c.type) << c.value;
+        }
     }
     set (m, DiezelVH4::channelParameter, 0.0f);
     set (m, DiezelVH4::pentodesType, 0.5f);
