@@ -2,6 +2,13 @@
 
 ComboBoxWithClickCallback::ComboBoxWithClickCallback (const juce::String& name) : juce::ComboBox (name) {}
 
+bool ComboBoxWithClickCallback::isChangeNotificationPending() const noexcept
+{
+    // The box sends its change notifications through an AsyncUpdater it inherits privately; the
+    // explicit conversion is the only way to ask it (a C-style cast may name an inaccessible base).
+    return ((const juce::AsyncUpdater*)this)->isUpdatePending();
+}
+
 void ComboBoxWithClickCallback::showPopup()
 {
     if (clickCallback)

@@ -12,6 +12,9 @@ public:
     explicit ComboBoxWithClickCallback (const juce::String& name);
 
     void setClickCallback (std::function<void()> callback) { clickCallback = std::move (callback); }
+    // True while a change of the selection waits for its asynchronous listener call (a choice from
+    // the list or the keys arrives so); a refresh that writes the text then would undo the choice.
+    bool isChangeNotificationPending() const noexcept;
     void showPopup() override;
     void mouseDown (const juce::MouseEvent&) override;
     void mouseDrag (const juce::MouseEvent&) override;

@@ -286,7 +286,8 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
     const bool locked = !lockedRouting.isNull();
     routingBox.setEnabled (!locked);
     const Variant& routing = locked ? lockedRouting : processor.getProgramMetadata (String ("Routing"));
-    if (routing.isString())
+    // A choice whose notification is still on its way stays: its handler stores it.
+    if (routing.isString() && !routingBox.isChangeNotificationPending())
         routingBox.setText (toJuceString (routing.getString()), juce::dontSendNotification);
     if (processor.getTotalNumOutputChannels() < 2 && routingBox.getSelectedId() != 1)
         routingBox.setSelectedId (1, juce::dontSendNotification);
@@ -342,7 +343,8 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
             if (const auto position = playHead->getPosition())
                 if (const auto bpm = position->getBpm())
                     tempo = *bpm;
-        if (tempo != lastShownTempo)
+        // Writing the read-out would throw away an entry being typed; it shows the tempo after it.
+        if (tempo != lastShownTempo && !tempoLabel.isBeingEdited())
         {
             tempoLabel.setText (juce::String (tempo, 1), juce::dontSendNotification);
             lastShownTempo = tempo;

@@ -41,6 +41,10 @@ Vantor::Program* CRVSonmoraAFAudioProcessorEditor::currentProgram()
 
 void CRVSonmoraAFAudioProcessorEditor::rebuildPresetMenu (bool textOnly)
 {
+    // A chosen item whose notification is on its way must reach comboBoxChanged, which rebuilds
+    // the box after acting on it.
+    if (presetBox.isChangeNotificationPending())
+        return;
     auto* program = currentProgram();
     if (textOnly)
     {

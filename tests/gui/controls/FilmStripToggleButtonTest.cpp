@@ -90,3 +90,29 @@ TEST (ComboBoxWithClickCallback, CallbackRunsBeforeThePopupOpens)
     EXPECT_EQ (box.getNumItems(), 1);
     box.hidePopup();
 }
+
+TEST (ComboBoxWithClickCallback, TellsAChangeWhoseNotificationIsOnItsWay)
+{
+    ComboBoxWithClickCallback box ("routing");
+    box.addItem ("Mono", 1);
+    box.addItem ("Stereo", 2);
+    int notified = 0;
+    box.onChange = [&] { ++notified; };
+    const struct
+    {
+        juce::NotificationType notification;
+        bool pending;
+        int notifiedAfterwards;
+    } cases[] = {{juce::sendNotificationAsync, true, 1},
+                 {juce::sendNotificationSync, false, 1},
+                 {juce::dontSendNotification, false, 0}};
+    for (const auto& c : cases)
+    {
+        notified = 0;
+        box.setSelectedId (box.getSelectedId() == 1 ? 2 : 1, c.notification);
+        EXPECT_EQ (box.isChangeNotificationPending(), c.pending) << (int)c.notification;
+        VantorTest::runPendingMessages();
+        EXPECT_FALSE (box.isChangeNotificationPending()) << (int)c.notification;
+        EXPECT_EQ (notified, c.notifiedAfterwards) << (int)c.notification;
+    }
+}

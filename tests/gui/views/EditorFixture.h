@@ -113,6 +113,43 @@ inline void press (juce::Component& window, int key)
     window.keyPressed (juce::KeyPress (key));
 }
 
+// The showing item of an open pop-up menu (or of its open sub-menus) with this text.
+inline juce::Component* openMenuItem (juce::Component& parent, const juce::String& text)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* handler = child->getAccessibilityHandler())
+            if (handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text
+                && child->isShowing())
+                return child;
+        if (auto* found = openMenuItem (*child, text))
+            return found;
+    }
+    return nullptr;
+}
+
+// Clicks the items of the open pop-up menu along the path (sub-menus first), as the user does: the
+// last one closes the menu, which hands its id to the box from the message loop.
+inline bool pickFromOpenMenu (const juce::StringArray& path)
+{
+    for (const auto& text : path)
+    {
+        juce::Component* item = nullptr;
+        VantorTest::runMessageLoopUntil (
+            [&]
+            {
+                auto& desktop = juce::Desktop::getInstance();
+                for (int i = 0; item == nullptr && i < desktop.getNumComponents(); ++i)
+                    item = openMenuItem (*desktop.getComponent (i), text);
+                return item != nullptr;
+            });
+        if (item == nullptr)
+            return false;
+        item->getAccessibilityHandler()->getActions().invoke (juce::AccessibilityActionType::press);
+    }
+    return true;
+}
+
 // An editor of a fresh processor over the banks "Alpha" (P1, P2, P3) and "Beta" (Q1, Q2), with
 // "Alpha" current, on the desktop.
 struct Fixture : ::testing::Test

@@ -102,6 +102,27 @@ TEST_F (PresetMenu, ChoosingFromTheMenuLoadsTheProgram)
     EXPECT_EQ (editor->getPresetBox().getText(), "Q2");
 }
 
+// A program chosen from the list reaches the box's listener a message later; the box's text rebuilt
+// in between (after any other preset command) must not turn the choice back into the current program.
+TEST_F (PresetMenu, AChoiceSurvivesARebuildBeforeItsNotification)
+{
+    auto& box = editor->getPresetBox();
+    juce::String textAtTheRebuild;
+    box.showPopup();
+    ASSERT_TRUE (pickFromOpenMenu ({"Beta", "Q2"}));
+    juce::MessageManager::callAsync (
+        [&]
+        {
+            textAtTheRebuild = box.getText();
+            editor->rebuildPresetMenu (true);
+        });
+    VantorTest::runPendingMessages();
+    EXPECT_EQ (textAtTheRebuild, "Q2");
+    EXPECT_EQ (bankName(), "Beta");
+    EXPECT_EQ (programName(), "Q2");
+    EXPECT_EQ (box.getText(), "Q2");
+}
+
 TEST_F (PresetMenu, ArrowsStepAndWrap)
 {
     const struct

@@ -34,6 +34,7 @@ void saveScreenshot (juce::Component& component, const juce::String& name)
     ASSERT_TRUE (out.openedOk());
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
+
 } // namespace
 
 TEST_F (MainEditor, OpensAtTheSavedScale)
@@ -268,6 +269,21 @@ TEST_F (MainEditor, TheStandaloneProgramShowsAndTakesTheTempo)
         editor->refresh (true);
         EXPECT_EQ (editor->getTempoLabel().getText(), e.shown) << e.typed;
     }
+
+    // A tempo that changes while the user types one leaves the entry alone; it shows afterwards.
+    auto& readOut = editor->getTempoLabel();
+    readOut.showEditor();
+    ASSERT_NE (readOut.getCurrentTextEditor(), nullptr);
+    readOut.getCurrentTextEditor()->setText ("14", false);
+    auto& head = Vantor::juce_ext::StandaloneBasicAudioPlayHead::getInstance();
+    head.setTempo (100.0);
+    editor->refresh (true);
+    ASSERT_TRUE (readOut.isBeingEdited());
+    EXPECT_EQ (readOut.getCurrentTextEditor()->getText(), "14");
+    readOut.hideEditor (true);
+    editor->refresh (true);
+    EXPECT_EQ (readOut.getText(), "100.0");
+    head.setTempo (120.0);
     processor->setProgramMetadataWithUndo (String ("Preset BPM"), Variant (120.0));
 }
 
@@ -289,4 +305,51 @@ TEST_F (MainEditor, OneOutputChannelShowsMonoWhateverTheProgramHolds)
     editor->getRoutingBox().hidePopup();
     juce::PopupMenu::dismissAllActiveMenus();
     VantorTest::runPendingMessages();
+}
+
+// A choice reaches the box at once but its listener only from the message loop: a refresh that comes
+// between the two must not put the old routing back, or the handler stores that instead.
+TEST_F (MainEditor, ARoutingChoiceSurvivesARefreshBeforeItsNotification)
+{
+    auto& box = editor->getRoutingBox();
+    juce::String textAtTheTick;
+    const auto tick = [&]
+    {
+        textAtTheTick = box.getText();
+        editor->refresh (true);
+    };
+    const struct
+    {
+        const char* how;
+        const char* chosen;
+        std::function<void()> chooseWithATickBetween;
+    } choices[] = {
+        // The closing menu hands its id to the box from the next message, which sends the change
+        // notification; the tick is queued behind the first and so runs before the second.
+        {"from its list", "Stereo",
+         [&]
+         {
+             box.showPopup();
+             EXPECT_TRUE (pickFromOpenMenu ({"Stereo"}));
+             juce::MessageManager::callAsync (tick);
+         }},
+        {"with the arrow key", "Mono/Stereo",
+         [&]
+         {
+             box.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+             tick();
+         }},
+    };
+    for (const auto& c : choices)
+    {
+        processor->setProgramMetadataWithUndo (String ("Routing"), Variant ("Mono"));
+        editor->refresh (true);
+        ASSERT_EQ (box.getText(), "Mono");
+        c.chooseWithATickBetween();
+        VantorTest::runPendingMessages();
+        EXPECT_EQ (textAtTheTick, c.chosen) << c.how;
+        EXPECT_TRUE (processor->getProgramMetadata (String ("Routing")) == Variant (c.chosen)) << c.how;
+        editor->refresh (true);
+        EXPECT_EQ (box.getText(), c.chosen) << c.how;
+    }
 }
