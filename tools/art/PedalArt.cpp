@@ -511,14 +511,14 @@ juce::Image fuzzSkin()
 
 //==============================================================================
 // The equaliser's page: a rack channel strip in dark blue-grey enamel across the page, sections
-// split by printed rules, rack ears with slotted holes, and its name at the right end.
+// split by printed rules, rack ears with slotted holes, and its name at the right end. Transparent
+// around the strip, as the other pages' pictures: the editor's ground, preset bar and footer show.
 juce::Image equaliserSkin()
 {
     return supersampled (
         1600, 900,
         [] (Graphics& g, float)
         {
-            ground (g, {0, 0, 1600, 900});
             const Colour ink (0xffe6ebf2);
             const Rectangle<float> face (250.0f, 318.0f, 1100.0f, 282.0f);
             softShadow (g, face, 8.0f, 16.0f, 0.45f);
