@@ -103,22 +103,30 @@ inline void dragVertically (juce::Component& control, float dy, juce::ModifierKe
     control.mouseUp (VantorTest::mouseEvent (control, mods, centre.translated (0.0f, dy), centre));
 }
 
-// Writes a picture of the component, over the editor's ground as the editor shows its pages, into
-// the build tree's screenshot folder.
-inline bool screenshot (juce::Component& component, const juce::String& name)
+// A picture of the component over the editor's ground, as the editor shows its pages.
+inline juce::Image pictureOf (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    g.drawImage (PluginResourceLoader::getCommonsImage ("Background.png"), image.getBounds().toFloat());
+    g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
+    return image;
+}
+
+// Writes the image into the build tree's screenshot folder as <name>.png.
+inline bool writeScreenshot (const juce::Image& image, const juce::String& name)
 {
     const auto folder = VantorTest::screenshotFolder();
     folder.createDirectory();
-    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
-    {
-        juce::Graphics g (image);
-        g.drawImage (PluginResourceLoader::getCommonsImage ("Background.png"), image.getBounds().toFloat());
-        g.drawImageAt (component.createComponentSnapshot (component.getLocalBounds(), true, 1.0f), 0, 0);
-    }
     juce::PNGImageFormat png;
     const auto file = folder.getChildFile (name + ".png");
     file.deleteFile();
     juce::FileOutputStream out (file);
     return out.openedOk() && png.writeImageToStream (image, out);
+}
+
+inline bool screenshot (juce::Component& component, const juce::String& name)
+{
+    return writeScreenshot (pictureOf (component), name);
 }
 } // namespace PageTest

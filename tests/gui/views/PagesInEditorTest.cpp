@@ -9,12 +9,37 @@
 #include "tests/gui/views/PageTestSupport.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace
 {
 class PagesInEditor : public PageTest::ProcessorSuite
 {
 };
+
+// Every page's picture at its own size, four to a row, each under its name, so that a page whose
+// frame or layout differs from the others stands out.
+juce::Image pageSheet (const std::vector<std::pair<juce::String, juce::Image>>& pictures)
+{
+    constexpr int columns = 4, caption = 40, gap = 16;
+    const int w = pictures.front().second.getWidth(), h = pictures.front().second.getHeight();
+    const int rows = ((int)pictures.size() + columns - 1) / columns;
+    juce::Image sheet (juce::Image::ARGB, columns * (w + gap) + gap, rows * (h + caption + gap) + gap, true);
+    juce::Graphics g (sheet);
+    g.fillAll (juce::Colour (0xff0b0c0d));
+    g.setFont (juce::Font (RigloftLookAndFeel::getRegularTypeface()).withHeight (26.0f));
+    for (size_t i = 0; i < pictures.size(); ++i)
+    {
+        const int x = gap + (int)(i % columns) * (w + gap);
+        const int y = gap + (int)(i / columns) * (h + caption + gap);
+        g.setColour (juce::Colours::white);
+        g.drawText (juce::String ((int)i) + "  " + pictures[i].first.toUpperCase(), x, y, w, caption - 8,
+                    juce::Justification::centredLeft);
+        g.drawImageAt (pictures[i].second, x, y + caption);
+    }
+    return sheet;
+}
 
 template<typename View>
 View& page (CRVSonmoraAFAudioProcessorEditor& editor, int index)
@@ -88,6 +113,7 @@ TEST_F (PagesInEditor, EveryPageShowsFollowsItsParametersAndIsDrawn)
                                5.0);
          }},
     };
+    std::vector<std::pair<juce::String, juce::Image>> pictures;
     for (const auto& p : pages)
     {
         editor->showView (p.index);
@@ -96,8 +122,16 @@ TEST_F (PagesInEditor, EveryPageShowsFollowsItsParametersAndIsDrawn)
         EXPECT_EQ (editor->getCurrentPage(), p.index) << p.name;
         EXPECT_TRUE (editor->getPageView (p.index)->isShowing()) << p.name;
         p.check();
-        EXPECT_TRUE (PageTest::screenshot (*editor, juce::String ("editor-page-") + p.name)) << p.name;
+        pictures.emplace_back (p.name, PageTest::pictureOf (*editor));
+        EXPECT_TRUE (PageTest::writeScreenshot (pictures.back().second, juce::String ("editor-page-") + p.name))
+            << p.name;
     }
+    // The page that shows no view: the editor's frame alone.
+    editor->showView (6);
+    editor->refresh (true);
+    VantorTest::runPendingMessages();
+    pictures.emplace_back ("none", PageTest::pictureOf (*editor));
+    EXPECT_TRUE (PageTest::writeScreenshot (pageSheet (pictures), "pages-sheet"));
     editor.reset();
     set (216, 0.0f);
 }
