@@ -1,6 +1,7 @@
 #include "tools/art/CommonsArt.h"
 
 #include "gui/RigloftLookAndFeel.h"
+#include "tools/art/EditorFrame.h"
 #include "tools/art/Materials.h"
 
 #include <cmath>
@@ -537,15 +538,6 @@ juce::Image microphoneStrip()
     return stackFrames (images);
 }
 
-void panelScrews (Graphics& g, Rectangle<float> area, float r)
-{
-    const float inset = r * 2.4f;
-    screw (g, {area.getX() + inset, area.getY() + inset}, r, 0.5f);
-    screw (g, {area.getRight() - inset, area.getY() + inset}, r, 1.9f);
-    screw (g, {area.getX() + inset, area.getBottom() - inset}, r, 2.6f);
-    screw (g, {area.getRight() - inset, area.getBottom() - inset}, r, 1.1f);
-}
-
 // The editor's ground: the preset bar on top, the page area, the footer at the bottom (1600 x 900
 // at twice the size).
 juce::Image background()
@@ -561,18 +553,18 @@ juce::Image background()
     g.setGradientFill (vignette);
     g.fillRect (0, 0, 1600, 900);
 
-    const Rectangle<float> bar (8, 6, 1584, 88);
+    const auto bar = EditorFrame::presetBar;
     softShadow (g, bar, 10, 12, 0.4f);
     brushedMetal (g, bar, 10, juce::Colour (0xff2b2e33), 101);
     bevel (g, bar, 10, 1.5f);
-    panelScrews (g, bar, 5.0f);
 
     // The footer's plate starts below the pages' lowest row (the cabinet view's impulse-response row).
-    const Rectangle<float> footer (8, 760, 1584, 134);
+    const auto footer = EditorFrame::footer;
     softShadow (g, footer, 12, 14, 0.4f);
     brushedMetal (g, footer, 12, juce::Colour (0xff2a2d31), 202);
     bevel (g, footer, 12, 1.5f);
-    panelScrews (g, footer, 5.0f);
+    for (const auto& s : EditorFrame::screws())
+        screw (g, s.centre, s.radius, s.slotAngle);
     // A recessed strip behind the footer's captions.
     g.setColour (juce::Colours::black.withAlpha (0.28f));
     g.fillRoundedRectangle (24, 869, 1552, 22, 6);
@@ -587,22 +579,23 @@ juce::Image backgroundShadow()
 {
     auto image = blank (1600, 900);
     Graphics g (image);
-    juce::ColourGradient top (juce::Colours::black.withAlpha (0.45f), 0, 96, juce::Colours::transparentBlack, 0, 150,
-                              false);
+    const auto page = EditorFrame::pageArea.toFloat();
+    juce::ColourGradient top (juce::Colours::black.withAlpha (0.45f), 0, page.getY(), juce::Colours::transparentBlack, 0,
+                              page.getY() + 54, false);
     g.setGradientFill (top);
-    g.fillRect (0, 96, 1600, 60);
-    juce::ColourGradient bottom (juce::Colours::transparentBlack, 0, 708, juce::Colours::black.withAlpha (0.5f), 0, 760,
-                                 false);
+    g.fillRect (page.withHeight (60));
+    juce::ColourGradient bottom (juce::Colours::transparentBlack, 0, page.getBottom() - 52,
+                                 juce::Colours::black.withAlpha (0.5f), 0, page.getBottom(), false);
     g.setGradientFill (bottom);
-    g.fillRect (0, 708, 1600, 52);
+    g.fillRect (page.withTrimmedTop (page.getHeight() - 52));
     juce::ColourGradient left (juce::Colours::black.withAlpha (0.35f), 0, 0, juce::Colours::transparentBlack, 90, 0,
                                false);
     g.setGradientFill (left);
-    g.fillRect (0, 96, 90, 664);
+    g.fillRect (page.withWidth (90));
     juce::ColourGradient right (juce::Colours::transparentBlack, 1510, 0, juce::Colours::black.withAlpha (0.35f), 1600,
                                 0, false);
     g.setGradientFill (right);
-    g.fillRect (1510, 96, 90, 664);
+    g.fillRect (page.withTrimmedLeft (1510));
     return image;
 }
 

@@ -1,6 +1,7 @@
 #include "tools/art/PedalArt.h"
 
 #include "gui/RigloftLookAndFeel.h"
+#include "tools/art/EditorFrame.h"
 #include "tools/art/Materials.h"
 
 #include <cmath>
@@ -319,6 +320,10 @@ juce::Image pedalSkin (Colour paint, Colour ink, int seed, const SkinPrinter& pr
     return supersampled (366, 650,
                          [&] (Graphics& g, float)
                          {
+                             // Centred at y 450 of the editor, the panel's lowest rows lie on the
+                             // footer's plate, which is above the pages: its shadow stops there.
+                             const float onFooter = EditorFrame::footer.getY() - (450.0f - 650.0f / 2.0f);
+                             g.reduceClipRegion (juce::Rectangle<float> (366.0f, onFooter).toNearestInt());
                              const Rectangle<float> body (14.0f, 18.0f, 338.0f, 614.0f);
                              enclosure (g, body, 22.0f, paint, seed);
                              topEdgeJacks (g, body);

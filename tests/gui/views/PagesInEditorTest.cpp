@@ -6,6 +6,7 @@
 #include "gui/views/EqualizerViewComponent.h"
 #include "gui/views/PedalsViewComponent.h"
 #include "gui/views/PluginEditor.h"
+#include "tests/gui/FrameBands.h"
 #include "tests/gui/views/PageTestSupport.h"
 
 #include <functional>
@@ -122,6 +123,10 @@ TEST_F (PagesInEditor, EveryPageShowsFollowsItsParametersAndIsDrawn)
         EXPECT_EQ (editor->getCurrentPage(), p.index) << p.name;
         EXPECT_TRUE (editor->getPageView (p.index)->isShowing()) << p.name;
         p.check();
+        // The page alone paints nothing on the preset bar or the footer: every page has one frame.
+        auto* view = editor->getPageView (p.index);
+        EXPECT_EQ (VantorTest::paintedFrameRows (view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f)), "")
+            << p.name;
         pictures.emplace_back (p.name, PageTest::pictureOf (*editor));
         EXPECT_TRUE (PageTest::writeScreenshot (pictures.back().second, juce::String ("editor-page-") + p.name))
             << p.name;

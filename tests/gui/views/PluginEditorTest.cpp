@@ -2,6 +2,7 @@
 
 #include "gui/views/FooterSupport.h"
 #include "processor/StandaloneBasicAudioPlayHead.h"
+#include "tools/art/EditorFrame.h"
 
 using namespace EditorTest;
 using Vantor::String;
@@ -35,6 +36,37 @@ void saveScreenshot (juce::Component& component, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
+
+// The labels that draw the texts of the preset bar and of the footers (captions, read-outs, the
+// boxes' texts); the pages and the closed pop-ups are left out.
+void collectFrameLabels (CRVSonmoraAFAudioProcessorEditor& editor, juce::Component& parent,
+                         std::vector<juce::Label*>& labels)
+{
+    for (auto* child : parent.getChildren())
+    {
+        bool page = false;
+        for (int i = 0; i < 6; ++i)
+            page = page || child == editor.getPageView (i);
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            labels.push_back (label); // read-outs too, which show only while their knob moves
+        else if (!page && child->isVisible())
+            collectFrameLabels (editor, *child, labels);
+    }
+}
+
+// Where the label puts ink, in the design units of the editor's 1600 x 900 space.
+juce::Rectangle<float> inkInDesign (CRVSonmoraAFAudioProcessorEditor& editor, juce::Label& label, double scale)
+{
+    const auto image = label.createComponentSnapshot (label.getLocalBounds(), false, 1.0f);
+    juce::Rectangle<int> ink;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() != 0)
+                ink = ink.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : ink.getUnion ({x, y, 1, 1});
+    if (ink.isEmpty())
+        return {};
+    return editor.getLocalArea (&label, ink).toFloat() / (float)scale;
+}
 } // namespace
 
 TEST_F (MainEditor, OpensAtTheSavedScale)
@@ -223,7 +255,9 @@ TEST_F (MainEditor, Screenshots)
     const Shot shots[] = {{1.0, false, "editor-1.0-normal.png"},
                           {1.0, true, "editor-1.0-mixer.png"},
                           {0.75, false, "editor-0.75-normal.png"},
-                          {0.75, true, "editor-0.75-mixer.png"}};
+                          {0.75, true, "editor-0.75-mixer.png"},
+                          {0.5, false, "editor-0.5-normal.png"},
+                          {0.5, true, "editor-0.5-mixer.png"}};
     for (const auto& shot : shots)
     {
         closeEditor();
@@ -352,4 +386,42 @@ TEST_F (MainEditor, ARoutingChoiceSurvivesARefreshBeforeItsNotification)
         editor->refresh (true);
         EXPECT_EQ (box.getText(), c.chosen) << c.how;
     }
+}
+
+// The frame's screws are art under the texts of the preset bar and of the footers: no text may run
+// over one, at any scale the window takes (its type keeps its size while the window shrinks).
+TEST_F (MainEditor, NoTextOfThePresetBarOrTheFootersRunsOverAScrew)
+{
+    for (const double scale : {0.5, 0.5625, 0.625, 0.75, 0.875, 1.0})
+        for (const bool mixer : {false, true})
+        {
+            closeEditor();
+            processor->setSessionMetadata (String ("GUIScalingFactor"), Variant (scale));
+            setHostValue (FooterSupport::mixerMode, mixer ? 1.0f : 0.0f);
+            openEditor();
+            editor->refresh (true);
+            VantorTest::runPendingMessages();
+            std::vector<juce::Label*> labels;
+            collectFrameLabels (*editor, *editor, labels);
+            EXPECT_GE (labels.size(), 12u);
+            bool versionDrawn = false;
+            for (auto* label : labels)
+            {
+                const auto ink = inkInDesign (*editor, *label, scale);
+                if (ink.isEmpty())
+                    continue;
+                versionDrawn = versionDrawn || label == &editor->getVersionLabel();
+                for (const auto& screw : Art::EditorFrame::screws())
+                {
+                    // The nearest point of the text's box to the screw's centre, against the head
+                    // and a design unit of room.
+                    const auto nearest = ink.getConstrainedPoint (screw.centre);
+                    EXPECT_GT (nearest.getDistanceFrom (screw.centre), screw.radius + 1.0f)
+                        << "\"" << label->getText() << "\" at scale " << scale << (mixer ? " (mixer)" : "")
+                        << " runs over the screw at " << screw.centre.toString();
+                }
+            }
+            EXPECT_TRUE (versionDrawn) << scale;
+        }
+    setHostValue (FooterSupport::mixerMode, 0.0f);
 }
