@@ -580,8 +580,8 @@ juce::Image backgroundShadow()
     auto image = blank (1600, 900);
     Graphics g (image);
     const auto page = EditorFrame::pageArea.toFloat();
-    juce::ColourGradient top (juce::Colours::black.withAlpha (0.45f), 0, page.getY(), juce::Colours::transparentBlack, 0,
-                              page.getY() + 54, false);
+    juce::ColourGradient top (juce::Colours::black.withAlpha (0.45f), 0, page.getY(), juce::Colours::transparentBlack,
+                              0, page.getY() + 54, false);
     g.setGradientFill (top);
     g.fillRect (page.withHeight (60));
     juce::ColourGradient bottom (juce::Colours::transparentBlack, 0, page.getBottom() - 52,

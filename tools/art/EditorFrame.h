@@ -31,7 +31,7 @@ inline std::vector<Screw> screws()
     const float r = 5.0f;
     const auto bar = presetBar.reduced (0.0f, r * 2.4f);
     const auto plate = footer.reduced (r * 2.4f);
-    return {{{190.0f, bar.getY()}, r, 0.5f},     {{1410.0f, bar.getY()}, r, 1.9f},
+    return {{{190.0f, bar.getY()}, r, 0.5f},      {{1410.0f, bar.getY()}, r, 1.9f},
             {{190.0f, bar.getBottom()}, r, 2.6f}, {{1410.0f, bar.getBottom()}, r, 1.1f},
             {plate.getTopLeft(), r, 0.5f},        {plate.getTopRight(), r, 1.9f},
             {plate.getBottomLeft(), r, 2.6f},     {plate.getBottomRight(), r, 1.1f}};

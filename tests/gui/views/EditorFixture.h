@@ -119,8 +119,8 @@ inline juce::Component* openMenuItem (juce::Component& parent, const juce::Strin
     for (auto* child : parent.getChildren())
     {
         if (auto* handler = child->getAccessibilityHandler())
-            if (handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text
-                && child->isShowing())
+            if (handler->getRole() == juce::AccessibilityRole::menuItem && handler->getTitle() == text &&
+                child->isShowing())
                 return child;
         if (auto* found = openMenuItem (*child, text))
             return found;

@@ -125,8 +125,8 @@ TEST_F (PagesInEditor, EveryPageShowsFollowsItsParametersAndIsDrawn)
         p.check();
         // The page alone paints nothing on the preset bar or the footer: every page has one frame.
         auto* view = editor->getPageView (p.index);
-        EXPECT_EQ (VantorTest::paintedFrameRows (view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f)), "")
-            << p.name;
+        const auto alone = view->createComponentSnapshot (view->getLocalBounds(), true, 1.0f);
+        EXPECT_EQ (VantorTest::paintedFrameRows (alone), "") << p.name;
         pictures.emplace_back (p.name, PageTest::pictureOf (*editor));
         EXPECT_TRUE (PageTest::writeScreenshot (pictures.back().second, juce::String ("editor-page-") + p.name))
             << p.name;

@@ -36,7 +36,6 @@ void saveScreenshot (juce::Component& component, const juce::String& name)
     juce::PNGImageFormat().writeImageToStream (image, out);
 }
 
-
 // The labels that draw the texts of the preset bar and of the footers (captions, read-outs, the
 // boxes' texts); the pages and the closed pop-ups are left out.
 void collectFrameLabels (CRVSonmoraAFAudioProcessorEditor& editor, juce::Component& parent,
