@@ -1,4 +1,5 @@
 #include "framework/PluginProperties.h"
+#include "tests/core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -48,4 +49,21 @@ TEST (PluginProperties, ProductFolders)
     EXPECT_EQ (properties.getResourceFileExtension(), String ("rsc"));
     EXPECT_EQ (properties.getGlobalMidiBindingsExtension(), String ("rlmb"));
     EXPECT_EQ (&properties.getBanksFolder(), &properties.getBanksFolder());
+}
+
+TEST (PluginProperties, ResourcesAreLookedForInEveryDataFolder)
+{
+    const VantorTest::TemporaryFolder tmp;
+    const VantorTest::ScopedEnvironment dataHome ("XDG_DATA_HOME", (tmp / "data").c_str());
+    const VantorTest::ScopedEnvironment dataDirs ("XDG_DATA_DIRS", (tmp / "a" + ":" + tmp / "b").c_str());
+    const auto folders = PluginProperties::getInstance().getResourcesSearchFolders();
+
+    // The build tree's share folder first (this binary lies in it), then the XDG data folders.
+    ASSERT_EQ (folders.size(), 4u);
+    EXPECT_EQ (folders[0].getPath(), File (String ("${common_application_data}")).getPath() +
+                                         "/CRV/Sonmora/Ansel Fenwright/Resources");
+    const char* expected[] = {"data", "a", "b"};
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ (std::string (folders[i + 1].getPath().toUTF8()),
+                   tmp / expected[i] + "/CRV/Sonmora/Ansel Fenwright/Resources");
 }
