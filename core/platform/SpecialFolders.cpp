@@ -85,7 +85,7 @@ std::string readUserDirsFile (const std::string& variable)
     return {};
 }
 
-// $XDG_DATA_DIRS (its absolute entries), else the specification's default; never empty.
+// $XDG_DATA_DIRS (its absolute entries), else the XDG default; never empty.
 std::vector<std::string> getDataDirectories()
 {
     std::vector<std::string> folders;
