@@ -39,7 +39,7 @@ function(vantor_install_product target)
   install(CODE "set(vantor_strip \"${CMAKE_STRIP}\")
 set(vantor_binaries \"${binaries}\")
 set(vantor_program \"$<TARGET_FILE_NAME:${target}_Standalone>\")
-set(vantor_entry \"${CMAKE_CURRENT_BINARY_DIR}/${ARG_ICON_NAME}.desktop\")
+set(vantor_entry_dir \"${CMAKE_CURRENT_BINARY_DIR}\")
 set(vantor_entry_values \"${product_name}\" \"${ARG_GENERIC_NAME}\" \"${ARG_COMMENT}\" \"${ARG_ICON_NAME}\")")
   install(CODE [[
     foreach(binary IN LISTS vantor_binaries)
@@ -62,7 +62,10 @@ set(vantor_entry_values \"${product_name}\" \"${ARG_GENERIC_NAME}\" \"${ARG_COMM
     list(GET vantor_entry_values 1 generic_name)
     list(GET vantor_entry_values 2 comment)
     list(GET vantor_entry_values 3 icon)
-    file(WRITE "${vantor_entry}" "[Desktop Entry]
+    # A folder of this install's own: an entry left by an install as another user cannot block it.
+    string(RANDOM LENGTH 12 tag)
+    set(entry "${vantor_entry_dir}/desktop-entry-${tag}/${icon}.desktop")
+    file(WRITE "${entry}" "[Desktop Entry]
 Type=Application
 Version=1.4
 Name=${name}
@@ -75,6 +78,8 @@ Terminal=false
 Categories=AudioVideo;Audio;
 Keywords=guitar;bass;amplifier;cabinet;effects;
 ")
-    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES "${vantor_entry}")
+    file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/applications" TYPE FILE FILES "${entry}")
+    get_filename_component(entry_dir "${entry}" DIRECTORY)
+    file(REMOVE_RECURSE "${entry_dir}")
   ]])
 endfunction()

@@ -27,10 +27,10 @@ fi
 
 # Installed below a scratch folder with the prefix ~/.local, so that the desktop entry names the
 # program where it ends up, then moved into the user's folders. cmake --install rewrites the build
-# tree's manifest of a system install: it is kept.
+# tree's manifest of a system install: it is moved aside (it may belong to root) and back.
 stage="$(mktemp -d)"
 kept="$stage/install_manifest.txt.kept"
-[ ! -f "$build/install_manifest.txt" ] || cp -p "$build/install_manifest.txt" "$kept"
+[ ! -f "$build/install_manifest.txt" ] || mv -f "$build/install_manifest.txt" "$kept"
 restore() {
   if [ -f "$kept" ]; then mv -f "$kept" "$build/install_manifest.txt"; else rm -f "$build/install_manifest.txt"; fi
   rm -rf "$stage"

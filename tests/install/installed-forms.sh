@@ -15,9 +15,9 @@ install)
   build="$2" root="$3"
   rm -rf "$root"
   mkdir -p "$root/home"
-  # The build tree's own manifest belongs to whoever installed it for real: kept.
+  # The build tree's own manifest belongs to whoever installed it for real: moved aside and back.
   kept="$root/build-manifest.kept"
-  [ ! -f "$build/install_manifest.txt" ] || cp -p "$build/install_manifest.txt" "$kept"
+  [ ! -f "$build/install_manifest.txt" ] || mv -f "$build/install_manifest.txt" "$kept"
   cmake --install "$build" --prefix "$root/system" >/dev/null
   cp "$build/install_manifest.txt" "$root/system-manifest.txt"
   if [ -f "$kept" ]; then mv -f "$kept" "$build/install_manifest.txt"; else rm -f "$build/install_manifest.txt"; fi
