@@ -239,14 +239,16 @@ juce::Rectangle<int> leftStripOf (const juce::Image& image)
 class InstalledPluginTest : public ::testing::Test
 {
 protected:
-    // A private home for the documents the plug-in writes, and data folders as the case sets them.
-    void prepare (const juce::File& dataHome)
+    // A private home for the documents the plug-in writes. The data home is the per-user install's,
+    // or an empty one of the home's own.
+    void prepare (bool userDataHome)
     {
         ASSERT_TRUE (installRoot().isDirectory()) << "run the install fixture first (ctest -R install)";
         home = installRoot().getChildFile ("run-" + juce::String (getpid()));
         removed = std::make_unique<VantorTest::RemovedAtExit> (home);
         home.getChildFile ("Documents").createDirectory();
         home.getChildFile ("none").createDirectory();
+        const auto dataHome = userDataHome ? formNamed ("user").data : home.getChildFile ("data");
         setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DATA_HOME", dataHome.getFullPathName().toRawUTF8(), 1);
         // No system data folder: what is found comes from the installed forms alone.
@@ -270,9 +272,7 @@ protected:
         ASSERT_EQ (found.description.name, productName) << bundle.getFullPathName();
         if (kind == "VST3")
         {
-            EXPECT_TRUE (juce::File (found.description.fileOrIdentifier).isAChildOf (bundle.getParentDirectory()) ||
-                         juce::File (found.description.fileOrIdentifier) == bundle)
-                << found.description.fileOrIdentifier;
+            EXPECT_EQ (juce::File (found.description.fileOrIdentifier), bundle);
         }
         juce::String error;
         instance = found.format->createInstanceFromDescription (found.description, 48000.0, 256, error);
@@ -281,16 +281,25 @@ protected:
         ASSERT_NE (editor, nullptr);
     }
 
-    // The editor as the display shows it, once drawn looks true or after ten seconds.
+    // The editor as the display shows it, once drawn looks true or after ten seconds. JUCE's LV2 host
+    // can leave the window it embeds the plug-in's in at 1 x 1 when that maps before it is sized;
+    // the host's next layout sizes it, as a window manager's first configure would: every two
+    // seconds the host window is laid out again.
     juce::Image shownEditor (const std::function<bool (const juce::Image&)>& drawn)
     {
         juce::Image shot;
-        for (int i = 0; i < 100; ++i)
+        for (int i = 1; i <= 100; ++i)
         {
             juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
             shot = VantorTest::grabScreen (editor->getScreenBounds());
             if (shot.isValid() && drawn (shot))
                 break;
+            if (i % 20 == 0)
+            {
+                const auto size = editor->getBounds();
+                editor->setBounds (size.withHeight (size.getHeight() - 1));
+                editor->setBounds (size);
+            }
         }
         return shot;
     }
@@ -323,7 +332,7 @@ TEST_P (InstalledPlugin, DrawsItsPictures)
     const auto form = formNamed (std::get<0> (GetParam()));
     const juce::String kind (std::get<1> (GetParam()));
     // The system form finds its share folder above the bundle; the per-user form its XDG data home.
-    prepare (form.name == "user" ? form.data : installRoot().getChildFile ("run-" + juce::String (getpid()) + "/data"));
+    prepare (form.name == "user");
     load (kind, kind == "VST3" ? vst3Bundle (form) : lv2Bundle (form));
     if (HasFatalFailure())
         return;
@@ -349,7 +358,7 @@ TEST_P (MissingArchives, TheEditorSaysWhereItLookedAndTheProcessorRuns)
 {
     const juce::String kind (GetParam());
     const auto user = formNamed ("user");
-    prepare (installRoot().getChildFile ("run-" + juce::String (getpid()) + "/data"));
+    prepare (false);
     const auto bundle = kind == "VST3" ? vst3Bundle (user) : lv2Bundle (user);
     const auto moved = home.getChildFile (kind == "VST3" ? ".vst3" : ".lv2").getChildFile (bundle.getFileName());
     ASSERT_TRUE (bundle.copyDirectoryTo (moved));
