@@ -1,10 +1,13 @@
 #include "framework/PluginProperties.h"
+#include "core/platform/SpecialFolders.h"
 #include "tests/core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using Vantor::File;
 using Vantor::String;
@@ -58,12 +61,16 @@ TEST (PluginProperties, ResourcesAreLookedForInEveryDataFolder)
     const VantorTest::ScopedEnvironment dataDirs ("XDG_DATA_DIRS", (tmp / "a" + ":" + tmp / "b").c_str());
     const auto folders = PluginProperties::getInstance().getResourcesSearchFolders();
 
-    // The build tree's share folder first (this binary lies in it), then the XDG data folders.
-    ASSERT_EQ (folders.size(), 4u);
-    EXPECT_EQ (folders[0].getPath(), File (String ("${common_application_data}")).getPath() +
-                                         "/CRV/Sonmora/Ansel Fenwright/Resources");
-    const char* expected[] = {"data", "a", "b"};
-    for (size_t i = 0; i < 3; ++i)
-        EXPECT_EQ (std::string (folders[i + 1].getPath().toUTF8()),
-                   tmp / expected[i] + "/CRV/Sonmora/Ansel Fenwright/Resources");
+    // The build tree's share folder first when it has one (this binary lies in it), then the XDG data
+    // folders.
+    std::vector<std::string> expected;
+    const auto share = Vantor::SpecialFolders::findShareFolder (
+        std::filesystem::canonical ("/proc/self/exe").parent_path().string());
+    if (!share.empty())
+        expected.push_back (share);
+    for (const char* folder : {"data", "a", "b"})
+        expected.push_back (tmp / folder);
+    ASSERT_EQ (folders.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (std::string (folders[i].getPath().toUTF8()), expected[i] + "/CRV/Sonmora/Ansel Fenwright/Resources");
 }
