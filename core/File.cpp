@@ -82,7 +82,13 @@ String File::expandPlaceholder (const String& text)
         return text;
 
     const int type = findSpecialLocationType (textOf (bytes.substr (0, brace + 1)));
-    const File location = type < 0 ? File() : getSpecialLocation (type);
+    File location = type < 0 ? File() : getSpecialLocation (type);
+    // Machine-wide data lies in one of several folders here (bundle, share, XDG data folders): a path
+    // in it names the first folder that holds it.
+    if (type == commonApplicationDataDirectory && brace + 1 < bytes.size())
+        if (const auto found = SpecialFolders::findCommonApplicationData (std::string (bytes.substr (brace + 1)));
+            !found.empty())
+            location = fileOf (found);
     if (location.path.isNull())
         return String ("");
 

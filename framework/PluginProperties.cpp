@@ -1,5 +1,7 @@
 #include "framework/PluginProperties.h"
 
+#include "core/platform/SpecialFolders.h"
+
 using Vantor::File;
 using Vantor::String;
 
@@ -45,6 +47,14 @@ const File& PluginProperties::getResourcesFolder() const
 {
     static const File folder (String ("${common_application_data}") + productFolder + "/Resources");
     return folder;
+}
+
+std::vector<File> PluginProperties::getResourcesSearchFolders() const
+{
+    std::vector<File> folders;
+    for (const auto& folder : Vantor::SpecialFolders::getCommonApplicationDataFolders())
+        folders.emplace_back (String (folder.c_str()) + productFolder + "/Resources");
+    return folders;
 }
 
 String PluginProperties::getResourceFileExtension() const

@@ -3,6 +3,8 @@
 #include "core/common/Singleton.h"
 #include "framework/AudioApplicationDescriptor.h"
 
+#include <vector>
+
 // The product's descriptor: one process-wide instance that also knows the product's folders.
 // Documents hold the banks, the manual and the global MIDI bindings; the application-data folder
 // holds the resource archives. Each folder is built once on first use.
@@ -16,6 +18,8 @@ public:
     const Vantor::File& getBanksFolder() const override;
     const Vantor::File& getUserManualFile() const;
     const Vantor::File& getResourcesFolder() const;
+    // Every place the resources folder is looked for, in order (the first that exists is the one).
+    std::vector<Vantor::File> getResourcesSearchFolders() const;
     Vantor::String getResourceFileExtension() const;
     const Vantor::File& getGlobalMidiBindingsFile() const;
     Vantor::String getGlobalMidiBindingsExtension() const;

@@ -27,6 +27,13 @@ int PluginResourceLoader::getArchiveOpenCount()
     return loader.openCount;
 }
 
+bool PluginResourceLoader::isArchiveFound (const juce::String& archiveName)
+{
+    auto& loader = getInstance();
+    const std::lock_guard<std::mutex> guard (loader.lock);
+    return loader.archiveNamed (archiveName).getNumEntries() > 0;
+}
+
 const PluginResourceLoader::Archive& PluginResourceLoader::archiveNamed (const juce::String& archiveName)
 {
     const Vantor::String key (archiveName);

@@ -50,6 +50,8 @@ public:
 
     // The folder the archives are read from, and how many archive files the loader has tried to open.
     static juce::File getResourcesFolder();
+    // Whether the archive was read and holds images (it is read now if it was not yet).
+    static bool isArchiveFound (const juce::String& archiveName);
     static int getArchiveOpenCount();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "core/platform/FileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,10 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-#ifndef VANTOR_INSTALL_DATADIR
-#define VANTOR_INSTALL_DATADIR "/usr/local/share"
-#endif
 
 namespace Vantor
 {
@@ -86,6 +83,31 @@ std::string readUserDirsFile (const std::string& variable)
         return value;
     }
     return {};
+}
+
+// $XDG_DATA_DIRS (its absolute entries), else the XDG default; never empty.
+std::vector<std::string> getDataDirectories()
+{
+    std::vector<std::string> folders;
+    if (const char* value = std::getenv ("XDG_DATA_DIRS"); value != nullptr)
+    {
+        const std::string list (value);
+        for (size_t start = 0; start <= list.size();)
+        {
+            auto end = list.find (':', start);
+            if (end == std::string::npos)
+                end = list.size();
+            std::string folder = list.substr (start, end - start);
+            while (folder.size() > 1 && folder.back() == '/')
+                folder.pop_back();
+            if (!folder.empty() && folder[0] == '/')
+                folders.push_back (folder);
+            start = end + 1;
+        }
+    }
+    if (folders.empty())
+        folders = {"/usr/local/share", "/usr/share"};
+    return folders;
 }
 
 bool makePrivateFolders (const std::string& path)
@@ -197,11 +219,58 @@ std::string SpecialFolders::findShareFolder (const std::string& startFolder)
     return {};
 }
 
+std::string SpecialFolders::getBundleResourcesFolder (const std::string& binaryFile)
+{
+    const auto endsWith = [] (const std::string& text, const std::string& end)
+    { return text.size() > end.size() && text.compare (text.size() - end.size(), end.size(), end) == 0; };
+    const auto nameOf = [] (const std::string& path) { return path.substr (path.find_last_of ('/') + 1); };
+
+    // <name>.lv2/<binary>
+    const std::string folder = parentOf (binaryFile);
+    if (endsWith (nameOf (folder), ".lv2"))
+        return folder;
+    // <name>.vst3/Contents/<architecture>-linux/<binary>
+    const std::string contents = parentOf (folder);
+    if (nameOf (contents) == "Contents" && endsWith (nameOf (parentOf (contents)), ".vst3"))
+        return contents + "/Resources";
+    return {};
+}
+
+std::vector<std::string> SpecialFolders::getDataFoldersOf (const std::string& binaryFile)
+{
+    std::vector<std::string> folders;
+    const auto add = [&folders] (const std::string& folder)
+    {
+        if (!folder.empty() && std::find (folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back (folder);
+    };
+    add (getBundleResourcesFolder (binaryFile));
+    add (findShareFolder (parentOf (binaryFile)));
+    const std::string home = absoluteEnvironmentPath ("XDG_DATA_HOME");
+    add (home.empty() ? withHome (".local/share") : home);
+    for (const auto& folder : getDataDirectories())
+        add (folder);
+    return folders;
+}
+
+std::vector<std::string> SpecialFolders::getCommonApplicationDataFolders()
+{
+    return getDataFoldersOf (getModuleFile ((const void*)&SpecialFolders::getCommonApplicationData));
+}
+
 std::string SpecialFolders::getCommonApplicationData()
 {
     const std::string found =
         findShareFolder (parentOf (getModuleFile ((const void*)&SpecialFolders::getCommonApplicationData)));
-    return found.empty() ? std::string (VANTOR_INSTALL_DATADIR) : found;
+    return found.empty() ? getDataDirectories().front() : found;
+}
+
+std::string SpecialFolders::findCommonApplicationData (const std::string& relativePath)
+{
+    for (const auto& folder : getCommonApplicationDataFolders())
+        if (FileSystem::getAttributes (folder + relativePath) != FileSystem::invalidAttributes)
+            return folder;
+    return {};
 }
 
 std::string SpecialFolders::getPrivateDataHome()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace Vantor
 {
@@ -24,9 +25,21 @@ public:
     static std::string getUserApplicationData();
 
     /** The "share" folder of the installation: the first <folder>/share that exists, walking up from
-        the folder of the binary that holds this code (so a build tree runs in place), else the
-        installation's data folder. */
+        the folder of the binary that holds this code (so a build tree runs in place), else the first
+        XDG data folder. */
     static std::string getCommonApplicationData();
+    /** Where machine-wide data is looked for, in order: the bundle of the binary that holds this code,
+        the "share" folder above it, $XDG_DATA_HOME (else ~/.local/share), then each of $XDG_DATA_DIRS
+        (else /usr/local/share and /usr/share). A product may be installed system-wide or per user, and
+        a plug-in bundle copied alone finds its own files. */
+    static std::vector<std::string> getCommonApplicationDataFolders();
+    /** The first of those folders in which relativePath (starting with '/') exists; empty when none. */
+    static std::string findCommonApplicationData (const std::string& relativePath);
+    /** The folders of getCommonApplicationDataFolders for the binary at that path. */
+    static std::vector<std::string> getDataFoldersOf (const std::string& binaryFile);
+    /** The resources folder of the plug-in bundle that holds the binary: <name>.vst3/Contents/Resources
+        or the <name>.lv2 folder itself; empty for a binary outside a bundle. */
+    static std::string getBundleResourcesFolder (const std::string& binaryFile);
     /** The first <folder>/share from startFolder up to eight folders above it (a plug-in bundle in a
         build tree sits that deep); empty when none. */
     static std::string findShareFolder (const std::string& startFolder);

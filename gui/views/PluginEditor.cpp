@@ -91,6 +91,7 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
     addChildComponent (tooltipWindow);
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
+    addChildComponent (missingArchivesNotice);
 
     // 5. The tempo read-out.
     tempoLabel.setEditable (false, true, true);

@@ -8,6 +8,7 @@
 #include "gui/views/EditorPages.h"
 #include "gui/views/FooterComponent.h"
 #include "gui/views/FooterMixerComponent.h"
+#include "gui/views/MissingArchivesNotice.h"
 
 #include <functional>
 #include <memory>
@@ -189,6 +190,7 @@ private:
     std::unique_ptr<juce::AlertWindow> activeDialog;
     TextButtonMidiAware mixerModeToggle{"Mixer Mode"};
     double lastShownTempo = 0.0;
+    MissingArchivesNotice missingArchivesNotice;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (CRVSonmoraAFAudioProcessorEditor)
 };

@@ -192,6 +192,54 @@ TEST (File, MachineDataIsFoundBesideTheBinaryFirst)
     EXPECT_TRUE (File::getSpecialLocation (File::commonApplicationDataDirectory).isAbsolutePath());
 }
 
+TEST (File, MachineDataFoldersGoFromTheBundleToTheXdgDataFolders)
+{
+    TemporaryFolder tmp;
+    const std::string vst3 = tmp / "prefix/lib/vst3/X.vst3/Contents/x86_64-linux";
+    const std::string lv2 = tmp / "home/.lv2/X.lv2";
+    std::filesystem::create_directories (vst3);
+    std::filesystem::create_directories (lv2);
+    std::filesystem::create_directories (tmp / "prefix/share");
+    ScopedEnvironment home ("HOME", (tmp / "home").c_str());
+    ScopedEnvironment dataHome ("XDG_DATA_HOME", nullptr);
+    ScopedEnvironment dataDirs ("XDG_DATA_DIRS", (tmp / "a" + ":relative:" + tmp / "b/").c_str());
+
+    using Folders = std::vector<std::string>;
+    using Vantor::SpecialFolders;
+    EXPECT_EQ (SpecialFolders::getDataFoldersOf (vst3 + "/X.so"),
+               (Folders{tmp / "prefix/lib/vst3/X.vst3/Contents/Resources", tmp / "prefix/share",
+                        tmp / "home/.local/share", tmp / "a", tmp / "b"}));
+    EXPECT_EQ (SpecialFolders::getDataFoldersOf (lv2 + "/X.so"),
+               (Folders{lv2, tmp / "home/.local/share", tmp / "a", tmp / "b"}));
+
+    // Only a real bundle's layout counts, and the XDG defaults stand in for unset variables.
+    ScopedEnvironment ownDataHome ("XDG_DATA_HOME", (tmp / "data").c_str());
+    ScopedEnvironment noDataDirs ("XDG_DATA_DIRS", nullptr);
+    EXPECT_EQ (SpecialFolders::getDataFoldersOf (tmp / "home/.lv2/X.so"),
+               (Folders{tmp / "data", "/usr/local/share", "/usr/share"}));
+    EXPECT_EQ (SpecialFolders::getBundleResourcesFolder (tmp / "X.vst3/x86_64-linux/X.so"), "");
+    EXPECT_EQ (SpecialFolders::getBundleResourcesFolder (tmp / ".lv2/X.so"), "");
+}
+
+TEST (File, AMachineDataPathNamesTheFirstFolderThatHoldsIt)
+{
+    TemporaryFolder tmp;
+    ScopedEnvironment dataHome ("XDG_DATA_HOME", (tmp / "home").c_str());
+    ScopedEnvironment dataDirs ("XDG_DATA_DIRS", (tmp / "a" + ":" + tmp / "b").c_str());
+    const String relative ("/Vendor Test/Product/Resources");
+
+    // Held nowhere: the plain machine-wide folder, as before.
+    EXPECT_EQ (pathOf (File (String ("${common_application_data}") + relative)),
+               pathOf (File::getSpecialLocation (File::commonApplicationDataDirectory)) + text (relative));
+
+    std::filesystem::create_directories (tmp / "b/Vendor Test/Product/Resources");
+    EXPECT_EQ (pathOf (File (String ("${common_application_data}") + relative)), tmp / "b/Vendor Test/Product/Resources");
+    std::filesystem::create_directories (tmp / "home/Vendor Test/Product/Resources");
+    EXPECT_EQ (pathOf (File (String ("${common_application_data}") + relative)),
+               tmp / "home/Vendor Test/Product/Resources");
+    EXPECT_EQ (Vantor::SpecialFolders::findCommonApplicationData ("/Vendor Test/Product/Manual"), "");
+}
+
 TEST (File, CreatesFoldersAndFiles)
 {
     TemporaryFolder tmp;

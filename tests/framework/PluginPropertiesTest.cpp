@@ -1,9 +1,13 @@
 #include "framework/PluginProperties.h"
+#include "core/platform/SpecialFolders.h"
+#include "tests/core/TemporaryFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 using Vantor::File;
 using Vantor::String;
@@ -48,4 +52,25 @@ TEST (PluginProperties, ProductFolders)
     EXPECT_EQ (properties.getResourceFileExtension(), String ("rsc"));
     EXPECT_EQ (properties.getGlobalMidiBindingsExtension(), String ("rlmb"));
     EXPECT_EQ (&properties.getBanksFolder(), &properties.getBanksFolder());
+}
+
+TEST (PluginProperties, ResourcesAreLookedForInEveryDataFolder)
+{
+    const VantorTest::TemporaryFolder tmp;
+    const VantorTest::ScopedEnvironment dataHome ("XDG_DATA_HOME", (tmp / "data").c_str());
+    const VantorTest::ScopedEnvironment dataDirs ("XDG_DATA_DIRS", (tmp / "a" + ":" + tmp / "b").c_str());
+    const auto folders = PluginProperties::getInstance().getResourcesSearchFolders();
+
+    // The build tree's share folder first when it has one (this binary lies in it), then the XDG data
+    // folders.
+    std::vector<std::string> expected;
+    const auto share = Vantor::SpecialFolders::findShareFolder (
+        std::filesystem::canonical ("/proc/self/exe").parent_path().string());
+    if (!share.empty())
+        expected.push_back (share);
+    for (const char* folder : {"data", "a", "b"})
+        expected.push_back (tmp / folder);
+    ASSERT_EQ (folders.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (std::string (folders[i].getPath().toUTF8()), expected[i] + "/CRV/Sonmora/Ansel Fenwright/Resources");
 }

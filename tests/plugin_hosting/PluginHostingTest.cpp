@@ -2,7 +2,7 @@
 
 #include "framework/ApplicationDescriptor.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/XvfbDisplay.h"
+#include "tests/support/PluginLoading.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -42,30 +42,14 @@ protected:
 
     juce::PluginDescription findDescription()
     {
-        juce::OwnedArray<juce::PluginDescription> found;
-        const juce::String kind (GetParam());
-        if (kind == "VST3")
-        {
-            format = std::make_unique<juce::VST3PluginFormat>();
-            // <name>.vst3/Contents/<architecture>/<name>.so
-            const juce::File bundle =
-                juce::File (VANTOR_TESTAPP_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-            EXPECT_EQ (bundle.getFileExtension(), ".vst3");
-            format->findAllTypesForFile (found, bundle.getFullPathName());
-        }
-        else
-        {
-            // The format instance that scanned the bundle's folder is the one that can instantiate it.
-            format = std::make_unique<juce::LV2PluginFormat>();
-            const juce::File bundle (VANTOR_TESTAPP_LV2_BUNDLE);
-            const auto uris = format->searchPathsForPlugins (
-                juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
-            EXPECT_TRUE (uris.contains (VANTOR_TESTAPP_LV2_URI)) << uris.joinIntoString (", ");
-            format->findAllTypesForFile (found, VANTOR_TESTAPP_LV2_URI);
-        }
-        if (found.isEmpty())
-            return {};
-        return *found[0];
+        // <name>.vst3/Contents/<architecture>/<name>.so
+        const juce::File bundle =
+            juce::String (GetParam()) == "VST3"
+                ? juce::File (VANTOR_TESTAPP_VST3_BINARY_DIR).getParentDirectory().getParentDirectory()
+                : juce::File (VANTOR_TESTAPP_LV2_BUNDLE);
+        auto found = VantorTest::findPlugin (GetParam(), bundle, VANTOR_TESTAPP_LV2_URI);
+        format = std::move (found.format);
+        return found.description;
     }
 
     Loaded load (const juce::PluginDescription& description)
@@ -259,17 +243,8 @@ TEST_P (PluginHostingTest, OpensItsEditor)
 {
     auto loaded = load (findDescription());
     ASSERT_NE (loaded.instance, nullptr) << loaded.error;
-    // Before the plug-in's windowing starts, and again once both copies of JUCE have set theirs.
-    VantorTest::installLenientXErrorHandler();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (loaded.instance->createEditorIfNeeded());
+    auto editor = VantorTest::showEditor (*loaded.instance);
     ASSERT_NE (editor, nullptr);
-    VantorTest::installLenientXErrorHandler();
-    // Plain window flags: with no window manager running, the atoms of the special window types
-    // do not exist on the server.
-    editor->addToDesktop (0);
-    editor->setVisible (true);
-    VantorTest::installLenientXErrorHandler();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
     EXPECT_TRUE (editor->isShowing());
     // The host's window holds the plug-in's 400 x 200 editor.
     EXPECT_GE (editor->getWidth(), 400);

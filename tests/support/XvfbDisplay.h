@@ -83,7 +83,8 @@ inline void installLenientXErrorHandler()
         setHandler ([] (void*, void*) { return 0; });
 }
 
-inline bool ensureDisplay()
+// screen: the private server's width x height x depth.
+inline bool ensureDisplay (const char* screen = "1280x1024x24")
 {
     static pid_t server = 0;
     if (const char* display = std::getenv ("DISPLAY"); display != nullptr && *display != 0)
@@ -111,7 +112,7 @@ inline bool ensureDisplay()
             close (devNull);
         }
         const std::string fd = std::to_string (fds[1]);
-        execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+        execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                 (char*)nullptr);
         _exit (127);
     }

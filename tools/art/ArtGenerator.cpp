@@ -5,11 +5,13 @@
 #include "gui/RigloftLookAndFeel.h"
 #include "tools/art/AmpArt.h"
 #include "tools/art/CommonsArt.h"
+#include "tools/art/IconArt.h"
 #include "tools/art/Materials.h"
 #include "tools/art/PedalArt.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace
@@ -98,13 +100,37 @@ juce::Image contactSheet (const juce::String& archive, const std::vector<Drawn>&
     }
     return sheet;
 }
+
+// vantor_art --icons <icons folder> <name> <size>...: the desktop icon in the freedesktop layout,
+// <icons folder>/hicolor/<size>x<size>/apps/<name>.png.
+int drawIcons (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File hicolor = juce::File (juce::String::fromUTF8 (argv[2])).getChildFile ("hicolor");
+    for (int a = 4; a < argc; ++a)
+    {
+        const int size = juce::String (argv[a]).getIntValue();
+        const auto file = hicolor.getChildFile (juce::String (size) + "x" + juce::String (size))
+                              .getChildFile ("apps")
+                              .getChildFile (juce::String::fromUTF8 (argv[3]) + ".png");
+        if (size < 16 || !writeAtomically (file, png (Art::productIcon (size))))
+        {
+            std::fprintf (stderr, "vantor_art: cannot write the %s px icon\n", argv[a]);
+            return 1;
+        }
+    }
+    return 0;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
+    if (argc >= 5 && std::strcmp (argv[1], "--icons") == 0)
+        return drawIcons (argc, argv);
     if (argc < 4)
     {
-        std::fprintf (stderr, "usage: vantor_art <resources folder> <sheets folder> <archive>...\n");
+        std::fprintf (stderr, "usage: vantor_art <resources folder> <sheets folder> <archive>...\n"
+                              "       vantor_art --icons <icons folder> <name> <size>...\n");
         return 2;
     }
     // The zip writer stores local times: fix the zone so the bytes do not depend on the machine.

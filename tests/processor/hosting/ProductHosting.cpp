@@ -2,6 +2,7 @@
 
 #include "processor/ProcessorParameters.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/PluginLoading.h"
 #include "tests/support/RemovedAtExit.h"
 #include "tests/support/XvfbDisplay.h"
 
@@ -48,26 +49,12 @@ protected:
 
     juce::PluginDescription findDescription()
     {
-        juce::OwnedArray<juce::PluginDescription> found;
-        if (!isLV2())
-        {
-            format = std::make_unique<juce::VST3PluginFormat>();
-            const juce::File bundle =
-                juce::File (VANTOR_PRODUCT_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-            format->findAllTypesForFile (found, bundle.getFullPathName());
-        }
-        else
-        {
-            format = std::make_unique<juce::LV2PluginFormat>();
-            const juce::File bundle (VANTOR_PRODUCT_LV2_BUNDLE);
-            const auto uris = format->searchPathsForPlugins (
-                juce::FileSearchPath (bundle.getParentDirectory().getFullPathName()), false, false);
-            EXPECT_TRUE (uris.contains (VANTOR_PRODUCT_LV2_URI)) << uris.joinIntoString (", ");
-            format->findAllTypesForFile (found, VANTOR_PRODUCT_LV2_URI);
-        }
-        if (found.isEmpty())
-            return {};
-        return *found[0];
+        const juce::File bundle =
+            isLV2() ? juce::File (VANTOR_PRODUCT_LV2_BUNDLE)
+                    : juce::File (VANTOR_PRODUCT_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+        auto found = VantorTest::findPlugin (GetParam(), bundle, VANTOR_PRODUCT_LV2_URI);
+        format = std::move (found.format);
+        return found.description;
     }
 
     std::unique_ptr<juce::AudioPluginInstance> load (double rate = 48000.0, int block = 256)
