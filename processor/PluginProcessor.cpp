@@ -197,13 +197,15 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor (std::shared_ptr<IPluginP
 
     applyCurrentProgram();
 
-    cabinetPump = std::make_unique<CabinetPump> (*this);
-    cabinetPump->startTimer (20);
+    cabinetPump.start (20);
 }
 
 CRVSonmoraAFAudioProcessor::~CRVSonmoraAFAudioProcessor()
 {
-    cabinetPump.reset();
+    // The wrapper's message thread may be in a tick while the host destroys the instance: nothing
+    // of the message thread reaches the members once these return.
+    cabinetPump.stop();
+    stopMessageThreadCalls();
 }
 
 const Vantor::ApplicationDescriptor* CRVSonmoraAFAudioProcessor::getDescriptor() const
@@ -362,6 +364,35 @@ void CRVSonmoraAFAudioProcessor::selectProgramBank (int index, bool applyProgram
     AudioApplication::selectProgramBank (index, applyProgram);
 }
 
+void CRVSonmoraAFAudioProcessor::pumpMessages()
+{
+    // Never waits for a host thread's change: this tick is skipped, the next one drains.
+    const std::unique_lock<std::recursive_mutex> lock (stateLock, std::try_to_lock);
+    if (lock.owns_lock())
+        AudioApplication::pumpMessages();
+}
+
+void CRVSonmoraAFAudioProcessor::pumpPendingWork()
+{
+    const std::unique_lock<std::recursive_mutex> lock (stateLock, std::try_to_lock);
+    if (lock.owns_lock())
+        handlePendingWork();
+}
+
+void CRVSonmoraAFAudioProcessor::performSpecialAction (int target, const Variant& data)
+{
+    // The preset actions change the collection, as a host's restore does.
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
+    AudioApplication::performSpecialAction (target, data);
+}
+
+Result CRVSonmoraAFAudioProcessor::setSessionMetadata (const String& key, const Variant& value)
+{
+    // A host's restore reads the session (the routing lock) on its own thread.
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
+    return AudioApplication::setSessionMetadata (key, value);
+}
+
 void CRVSonmoraAFAudioProcessor::applyCurrentProgram()
 {
     if (onAudioThread())
@@ -504,10 +535,23 @@ Program* CRVSonmoraAFAudioProcessor::currentProgram()
     return bank != nullptr ? bank->getCurrentProgram() : nullptr;
 }
 
+// Through the guarded view: routing runs on any thread, beside a restore that moves the programs.
 float CRVSonmoraAFAudioProcessor::storedValue (int index)
 {
-    auto* program = currentProgram();
-    return program != nullptr ? program->getParameterValue (index) : 0.0f;
+    float value = 0.0f;
+    readLiveProgram ([&] (const Program* program)
+                     {
+                         if (program != nullptr)
+                             value = program->getParameterValue (index);
+                     });
+    return value;
+}
+
+bool CRVSonmoraAFAudioProcessor::isCabinetLocked (const String& key)
+{
+    bool locked = false;
+    readLiveProgram ([&] (const Program* program) { locked = program != nullptr && program->getMetadataValue (key).getBool(); });
+    return locked;
 }
 
 namespace
@@ -518,22 +562,27 @@ thread_local bool storingRoutedValue = false;
 
 void CRVSonmoraAFAudioProcessor::parameterValueChanged (int index, float value)
 {
-    // The program is read under the state lock, so that a restore or a program change on another
-    // thread cannot move it meanwhile; never waited for: while such a change runs (processing
-    // suspended, so this is a host thread), the framework stores the value through its own guarded
-    // view of the program and routes it after. Blocks (MIDI bindings) run only outside such changes.
-    std::unique_lock<std::recursive_mutex> lock (stateLock, std::defer_lock);
-    if (!onAudioThread() && !lock.try_lock())
+    // Any thread, and nothing waited for: the program is read through the framework's guarded view,
+    // which a restore or a change of the collection withdraws first. While it is withdrawn the value
+    // is stored and routed as the framework does; the change then applies its program after.
+    bool live = false;
+    float stored = 0.0f;
+    bool wasModified = false;
+    readLiveProgram ([&] (const Program* program)
+                     {
+                         if (program == nullptr || index < 0 || index >= program->getNumParameters())
+                             return;
+                         live = true;
+                         stored = program->getParameterValue (index);
+                         wasModified = program->isModified();
+                     });
+    if (!live)
     {
         AudioApplication::parameterValueChanged (index, value);
         return;
     }
-    auto* program = currentProgram();
-    if (program == nullptr || index < 0 || index >= program->getNumParameters())
+    if (stored == value)
         return;
-    if (program->getParameterValue (index) == value)
-        return;
-    const bool wasModified = program->isModified();
     parameterChanged (index, value);
     {
         const juce::ScopedValueSetter<bool> storing (storingRoutedValue, true);
@@ -642,9 +691,34 @@ void CRVSonmoraAFAudioProcessor::queueTapTempo (std::int64_t timeMs) noexcept
 
 void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
 {
-    if (storingRoutedValue)
+    if (storingRoutedValue || index < 0 || index >= ProcessorParameters::numParameters)
         return;
+    // The value is left for whichever thread routes; if none does, this one takes the routing and
+    // routes everything left until nothing is (a value left just as another thread let go is seen
+    // by the check after the release).
+    unroutedValues[index].store (value);
+    unrouted[index / 64].fetch_or (std::uint64_t{1} << (index % 64));
+    auto anyUnrouted = [this]
+    {
+        for (const auto& word : unrouted)
+            if (word.load() != 0)
+                return true;
+        return false;
+    };
+    while (anyUnrouted() && !routing.exchange (true))
+    {
+        for (int w = 0; w < numRoutingWords; ++w)
+            for (std::uint64_t bits = unrouted[w].exchange (0); bits != 0; bits &= bits - 1)
+            {
+                const int i = w * 64 + __builtin_ctzll (bits);
+                routeParameter (i, unroutedValues[i].load());
+            }
+        routing.store (false);
+    }
+}
 
+void CRVSonmoraAFAudioProcessor::routeParameter (int index, float value)
+{
     if (tunerBindings.isApplicationIndexBound (index))
     {
         tuner.setParameter (tunerBindings.getModuleIndex (index), value);
@@ -685,7 +759,7 @@ void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
         const int m = ampSimABindings.getModuleIndex (index);
         for (int c = 0; c < oversamplerA.getNumProcessors(); ++c)
             ampSimulator (oversamplerA, c).setParameter (m, value);
-        if (index == ampAModel && getProgramMetadata (ampCabinetALockedKey).getBool())
+        if (index == ampAModel && isCabinetLocked (ampCabinetALockedKey))
             lockCabinetToAmplifier (cabSimulatorA, value, pendingCabinetA);
         return;
     }
@@ -694,7 +768,7 @@ void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
         const int m = ampSimBBindings.getModuleIndex (index);
         for (int c = 0; c < oversamplerB.getNumProcessors(); ++c)
             ampSimulator (oversamplerB, c).setParameter (m, value);
-        if (index == ampBModel && getProgramMetadata (ampCabinetBLockedKey).getBool())
+        if (index == ampBModel && isCabinetLocked (ampCabinetBLockedKey))
             lockCabinetToAmplifier (cabSimulatorB, value, pendingCabinetB);
         return;
     }
