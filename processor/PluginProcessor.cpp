@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 using Vantor::Program;
 using Vantor::Result;
@@ -203,9 +204,14 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor (std::shared_ptr<IPluginP
 CRVSonmoraAFAudioProcessor::~CRVSonmoraAFAudioProcessor()
 {
     // The wrapper's message thread may be in a tick while the host destroys the instance: nothing
-    // of the message thread reaches the members once these return.
+    // of the message thread reaches the members once this returns.
+    CRVSonmoraAFAudioProcessor::stopMessageThreadCalls();
+}
+
+void CRVSonmoraAFAudioProcessor::stopMessageThreadCalls()
+{
     cabinetPump.stop();
-    stopMessageThreadCalls();
+    AudioApplication::stopMessageThreadCalls();
 }
 
 const Vantor::ApplicationDescriptor* CRVSonmoraAFAudioProcessor::getDescriptor() const
@@ -310,8 +316,11 @@ bool CRVSonmoraAFAudioProcessor::onAudioThread() const noexcept
     return inAudioCallback;
 }
 
+// The state lock first, as performStateChange takes them: an editor's collection edit on the message
+// thread and a host's restore on its own thread take the two in one order.
 CRVSonmoraAFAudioProcessor::ScopedSuspension::ScopedSuspension (CRVSonmoraAFAudioProcessor& p) : processor (p)
 {
+    processor.stateLock.lock();
     processor.suspensionLock.lock();
     ++suspensionsHeld;
     if (processor.suspensionDepth++ == 0)
@@ -324,6 +333,7 @@ CRVSonmoraAFAudioProcessor::ScopedSuspension::~ScopedSuspension()
         processor.suspendProcessing (false);
     --suspensionsHeld;
     processor.suspensionLock.unlock();
+    processor.stateLock.unlock();
 }
 
 void CRVSonmoraAFAudioProcessor::performStateChange (const std::function<void()>& change)
@@ -393,6 +403,12 @@ Result CRVSonmoraAFAudioProcessor::setSessionMetadata (const String& key, const 
     return AudioApplication::setSessionMetadata (key, value);
 }
 
+void CRVSonmoraAFAudioProcessor::setCurrentProgramBankIndex (int index)
+{
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
+    AudioApplication::setCurrentProgramBankIndex (index);
+}
+
 void CRVSonmoraAFAudioProcessor::applyCurrentProgram()
 {
     if (onAudioThread())
@@ -442,6 +458,19 @@ int CRVSonmoraAFAudioProcessor::oversamplingFactorFor (float sampleRate) noexcep
         return 1;
     const double factor = std::ceil (44100.0 / (double)sampleRate * 4.0);
     return factor < 1.0 ? 1 : (factor > 1024.0 ? 1024 : (int)factor);
+}
+
+void CRVSonmoraAFAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    // A host may restore a state or set values on other threads while it prepares (its UI thread
+    // beside setup calls, an LV2 host re-creating instances): the modules are prepared with neither
+    // running, and a value set meanwhile is routed after.
+    const ScopedSuspension suspension (*this);
+    while (routing.exchange (true))
+        std::this_thread::yield();
+    AudioApplication::prepareToPlay (sampleRate, maximumBlockSize);
+    routing.store (false);
+    routeLeftValues();
 }
 
 void CRVSonmoraAFAudioProcessor::prepareSampleRate (float rate)
@@ -644,8 +673,11 @@ void CRVSonmoraAFAudioProcessor::lockCabinetToAmplifier (CabSimulator& cabinet, 
     const int n = matchingCabinet (modelValue);
     // A cabinet loads its response (allocation): never on the audio thread, and elsewhere only
     // with processing suspended; a change that comes from the audio thread (or a host's) is loaded
-    // by the timer on the message thread.
-    if (onAudioThread() || !(isMessageThread() || suspensionsHeld > 0))
+    // by the timer on the message thread. Routing never waits for the suspension (a preparation
+    // may hold it and wait for the routing): while another thread holds it, the timer loads too.
+    std::unique_lock<std::recursive_mutex> state (stateLock, std::defer_lock);
+    std::unique_lock<std::recursive_mutex> suspension (suspensionLock, std::defer_lock);
+    if (onAudioThread() || !(isMessageThread() || suspensionsHeld > 0) || std::try_lock (state, suspension) != -1)
     {
         pending.store (n);
     }
@@ -698,6 +730,11 @@ void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
     // by the check after the release).
     unroutedValues[index].store (value);
     unrouted[index / 64].fetch_or (std::uint64_t{1} << (index % 64));
+    routeLeftValues();
+}
+
+void CRVSonmoraAFAudioProcessor::routeLeftValues()
+{
     auto anyUnrouted = [this]
     {
         for (const auto& word : unrouted)

@@ -55,6 +55,7 @@ public:
     // juce::AudioProcessor
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
@@ -80,6 +81,7 @@ public:
     void selectProgram (int index, bool force) override;
     void selectProgramBank (const Vantor::String& name, bool applyProgram) override;
     void selectProgramBank (int index, bool applyProgram) override;
+    void setCurrentProgramBankIndex (int index) override;
     void applyCurrentProgram() override;
 
     // juce::AudioProcessorParameter::Listener
@@ -92,7 +94,8 @@ public:
     void performStateChange (const std::function<void()>& change);
 
     /** Processing suspended for the scope's life, counted, so that nested scopes (a cabinet change
-        inside a restore) resume only at the outermost end. Never on the audio thread. */
+        inside a restore) resume only at the outermost end; the state lock is held with it. Never on
+        the audio thread. */
     class ScopedSuspension
     {
     public:
@@ -162,6 +165,7 @@ public:
 
 protected:
     void pumpMessages() override;
+    void stopMessageThreadCalls() override;
 
 private:
     // Requests of work that must run on the audio thread, taken at the start of its next block.
@@ -190,6 +194,7 @@ private:
                        Vantor::ProgrammableSpecializedAudioProcessor<double>& post, std::uint32_t resetBit);
     void placeEffect (int statusIndex, float position, Vantor::AudioProcessor& left, Vantor::AudioProcessor& right,
                       Vantor::AudioProcessor& post);
+    void routeLeftValues();
     void routeParameter (int index, float value);
     bool isCabinetLocked (const Vantor::String& key);
     void lockCabinetToAmplifier (CabSimulator& cabinet, float modelValue, std::atomic<int>& pending);

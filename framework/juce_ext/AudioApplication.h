@@ -148,7 +148,7 @@ public:
     virtual Result handleEvent (Event& event);
 
     // Makes bank index current and applies its current program when the index differs.
-    void setCurrentProgramBankIndex (int index);
+    virtual void setCurrentProgramBankIndex (int index);
     UndoRedoHandler& getUndoRedoHandler() noexcept { return undoRedoHandler; }
     juce::AudioPlayHead::CurrentPositionInfo& getHostPosition() noexcept { return hostPosition; }
     const HashMap<String, Variant>& getSessionMetadataMap() const noexcept { return sessionMetadata; }
@@ -231,8 +231,10 @@ protected:
     virtual void pumpMessages();
     // Stops the pump and the calls posted to the message thread, waiting for one that has begun on
     // another thread. A product whose pump, posted calls or hooks reach its own members calls this
-    // first in its destructor; the base's destructor calls it too.
-    void stopMessageThreadCalls();
+    // first in its destructor (the most derived class's: the destructors below it change what a
+    // virtual call reaches); the base's destructor calls it too. A product with timers of its own
+    // stops them here as well.
+    virtual void stopMessageThreadCalls();
 
     // Runs fn with the current program as the listener threads see it: null while a change of the
     // collection runs, which waits for fn to return (so fn must not wait for such a change). Any

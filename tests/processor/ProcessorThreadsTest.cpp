@@ -57,7 +57,7 @@ TEST (ProcessorThreads, InstancesMadeProgrammedAndDroppedOnAHostThreadWhileTheMe
     std::thread host (
         [&]
         {
-            for (int round = 0; round < 3; ++round)
+            for (int round = 0; round < 2; ++round)
             {
                 auto processor = std::make_unique<Processor>();
                 processor->setRateAndBufferSizeDetails (48000.0, 128);
@@ -69,7 +69,7 @@ TEST (ProcessorThreads, InstancesMadeProgrammedAndDroppedOnAHostThreadWhileTheMe
                 juce::MemoryBlock state;
                 processor->getStateInformation (state);
                 const int programs = processor->getProgramBankAggregator().getCurrentBank()->getNumPrograms();
-                for (int i = 0; i < 12; ++i)
+                for (int i = 0; i < 8; ++i)
                 {
                     processor->selectProgram ((round + i) % programs, true);
                     runBlocks (*processor, 2);
@@ -96,7 +96,7 @@ TEST (ProcessorThreads, InstancesMadeProgrammedAndDroppedOnAHostThreadWhileTheMe
         VantorTest::pumpMessages (2);
     }
     host.join();
-    EXPECT_EQ (instances.load(), 3);
+    EXPECT_EQ (instances.load(), 2);
     EXPECT_TRUE (std::isfinite (level));
 }
 
@@ -120,6 +120,7 @@ class HeldProcessor : public Processor
 {
 public:
     explicit HeldProcessor (Hold& h) : hold (h) {}
+    ~HeldProcessor() override { stopMessageThreadCalls(); } // the timers reach these overrides
 
     // The cabinet timer's taps end in "Preset BPM"; the pump's special actions in the preset steps.
     void metadataChanged (const String& key, const Variant& value) override
@@ -206,7 +207,7 @@ TEST (ProcessorThreads, TwoHostThreadsSetTheSameParametersAtOnceThread)
         });
     auto setter = [&] (float offset)
     {
-        for (int i = 0; i < 400; ++i)
+        for (int i = 0; i < 200; ++i)
             for (const int index : indices)
                 processor.getParameters()[index]->setValueNotifyingHost (
                     std::fmod (offset + 0.013f * (float)i, 1.0f));

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <random>
@@ -71,29 +72,39 @@ void pumpMessages (int milliseconds)
 // One round beside the host's message thread: the audio thread runs blocks of the announced size
 // (and, where the host allows it, longer ones) while the host's second thread sets values on every
 // parameter, reads and writes the state (the one it read before goes back) and changes the host
-// program, until the audio thread has run enough and the second thread has passed at least once.
-bool runRound (juce::AudioPluginInstance& plugin, std::mt19937& random, double rate, int block, int longest,
-               double& phase)
+// program, twice; the blocks go on until it is done and a few thousand samples have passed.
+bool runRound (juce::AudioPluginInstance& plugin, bool lv2, std::mt19937& random, double rate, int block,
+               int longest, double& phase)
 {
-    std::atomic<bool> stop{false}, audioDone{false}, hostDone{false};
-    std::atomic<int> passes{0};
+    std::atomic<bool> audioDone{false}, hostDone{false};
     std::thread host (
         [&, seed = (unsigned)random()]
         {
             std::mt19937 values (seed);
             std::uniform_real_distribution<float> unit (0.0f, 1.0f);
+            auto readState = [&plugin, lv2] (juce::MemoryBlock& state)
+            {
+                if (!lv2)
+                {
+                    plugin.getStateInformation (state);
+                    return;
+                }
+                // JUCE's LV2 host reads its own control ports for the state, which its blocks write:
+                // it keeps its blocks out (the plug-in's save may run beside them).
+                const juce::ScopedLock lock (plugin.getCallbackLock());
+                plugin.getStateInformation (state);
+            };
             juce::MemoryBlock previous;
-            plugin.getStateInformation (previous);
-            while (!stop.load())
+            readState (previous);
+            for (int pass = 0; pass < 2; ++pass)
             {
                 for (auto* parameter : plugin.getParameters())
                     parameter->setValue (unit (values));
                 juce::MemoryBlock state;
-                plugin.getStateInformation (state);
+                readState (state);
                 plugin.setStateInformation (previous.getData(), (int)previous.getSize());
                 previous = state;
                 plugin.setCurrentProgram ((int)(values() % (unsigned)std::max (1, plugin.getNumPrograms())));
-                ++passes;
             }
             hostDone = true;
         });
@@ -104,7 +115,7 @@ bool runRound (juce::AudioPluginInstance& plugin, std::mt19937& random, double r
             juce::AudioBuffer<float> buffer (
                 std::max (2, std::max (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels())), longest);
             juce::MidiBuffer midi;
-            for (int samples = 0, blocks = 0; samples < 4096 || blocks < 16 || passes.load() == 0; ++blocks)
+            for (int samples = 0, blocks = 0; samples < 4096 || blocks < 16 || !hostDone.load(); ++blocks)
             {
                 const int n = blocks % 5 == 4 ? longest : block;
                 buffer.setSize (buffer.getNumChannels(), n, false, false, true);
@@ -119,6 +130,9 @@ bool runRound (juce::AudioPluginInstance& plugin, std::mt19937& random, double r
                     const juce::ScopedLock lock (plugin.getCallbackLock());
                     plugin.processBlock (buffer, midi);
                 }
+                // A device's callback leaves gaps between blocks: without them the plug-in's callback
+                // lock is hardly ever free for the state calls of the second thread.
+                std::this_thread::sleep_for (std::chrono::microseconds (20));
                 midi.clear();
                 for (int c = 0; c < buffer.getNumChannels(); ++c)
                     for (int i = 0; i < n; ++i)
@@ -128,9 +142,6 @@ bool runRound (juce::AudioPluginInstance& plugin, std::mt19937& random, double r
             audioDone = true;
         });
     while (!audioDone.load())
-        pumpMessages (2);
-    stop = true;
-    while (!hostDone.load())
         pumpMessages (2);
     audio.join();
     host.join();
@@ -152,12 +163,12 @@ TEST_P (HostStressTest, RandomRatesBlocksValuesAndStatesFromASecondThreadConcurr
             const int block = randomBlockSize (random);
             SCOPED_TRACE (juce::String (GetParam()) + " instance " + juce::String (instance) + " round " +
                           juce::String (round) + ": " + juce::String (rate) + " Hz, block " + juce::String (block));
-            if (round % 2 == 1)
+            if ((instance * rounds + round) % 2 == 1)
                 plugin->releaseResources(); // the other rounds prepare again without a release
             plugin->prepareToPlay (rate, block);
             // JUCE's LV2 host hands a plug-in longer blocks than it announced; its VST3 host must not.
             const int longest = isLV2() ? 2 * block + 3 : block;
-            EXPECT_TRUE (runRound (*plugin, random, rate, block, longest, phase));
+            EXPECT_TRUE (runRound (*plugin, isLV2(), random, rate, block, longest, phase));
         }
         plugin.reset();
     }
