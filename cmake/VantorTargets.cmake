@@ -8,12 +8,24 @@ if(VANTOR_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# A sanitizer for every target of the build (a separate build dir): VANTOR_SANITIZE=thread.
+# A sanitizer build (a separate build dir): VANTOR_SANITIZE=thread. ThreadSanitizer instruments
+# everything: where uninstrumented code synchronises (JUCE's threads do), it reports races that are
+# none. The others instrument the project's code, its tools and the plug-in wrappers, from
+# vantor_sanitize_following_targets() on, which the top level calls after JUCE's module libraries:
+# those compile exactly as in the plain build, so that ccache hands their objects over.
 set(VANTOR_SANITIZE "" CACHE STRING "Sanitizer for the whole build (thread, address or undefined)")
 if(VANTOR_SANITIZE)
-  add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${VANTOR_SANITIZE})
+  if(VANTOR_SANITIZE MATCHES "thread")
+    add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer)
+  endif()
 endif()
+
+macro(vantor_sanitize_following_targets)
+  if(VANTOR_SANITIZE AND NOT VANTOR_SANITIZE MATCHES "thread")
+    add_compile_options(-fsanitize=${VANTOR_SANITIZE} -fno-omit-frame-pointer)
+  endif()
+endmacro()
 
 add_library(vantor_warnings INTERFACE)
 target_compile_options(vantor_warnings INTERFACE -Wall -Wextra -Wno-unused-parameter)

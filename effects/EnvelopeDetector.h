@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/common/RelaxedAtomic.h"
+
 #include <cmath>
 
 namespace Vantor
@@ -7,7 +9,8 @@ namespace Vantor
 // A one-pole follower, y += (x - y) c with c = 1 - exp (-1000 / (rate x ms)): after timeMs a step has
 // covered 1 - 1/e of the distance. step drives an outside state, so two detectors can share one.
 // There is no setter for the time: an owner writes timeMs and coefficient together.
-// Real time: a plain record; nothing allocates or locks. Setters are plain stores by the owner.
+// Real time: a plain record; nothing allocates or locks. Setters are plain stores by the owner. The
+// envelope is a relaxed atomic: a meter's view reads it on another thread while blocks write it.
 template<typename T>
 class EnvelopeDetector
 {
@@ -36,7 +39,8 @@ public:
 
     virtual T processSample (T x) noexcept
     {
-        envelope += (x - envelope) * coefficient;
+        const T e = envelope;
+        envelope = e + (x - e) * coefficient;
         return envelope;
     }
 
@@ -66,6 +70,6 @@ public:
     float sampleRate;
     T timeMs;
     T coefficient;
-    T envelope = T (0);
+    RelaxedAtomic<T> envelope{T (0)};
 };
 } // namespace Vantor

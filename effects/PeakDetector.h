@@ -29,8 +29,10 @@ public:
 
     float processSample (float x) noexcept override
     {
-        step (x, envelope);
-        return envelope;
+        float state = envelope;
+        step (x, state);
+        envelope = state;
+        return state;
     }
 
     // The same steps with the envelope in a register; the member takes it at the end of the block.

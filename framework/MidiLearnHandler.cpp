@@ -573,12 +573,19 @@ void MidiLearnHandler::publishTables()
         table->starts[type][MidiBindingTable::numNumbers] = table->bindings.size();
     }
 
+    const std::lock_guard<std::mutex> guard (retireLock);
     if (auto* old = publishedTable.exchange (table))
         retiredTables.push_back (old);
-    freeUnusedTables();
+    freeRetiredTables();
 }
 
 void MidiLearnHandler::freeUnusedTables()
+{
+    const std::lock_guard<std::mutex> guard (retireLock);
+    freeRetiredTables();
+}
+
+void MidiLearnHandler::freeRetiredTables()
 {
     // A table is freed once no reader holds it (checked first: a reader that claims it later sees
     // that it is no longer published and lets go) and no posted message still refers to it.

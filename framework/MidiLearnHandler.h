@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -27,6 +28,9 @@ namespace Vantor
     writes the global file and tells the listeners. After each change it publishes an immutable
     MidiBindingTable; the MIDI thread reads it through a TableReader and hands learnt messages,
     special actions and taps back through a fixed-size queue that handlePendingMessages() drains.
+    A plug-in has more than one such thread (a host's restores and the wrapper's message thread),
+    so the retired tables are retired and freed under a lock of their own, whichever thread
+    publishes or drains; the MIDI thread never takes it.
     Real time: the TableReader, learnFromMidiThread() and the post functions allocate nothing, take no
     lock and never touch files; everything else runs on the message thread and may allocate.
 */
@@ -170,6 +174,8 @@ private:
 
     void publishTables();
     void freeUnusedTables();
+    // With retireLock held.
+    void freeRetiredTables();
     bool push (const PendingMessage& message) noexcept;
     bool postBinding (MidiBindingTable* table, const MidiBinding& binding, PendingMessage::Kind kind,
                       std::int64_t timeMs) noexcept;
@@ -192,6 +198,7 @@ private:
 
     std::atomic<MidiBindingTable*> publishedTable{nullptr};
     std::atomic<MidiBindingTable*> readerSlots[maximumReaders];
+    std::mutex retireLock;
     std::vector<MidiBindingTable*> retiredTables;
 
     PendingMessage queue[queueCapacity];

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 using Vantor::Program;
 using Vantor::Result;
@@ -197,13 +198,20 @@ CRVSonmoraAFAudioProcessor::CRVSonmoraAFAudioProcessor (std::shared_ptr<IPluginP
 
     applyCurrentProgram();
 
-    cabinetPump = std::make_unique<CabinetPump> (*this);
-    cabinetPump->startTimer (20);
+    cabinetPump.start (20);
 }
 
 CRVSonmoraAFAudioProcessor::~CRVSonmoraAFAudioProcessor()
 {
-    cabinetPump.reset();
+    // The wrapper's message thread may be in a tick while the host destroys the instance: nothing
+    // of the message thread reaches the members once this returns.
+    CRVSonmoraAFAudioProcessor::stopMessageThreadCalls();
+}
+
+void CRVSonmoraAFAudioProcessor::stopMessageThreadCalls()
+{
+    cabinetPump.stop();
+    AudioApplication::stopMessageThreadCalls();
 }
 
 const Vantor::ApplicationDescriptor* CRVSonmoraAFAudioProcessor::getDescriptor() const
@@ -308,8 +316,11 @@ bool CRVSonmoraAFAudioProcessor::onAudioThread() const noexcept
     return inAudioCallback;
 }
 
+// The state lock first, as performStateChange takes them: an editor's collection edit on the message
+// thread and a host's restore on its own thread take the two in one order.
 CRVSonmoraAFAudioProcessor::ScopedSuspension::ScopedSuspension (CRVSonmoraAFAudioProcessor& p) : processor (p)
 {
+    processor.stateLock.lock();
     processor.suspensionLock.lock();
     ++suspensionsHeld;
     if (processor.suspensionDepth++ == 0)
@@ -322,6 +333,7 @@ CRVSonmoraAFAudioProcessor::ScopedSuspension::~ScopedSuspension()
         processor.suspendProcessing (false);
     --suspensionsHeld;
     processor.suspensionLock.unlock();
+    processor.stateLock.unlock();
 }
 
 void CRVSonmoraAFAudioProcessor::performStateChange (const std::function<void()>& change)
@@ -360,6 +372,41 @@ void CRVSonmoraAFAudioProcessor::selectProgramBank (int index, bool applyProgram
 {
     const std::lock_guard<std::recursive_mutex> lock (stateLock);
     AudioApplication::selectProgramBank (index, applyProgram);
+}
+
+void CRVSonmoraAFAudioProcessor::pumpMessages()
+{
+    // Never waits for a host thread's change: this tick is skipped, the next one drains.
+    const std::unique_lock<std::recursive_mutex> lock (stateLock, std::try_to_lock);
+    if (lock.owns_lock())
+        AudioApplication::pumpMessages();
+}
+
+void CRVSonmoraAFAudioProcessor::pumpPendingWork()
+{
+    const std::unique_lock<std::recursive_mutex> lock (stateLock, std::try_to_lock);
+    if (lock.owns_lock())
+        handlePendingWork();
+}
+
+void CRVSonmoraAFAudioProcessor::performSpecialAction (int target, const Variant& data)
+{
+    // The preset actions change the collection, as a host's restore does.
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
+    AudioApplication::performSpecialAction (target, data);
+}
+
+Result CRVSonmoraAFAudioProcessor::setSessionMetadata (const String& key, const Variant& value)
+{
+    // A host's restore reads the session (the routing lock) on its own thread.
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
+    return AudioApplication::setSessionMetadata (key, value);
+}
+
+void CRVSonmoraAFAudioProcessor::setCurrentProgramBankIndex (int index)
+{
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
+    AudioApplication::setCurrentProgramBankIndex (index);
 }
 
 void CRVSonmoraAFAudioProcessor::applyCurrentProgram()
@@ -411,6 +458,19 @@ int CRVSonmoraAFAudioProcessor::oversamplingFactorFor (float sampleRate) noexcep
         return 1;
     const double factor = std::ceil (44100.0 / (double)sampleRate * 4.0);
     return factor < 1.0 ? 1 : (factor > 1024.0 ? 1024 : (int)factor);
+}
+
+void CRVSonmoraAFAudioProcessor::prepareToPlay (double sampleRate, int maximumBlockSize)
+{
+    // A host may restore a state or set values on other threads while it prepares (its UI thread
+    // beside setup calls, an LV2 host re-creating instances): the modules are prepared with neither
+    // running, and a value set meanwhile is routed after.
+    const ScopedSuspension suspension (*this);
+    while (routing.exchange (true))
+        std::this_thread::yield();
+    AudioApplication::prepareToPlay (sampleRate, maximumBlockSize);
+    routing.store (false);
+    routeLeftValues();
 }
 
 void CRVSonmoraAFAudioProcessor::prepareSampleRate (float rate)
@@ -504,10 +564,23 @@ Program* CRVSonmoraAFAudioProcessor::currentProgram()
     return bank != nullptr ? bank->getCurrentProgram() : nullptr;
 }
 
+// Through the guarded view: routing runs on any thread, beside a restore that moves the programs.
 float CRVSonmoraAFAudioProcessor::storedValue (int index)
 {
-    auto* program = currentProgram();
-    return program != nullptr ? program->getParameterValue (index) : 0.0f;
+    float value = 0.0f;
+    readLiveProgram ([&] (const Program* program)
+                     {
+                         if (program != nullptr)
+                             value = program->getParameterValue (index);
+                     });
+    return value;
+}
+
+bool CRVSonmoraAFAudioProcessor::isCabinetLocked (const String& key)
+{
+    bool locked = false;
+    readLiveProgram ([&] (const Program* program) { locked = program != nullptr && program->getMetadataValue (key).getBool(); });
+    return locked;
 }
 
 namespace
@@ -518,22 +591,27 @@ thread_local bool storingRoutedValue = false;
 
 void CRVSonmoraAFAudioProcessor::parameterValueChanged (int index, float value)
 {
-    // The program is read under the state lock, so that a restore or a program change on another
-    // thread cannot move it meanwhile; never waited for: while such a change runs (processing
-    // suspended, so this is a host thread), the framework stores the value through its own guarded
-    // view of the program and routes it after. Blocks (MIDI bindings) run only outside such changes.
-    std::unique_lock<std::recursive_mutex> lock (stateLock, std::defer_lock);
-    if (!onAudioThread() && !lock.try_lock())
+    // Any thread, and nothing waited for: the program is read through the framework's guarded view,
+    // which a restore or a change of the collection withdraws first. While it is withdrawn the value
+    // is stored and routed as the framework does; the change then applies its program after.
+    bool live = false;
+    float stored = 0.0f;
+    bool wasModified = false;
+    readLiveProgram ([&] (const Program* program)
+                     {
+                         if (program == nullptr || index < 0 || index >= program->getNumParameters())
+                             return;
+                         live = true;
+                         stored = program->getParameterValue (index);
+                         wasModified = program->isModified();
+                     });
+    if (!live)
     {
         AudioApplication::parameterValueChanged (index, value);
         return;
     }
-    auto* program = currentProgram();
-    if (program == nullptr || index < 0 || index >= program->getNumParameters())
+    if (stored == value)
         return;
-    if (program->getParameterValue (index) == value)
-        return;
-    const bool wasModified = program->isModified();
     parameterChanged (index, value);
     {
         const juce::ScopedValueSetter<bool> storing (storingRoutedValue, true);
@@ -595,8 +673,11 @@ void CRVSonmoraAFAudioProcessor::lockCabinetToAmplifier (CabSimulator& cabinet, 
     const int n = matchingCabinet (modelValue);
     // A cabinet loads its response (allocation): never on the audio thread, and elsewhere only
     // with processing suspended; a change that comes from the audio thread (or a host's) is loaded
-    // by the timer on the message thread.
-    if (onAudioThread() || !(isMessageThread() || suspensionsHeld > 0))
+    // by the timer on the message thread. Routing never waits for the suspension (a preparation
+    // may hold it and wait for the routing): while another thread holds it, the timer loads too.
+    std::unique_lock<std::recursive_mutex> state (stateLock, std::defer_lock);
+    std::unique_lock<std::recursive_mutex> suspension (suspensionLock, std::defer_lock);
+    if (onAudioThread() || !(isMessageThread() || suspensionsHeld > 0) || std::try_lock (state, suspension) != -1)
     {
         pending.store (n);
     }
@@ -642,9 +723,39 @@ void CRVSonmoraAFAudioProcessor::queueTapTempo (std::int64_t timeMs) noexcept
 
 void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
 {
-    if (storingRoutedValue)
+    if (storingRoutedValue || index < 0 || index >= ProcessorParameters::numParameters)
         return;
+    // The value is left for whichever thread routes; if none does, this one takes the routing and
+    // routes everything left until nothing is (a value left just as another thread let go is seen
+    // by the check after the release).
+    unroutedValues[index].store (value);
+    unrouted[index / 64].fetch_or (std::uint64_t{1} << (index % 64));
+    routeLeftValues();
+}
 
+void CRVSonmoraAFAudioProcessor::routeLeftValues()
+{
+    auto anyUnrouted = [this]
+    {
+        for (const auto& word : unrouted)
+            if (word.load() != 0)
+                return true;
+        return false;
+    };
+    while (anyUnrouted() && !routing.exchange (true))
+    {
+        for (int w = 0; w < numRoutingWords; ++w)
+            for (std::uint64_t bits = unrouted[w].exchange (0); bits != 0; bits &= bits - 1)
+            {
+                const int i = w * 64 + __builtin_ctzll (bits);
+                routeParameter (i, unroutedValues[i].load());
+            }
+        routing.store (false);
+    }
+}
+
+void CRVSonmoraAFAudioProcessor::routeParameter (int index, float value)
+{
     if (tunerBindings.isApplicationIndexBound (index))
     {
         tuner.setParameter (tunerBindings.getModuleIndex (index), value);
@@ -685,7 +796,7 @@ void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
         const int m = ampSimABindings.getModuleIndex (index);
         for (int c = 0; c < oversamplerA.getNumProcessors(); ++c)
             ampSimulator (oversamplerA, c).setParameter (m, value);
-        if (index == ampAModel && getProgramMetadata (ampCabinetALockedKey).getBool())
+        if (index == ampAModel && isCabinetLocked (ampCabinetALockedKey))
             lockCabinetToAmplifier (cabSimulatorA, value, pendingCabinetA);
         return;
     }
@@ -694,7 +805,7 @@ void CRVSonmoraAFAudioProcessor::parameterChanged (int index, float value)
         const int m = ampSimBBindings.getModuleIndex (index);
         for (int c = 0; c < oversamplerB.getNumProcessors(); ++c)
             ampSimulator (oversamplerB, c).setParameter (m, value);
-        if (index == ampBModel && getProgramMetadata (ampCabinetBLockedKey).getBool())
+        if (index == ampBModel && isCabinetLocked (ampCabinetBLockedKey))
             lockCabinetToAmplifier (cabSimulatorB, value, pendingCabinetB);
         return;
     }

@@ -15,6 +15,7 @@
 #include "online/PluginProcessorReporter.h"
 #include "online/SharvaneManager.h"
 #include "processor/ProcessorParameterBindings.h"
+#include "processor/ProcessorParameters.h"
 #include "simulation/amp/AmpSimulator.h"
 #include "simulation/cabinet/CabSimulator.h"
 
@@ -37,7 +38,11 @@
     atomics read afresh each block. What cannot run beside a block (module resets, internal-cabinet
     loads) is handed to the audio thread as a request or done while processing is suspended
     (performStateChange, ScopedSuspension); an internal cabinet that a locked amplifier change on
-    the audio thread asks for is loaded by the processor's timer on the message thread. */
+    the audio thread asks for is loaded by the processor's timer on the message thread.
+    One thread routes parameter values into the modules at a time (they take one writer); a value
+    that comes while another thread routes is left to that thread, so nothing waits for it. The
+    timers' work and the message pump run under the state lock, never waiting for it (a busy tick
+    is skipped); the destructor stops them first and waits for a tick that has begun. */
 class CRVSonmoraAFAudioProcessor : public Vantor::juce_ext::AudioApplication
 {
 public:
@@ -50,6 +55,7 @@ public:
     // juce::AudioProcessor
     juce::AudioProcessorEditor* createEditor() override;
     bool hasEditor() const override { return true; }
+    void prepareToPlay (double sampleRate, int maximumBlockSize) override;
     void getStateInformation (juce::MemoryBlock& destination) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
@@ -67,12 +73,15 @@ public:
     void prepareBlockSize (int maximumBlockSize) override;
     void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void performSpecialActionAsync (const Vantor::MidiBinding& binding) override;
+    void performSpecialAction (int target, const Vantor::Variant& data) override;
+    Vantor::Result setSessionMetadata (const Vantor::String& key, const Vantor::Variant& value) override;
 
     // The collection's structural changes, serialised with state changes from other threads.
     void selectProgram (const Vantor::String& name, bool force) override;
     void selectProgram (int index, bool force) override;
     void selectProgramBank (const Vantor::String& name, bool applyProgram) override;
     void selectProgramBank (int index, bool applyProgram) override;
+    void setCurrentProgramBankIndex (int index) override;
     void applyCurrentProgram() override;
 
     // juce::AudioProcessorParameter::Listener
@@ -85,7 +94,8 @@ public:
     void performStateChange (const std::function<void()>& change);
 
     /** Processing suspended for the scope's life, counted, so that nested scopes (a cabinet change
-        inside a restore) resume only at the outermost end. Never on the audio thread. */
+        inside a restore) resume only at the outermost end; the state lock is held with it. Never on
+        the audio thread. */
     class ScopedSuspension
     {
     public:
@@ -153,6 +163,10 @@ public:
     SharvaneManager sharvaneManager;
     PluginProcessorReporter usageReporter;
 
+protected:
+    void pumpMessages() override;
+    void stopMessageThreadCalls() override;
+
 private:
     // Requests of work that must run on the audio thread, taken at the start of its next block.
     enum PendingReset : std::uint32_t
@@ -160,18 +174,6 @@ private:
         resetDelays = 1u,
         resetReverbs = 2u,
         resetEverything = 4u
-    };
-
-    // Does on the message thread what the audio thread asked for: the cabinets of a locked amplifier
-    // change, the taps of the tap tempo.
-    class CabinetPump : public juce::Timer
-    {
-    public:
-        explicit CabinetPump (CRVSonmoraAFAudioProcessor& p) : processor (p) {}
-        void timerCallback() override { processor.handlePendingWork(); }
-
-    private:
-        CRVSonmoraAFAudioProcessor& processor;
     };
 
     void defineModuleParameters();
@@ -192,9 +194,13 @@ private:
                        Vantor::ProgrammableSpecializedAudioProcessor<double>& post, std::uint32_t resetBit);
     void placeEffect (int statusIndex, float position, Vantor::AudioProcessor& left, Vantor::AudioProcessor& right,
                       Vantor::AudioProcessor& post);
+    void routeLeftValues();
+    void routeParameter (int index, float value);
+    bool isCabinetLocked (const Vantor::String& key);
     void lockCabinetToAmplifier (CabSimulator& cabinet, float modelValue, std::atomic<int>& pending);
     void setInternalCabinet (CabSimulator& cabinet, int slot, const Vantor::String& name);
     void handlePendingWork();
+    void pumpPendingWork();
     void forwardCabinetMetadata (const Vantor::String& key, const Vantor::Variant& value);
     void checkOutput (float* const* channels, int numChannels, int numSamples) noexcept;
     void processSection (float* x, float* y, int numOutputs, int n) noexcept;
@@ -210,5 +216,13 @@ private:
     static constexpr int tapQueueSize = 16;
     std::int64_t tapTimes[tapQueueSize]{};
     juce::AbstractFifo tapQueue{tapQueueSize};
-    std::unique_ptr<CabinetPump> cabinetPump;
+    // Values waiting to be routed (the latest of each), one bit per parameter, and whether a thread
+    // routes now.
+    static constexpr int numRoutingWords = (ProcessorParameters::numParameters + 63) / 64;
+    std::atomic<float> unroutedValues[ProcessorParameters::numParameters]{};
+    std::atomic<std::uint64_t> unrouted[numRoutingWords]{};
+    std::atomic<bool> routing{false};
+    // Does on the message thread what the audio thread asked for: the cabinets of a locked amplifier
+    // change, the taps of the tap tempo.
+    Vantor::juce_ext::GuardedTimer cabinetPump{[this] { pumpPendingWork(); }};
 };

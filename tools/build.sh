@@ -4,6 +4,9 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VANTOR_BUILD_DIR:-$root/build}"
+# The build directory stays out of ccache's key (with -g it is in by default): the sanitizer builds take
+# JUCE's objects from the plain build's compile.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 if [ -z "${VANTOR_JOBS:-}" ]; then
   cores=$(nproc)
   avail_kb=$(awk '/MemAvailable/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds, with ThreadSanitizer in build-tsan/, every test binary that holds a concurrency test (a
 # test whose suite or name has "Concurrency" or "Thread" in it; the build finds them in the sources)
-# and runs those tests of each binary a few times. Any report fails the run.
+# and runs those tests of each binary a few times. Any report fails the run. Among them is the hosting
+# stress test, with the product's VST3 and LV2 and JUCE's hosting built under the sanitizer.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VANTOR_TSAN_DIR:-$root/build-tsan}"
@@ -10,12 +11,17 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR
   -DVANTOR_BENCH=OFF >/dev/null
 cmake --build "$build" -j "${VANTOR_JOBS:-$(nproc)}" --target vantor_concurrency_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/tools/tsan-suppressions.txt ${TSAN_OPTIONS:-}"
+# One round of the stress test per instance and run while the sanitizer watches.
+export VANTOR_STRESS_ROUNDS="${VANTOR_STRESS_ROUNDS:-1}"
 mapfile -t binaries < "$build/concurrency-tests.txt"
 [ ${#binaries[@]} -gt 0 ] || { echo "tsan: no concurrency tests found" >&2; exit 1; }
 # A fresh process per round: some tests check process-wide first-use behaviour.
 for binary in "${binaries[@]}"; do
-  echo "tsan: $(basename "$binary") x$repeat"
-  for ((round = 1; round <= repeat; ++round)); do
+  # The hosting stress test is one long concurrent run already: once.
+  rounds="$repeat"
+  [ "$(basename "$binary")" != processor_hosting_tests ] || rounds=1
+  echo "tsan: $(basename "$binary") x$rounds"
+  for ((round = 1; round <= rounds; ++round)); do
     "$binary" --gtest_filter='*Concurrency*:*Thread*' --gtest_brief=1 >"$build/tsan-last.log" 2>&1 \
       || { tail -n 80 "$build/tsan-last.log"; exit 1; }
   done

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #ifndef VANTOR_PRODUCT_NAME
 #define VANTOR_PRODUCT_NAME "Vantor"
@@ -74,7 +75,7 @@ AudioApplication::AudioApplication (const ApplicationDescriptor* descriptorToUse
 
 AudioApplication::~AudioApplication()
 {
-    messagePump.reset();
+    stopMessageThreadCalls();
     liveProgram.store (nullptr);
     auxiliaryMetadata.clear();
     sessionMetadata.clear();
@@ -90,6 +91,21 @@ void AudioApplication::prepareToPlay (double sampleRate, int maximumBlockSize)
 {
     prepareSampleRate ((float)sampleRate);
     prepareBlockSize (maximumBlockSize);
+    // Not before: a host constructs off the message thread, where the pump would run beside the
+    // rest of the construction.
+    messagePump.start (10);
+}
+
+void AudioApplication::pumpMessages()
+{
+    handlePendingMidiMessages();
+    announcePendingHostValues();
+}
+
+void AudioApplication::stopMessageThreadCalls()
+{
+    messagePump.stop();
+    postedCalls->close();
 }
 
 void AudioApplication::releaseResources()
@@ -223,25 +239,20 @@ void AudioApplication::markUnannounced (int index) noexcept
 
 void AudioApplication::announcePendingHostValues()
 {
-    const auto& parameters = getParameters();
-    const bool wasAnnouncing = announcingToHost;
-    announcingToHost = true;
+    std::vector<int> indices;
     for (int w = 0; w < numUnannouncedWords; ++w)
-    {
-        std::uint64_t bits = unannounced[(std::size_t)w].exchange (0);
-        while (bits != 0)
-        {
-            const int bit = __builtin_ctzll (bits);
-            bits &= bits - 1;
-            const int index = w * 64 + bit;
-            if (index < parameters.size())
-            {
-                auto* parameter = parameters.getUnchecked (index);
-                parameter->sendValueChangedMessageToListeners (parameter->getValue());
-            }
-        }
-    }
-    announcingToHost = wasAnnouncing;
+        for (std::uint64_t bits = unannounced[(std::size_t)w].exchange (0); bits != 0; bits &= bits - 1)
+            indices.push_back (w * 64 + __builtin_ctzll (bits));
+    announceToHost (indices);
+}
+
+void AudioApplication::announceToHost (const std::vector<int>& indices)
+{
+    const auto& parameters = getParameters();
+    const juce::ScopedValueSetter<bool> announcing (announcingToHost, true);
+    for (const int index : indices)
+        if (auto* parameter = index < parameters.size() ? parameters.getUnchecked (index) : nullptr)
+            parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 Program* AudioApplication::currentProgramOrNull()
@@ -338,9 +349,11 @@ void AudioApplication::applyCurrentProgram()
     if (program == nullptr)
         return;
 
-    // Every wrapper but AAX's is told the changed values (below); AAX keeps the silent update.
+    // Every wrapper but AAX's is told the changed values (below); AAX keeps the silent update. This
+    // thread tells them itself, unless it processes a block: then the message pump does.
     const bool announce = announcesProgramValues();
     const auto& parameters = getParameters();
+    std::vector<int> changed;
     for (int i = 0; i < program->getNumParameters(); ++i)
     {
         auto* parameter = i < parameters.size() ? parameters.getUnchecked (i) : nullptr;
@@ -356,10 +369,14 @@ void AudioApplication::applyCurrentProgram()
             parameterChanged (i, value);
         } while (!sameValue (program->getParameterValue (i), value));
         if (announce && parameter != nullptr && !sameValue (parameter->getValue(), before))
-            markUnannounced (i);
+        {
+            if (processingBlock)
+                markUnannounced (i);
+            else
+                changed.push_back (i);
+        }
     }
-    if (announce && !processingBlock)
-        announcePendingHostValues();
+    announceToHost (changed);
 
     program->forEachMetadata (
         [this] (ParametricComponent::Metadata& entry)

@@ -12,6 +12,7 @@
 #include "framework/MidiLearnListener.h"
 #include "framework/Program.h"
 #include "framework/ProgramBankAggregator.h"
+#include "framework/juce_ext/GuardedTimer.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -20,6 +21,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 namespace Vantor::juce_ext
 {
@@ -30,8 +32,9 @@ namespace Vantor::juce_ext
 // thread (it reaches the current program through an atomic pointer that structural changes of the
 // collection withdraw first, so it never touches a bank that is being moved or freed).
 // Applying a program tells the host every host parameter value it changed (not under AAX, which
-// keeps the silent update): at once, or when the program is applied during block processing,
-// through a lock-free set of indices that a timer announces on the message thread.
+// keeps the silent update): the thread that applies it does at once; a program applied during
+// block processing leaves them in a lock-free set of indices that the message pump announces. The
+// pump never announces what a host thread applied: the wrapper expects those from that thread.
 class AudioApplication : public juce::AudioProcessor,
                          public juce::AudioProcessorParameter::Listener,
                          public MidiLearnListener,
@@ -145,7 +148,7 @@ public:
     virtual Result handleEvent (Event& event);
 
     // Makes bank index current and applies its current program when the index differs.
-    void setCurrentProgramBankIndex (int index);
+    virtual void setCurrentProgramBankIndex (int index);
     UndoRedoHandler& getUndoRedoHandler() noexcept { return undoRedoHandler; }
     juce::AudioPlayHead::CurrentPositionInfo& getHostPosition() noexcept { return hostPosition; }
     const HashMap<String, Variant>& getSessionMetadataMap() const noexcept { return sessionMetadata; }
@@ -221,28 +224,33 @@ public:
     static const char* const userProgramName;
 
 protected:
+    // The message pump's work, every 10 ms on the message thread from the first preparation on (what
+    // it drains comes from blocks): applies what the MIDI thread posted and announces the values of
+    // programs applied during block processing. A product whose host threads change its state
+    // overrides it to run the work exclusively with them.
+    virtual void pumpMessages();
+    // Stops the pump and the calls posted to the message thread, waiting for one that has begun on
+    // another thread. A product whose pump, posted calls or hooks reach its own members calls this
+    // first in its destructor (the most derived class's: the destructors below it change what a
+    // virtual call reaches); the base's destructor calls it too. A product with timers of its own
+    // stops them here as well.
+    virtual void stopMessageThreadCalls();
+
+    // Runs fn with the current program as the listener threads see it: null while a change of the
+    // collection runs, which waits for fn to return (so fn must not wait for such a change). Any
+    // thread; allocates nothing and never waits.
+    template<typename Function>
+    void readLiveProgram (Function&& fn) noexcept
+    {
+        liveProgramReaders.fetch_add (1);
+        fn (static_cast<const Program*> (liveProgram.load()));
+        liveProgramReaders.fetch_sub (1);
+    }
+
     const ApplicationDescriptor* descriptor;
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
 
 private:
-    // Applies what the MIDI thread posted and announces the values of programs applied during block
-    // processing, on the message thread, without the audio thread waking it.
-    class MessagePump : public juce::Timer
-    {
-    public:
-        explicit MessagePump (AudioApplication& a) : application (a) {}
-        void timerCallback() override
-        {
-            application.handlePendingMidiMessages();
-            application.announcePendingHostValues();
-        }
-
-    private:
-        AudioApplication& application;
-    };
-    // Message thread: starts the pump unless it runs.
-    void startMessagePump();
-
     // Registered on every host parameter: passes changes on to the application, except the
     // announcements of values the application has already taken.
     class HostParameterRelay : public juce::AudioProcessorParameter::Listener
@@ -258,6 +266,9 @@ private:
 
     bool announcesProgramValues() const noexcept;
     void markUnannounced (int index) noexcept;
+    // Tells the host the current values of the host parameters at these indices (not their own
+    // relay, which already took them).
+    void announceToHost (const std::vector<int>& indices);
 
     Program* currentProgramOrNull();
     juce::AudioProcessorParameter* hostParameterAt (int index) const noexcept;
@@ -281,10 +292,10 @@ private:
     int numUnannouncedWords = 0;
 
     std::unique_ptr<MidiLearnHandler> midiLearnHandler;
-    std::unique_ptr<MessagePump> messagePump;
+    GuardedTimer messagePump{[this] { pumpMessages(); }};
     // The table handleMidiMessage is reading, so that the actions it posts refer to it (MIDI thread).
     MidiLearnHandler::TableReader* activeTableReader = nullptr;
-    // Calls posted through the message manager run only while this lives (both on the message thread).
-    std::shared_ptr<int> lifetime = std::make_shared<int> (0);
+    // Calls posted through the message manager run through this gate, which the destruction closes.
+    std::shared_ptr<CallGate> postedCalls = std::make_shared<CallGate>();
 };
 } // namespace Vantor::juce_ext

@@ -96,7 +96,6 @@ void AudioApplication::createHostParameters (const Program& program)
         unannounced = std::make_unique<std::atomic<std::uint64_t>[]> ((std::size_t)numUnannouncedWords);
         for (int w = 0; w < numUnannouncedWords; ++w)
             unannounced[(std::size_t)w].store (0);
-        startMessagePump();
     }
 }
 } // namespace Vantor::juce_ext

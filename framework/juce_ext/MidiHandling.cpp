@@ -25,15 +25,6 @@ void AudioApplication::setMidiLearnHandler (std::unique_ptr<MidiLearnHandler> ha
         return;
     midiLearnHandler = std::move (handler);
     midiLearnHandler->addListener (this);
-    startMessagePump();
-}
-
-void AudioApplication::startMessagePump()
-{
-    if (messagePump != nullptr)
-        return;
-    messagePump = std::make_unique<MessagePump> (*this);
-    messagePump->startTimer (10);
 }
 
 void AudioApplication::midiLearnRequested (MidiLearnRequest& request)
@@ -150,11 +141,8 @@ void AudioApplication::performSpecialActionAsync (const MidiBinding& binding)
     }
     // A binding from elsewhere than the table being read: post copies.
     juce::MessageManager::callAsync (
-        [this, alive = std::weak_ptr<int> (lifetime), target = binding.target, data = binding.data]
-        {
-            if (alive.lock() != nullptr)
-                performSpecialAction (target, data);
-        });
+        [this, gate = postedCalls, target = binding.target, data = binding.data]
+        { gate->call ([&] { performSpecialAction (target, data); }); });
 }
 
 void AudioApplication::handleTapBinding (const MidiBinding& binding)
@@ -166,12 +154,8 @@ void AudioApplication::handleTapBinding (const MidiBinding& binding)
         return;
     }
     juce::MessageManager::callAsync (
-        [this, alive = std::weak_ptr<int> (lifetime), now, minimum = binding.minimum, maximum = binding.maximum,
-         target = binding.target]
-        {
-            if (alive.lock() != nullptr)
-                applyTap (now, minimum, maximum, target);
-        });
+        [this, gate = postedCalls, now, minimum = binding.minimum, maximum = binding.maximum, target = binding.target]
+        { gate->call ([&] { applyTap (now, minimum, maximum, target); }); });
 }
 
 void AudioApplication::applyTap (std::int64_t timeMs, float minimum, float maximum, int target)

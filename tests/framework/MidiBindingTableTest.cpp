@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -227,5 +228,39 @@ TEST_F (Tables, ReadersOnTheMidiThreadSeeWholeTablesWhileTheyChange)
     midi.join();
     handler.handlePendingMessages (&posted);
     EXPECT_GT (seen.load(), 0);
+}
+// A host thread publishing (a restore clears the preset bindings) while the plug-in's message
+// thread drains the queue: both free the retired tables. The host thread is held for 50 ms inside
+// the free of one; the drain must neither free it again nor see the list half changed.
+std::atomic<const void*> heldTable{nullptr};
+std::atomic<bool> insideFree{false};
+
+TEST_F (Tables, PublishingAndDrainingOnTwoThreadsFreeEachTableOnceThread)
+{
+    learn (1, 7, 0, 1);
+    {
+        MidiLearnHandler::TableReader reader (handler);
+        heldTable = &reader.getTable();
+        handler.clearPresetBindings(); // retired, but kept while it is read
+    }
+    VantorTest::setDeleteHook (
+        [] (void* p) noexcept
+        {
+            const void* expected = p;
+            if (heldTable.compare_exchange_strong (expected, nullptr))
+            {
+                insideFree = true;
+                std::this_thread::sleep_for (std::chrono::milliseconds (50));
+            }
+        });
+    std::thread host ([this] { handler.clearPresetBindings(); });
+    while (!insideFree.load())
+        std::this_thread::yield();
+    Posted posted;
+    handler.handlePendingMessages (&posted);
+    host.join();
+    VantorTest::setDeleteHook (nullptr);
+    MidiLearnHandler::TableReader reader (handler);
+    EXPECT_EQ (reader.getTable().getControllerBindings (1).size(), 1);
 }
 } // namespace

@@ -172,6 +172,46 @@ TEST (ProgramManagementTest, AProgramAppliedOnAHostThreadIsAnnouncedAtOnce)
     app.removeListener (&host);
 }
 
+// The message pump (its own thread here) drains the values left for it while a host thread applies
+// a program, forced between the pushes of the first and the second parameter: it must not take the
+// values that thread announces itself (the wrapper expects them from that thread).
+TEST (ProgramManagementTest, TheMessagePumpNeverAnnouncesWhatAHostThreadAppliesThread)
+{
+    struct PumpedApplication : FixtureApplication
+    {
+        void parameterChanged (int index, float value) override
+        {
+            FixtureApplication::parameterChanged (index, value);
+            if (index == 1 && std::this_thread::get_id() == hostThread)
+                std::thread ([this] { announcePendingHostValues(); }).join();
+        }
+        std::thread::id hostThread;
+    } app;
+    makeSecondProgramDiffer (app);
+    struct ThreadRecorder : HostRecorder
+    {
+        void audioProcessorParameterChanged (juce::AudioProcessor* p, int index, float value) override
+        {
+            HostRecorder::audioProcessorParameterChanged (p, index, value);
+            threads.push_back (std::this_thread::get_id());
+        }
+        std::vector<std::thread::id> threads;
+    } host;
+    app.addListener (&host);
+    std::thread hostThread (
+        [&]
+        {
+            app.hostThread = std::this_thread::get_id();
+            app.selectProgram (1, false);
+        });
+    const auto id = hostThread.get_id();
+    hostThread.join();
+    const std::vector<std::pair<int, float>> expected{{0, 0.875f}, {1, 0.125f}};
+    EXPECT_EQ (host.changes, expected);
+    EXPECT_EQ (host.threads, std::vector<std::thread::id> (2, id));
+    app.removeListener (&host);
+}
+
 // A program applied during block processing (a MIDI binding acting there) is announced later, by
 // the message thread: telling the host takes locks of its wrapper.
 TEST (ProgramManagementTest, AProgramAppliedDuringABlockIsAnnouncedOnTheMessageThread)

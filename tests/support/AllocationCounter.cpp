@@ -1,5 +1,6 @@
 #include "tests/support/AllocationCounter.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -10,6 +11,13 @@ namespace
 thread_local std::int64_t allocations = 0;
 thread_local int guards = 0;
 thread_local int depth = 0;
+std::atomic<VantorTest::DeleteHook> deleteHook{nullptr};
+
+void beforeDelete (void* p) noexcept
+{
+    if (auto* hook = deleteHook.load (std::memory_order_relaxed); hook != nullptr && p != nullptr)
+        hook (p);
+}
 
 // One allocation however the operators call each other (the C++ library's new[] calls new).
 struct Counted
@@ -73,6 +81,7 @@ AllocationGuard::AllocationGuard() noexcept : start (allocations), outer (guards
 AllocationGuard::~AllocationGuard() noexcept { --guards; }
 std::int64_t AllocationGuard::count() const noexcept { return allocations - start; }
 std::int64_t allocationsOnThisThread() noexcept { return allocations; }
+void setDeleteHook (DeleteHook hook) noexcept { deleteHook.store (hook); }
 } // namespace VantorTest
 
 void* operator new (std::size_t size)
@@ -105,17 +114,43 @@ void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept
     const Counted counted;
     return nextOperators().newNothrowArray (size, tag);
 }
-void operator delete (void* p) noexcept { nextOperators().deleteObject (p); }
-void operator delete[] (void* p) noexcept { nextOperators().deleteArray (p); }
-void operator delete (void* p, std::size_t size) noexcept { nextOperators().deleteSized (p, size); }
-void operator delete[] (void* p, std::size_t size) noexcept { nextOperators().deleteSizedArray (p, size); }
-void operator delete (void* p, std::align_val_t a) noexcept { nextOperators().deleteAligned (p, a); }
-void operator delete[] (void* p, std::align_val_t a) noexcept { nextOperators().deleteAlignedArray (p, a); }
+void operator delete (void* p) noexcept
+{
+    beforeDelete (p);
+    nextOperators().deleteObject (p);
+}
+void operator delete[] (void* p) noexcept
+{
+    beforeDelete (p);
+    nextOperators().deleteArray (p);
+}
+void operator delete (void* p, std::size_t size) noexcept
+{
+    beforeDelete (p);
+    nextOperators().deleteSized (p, size);
+}
+void operator delete[] (void* p, std::size_t size) noexcept
+{
+    beforeDelete (p);
+    nextOperators().deleteSizedArray (p, size);
+}
+void operator delete (void* p, std::align_val_t a) noexcept
+{
+    beforeDelete (p);
+    nextOperators().deleteAligned (p, a);
+}
+void operator delete[] (void* p, std::align_val_t a) noexcept
+{
+    beforeDelete (p);
+    nextOperators().deleteAlignedArray (p, a);
+}
 void operator delete (void* p, std::size_t size, std::align_val_t a) noexcept
 {
+    beforeDelete (p);
     nextOperators().deleteSizedAligned (p, size, a);
 }
 void operator delete[] (void* p, std::size_t size, std::align_val_t a) noexcept
 {
+    beforeDelete (p);
     nextOperators().deleteSizedAlignedArray (p, size, a);
 }

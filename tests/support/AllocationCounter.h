@@ -24,6 +24,11 @@ private:
 
 // Allocations made by this thread since the process started.
 std::int64_t allocationsOnThisThread() noexcept;
+
+// Called with every pointer the global operator delete is given, before it is freed, on the freeing
+// thread (null: none). Lets a test hold a thread inside a free to force an interleaving.
+using DeleteHook = void (*) (void*) noexcept;
+void setDeleteHook (DeleteHook hook) noexcept;
 } // namespace VantorTest
 
 // Expects that `statement` makes no heap allocation on the calling thread.

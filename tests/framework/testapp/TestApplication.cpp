@@ -72,7 +72,11 @@ TestApplication::TestApplication()
     storeSessionMetadata ("Session Key", Vantor::Variant (1));
 }
 
-TestApplication::~TestApplication() = default;
+TestApplication::~TestApplication()
+{
+    // The pump applies programs into parameterChanged: stopped before the members go.
+    stopMessageThreadCalls();
+}
 
 bool TestApplication::isBusesLayoutSupported (const BusesLayout& layouts) const
 {

@@ -1,17 +1,14 @@
 // Loads the product's VST3 and LV2 as a host would: through JUCE's plug-in formats.
 
 #include "processor/ProcessorParameters.h"
+#include "tests/processor/hosting/ProductLoader.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/PluginLoading.h"
-#include "tests/support/RemovedAtExit.h"
-#include "tests/support/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
 #include <cstring>
-#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
@@ -24,46 +21,18 @@ const juce::String productName ("CRV Sonmora - Ansel Fenwright");
 class ProductHostingTest : public ::testing::TestWithParam<const char*>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        ASSERT_TRUE (VantorTest::ensureDisplay());
-        // The plug-in installs and reads its banks in the documents folder: a private one.
-        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getChildFile ("vantor-product-hosting-" + juce::String (getpid()));
-        static VantorTest::RemovedAtExit removed (home);
-        home.getChildFile ("Documents").createDirectory();
-        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
-        initialiser = new juce::ScopedJuceInitialiser_GUI();
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE (VantorTest::ProductLoader::setUpProcess()); }
+    static void TearDownTestSuite() { VantorTest::ProductLoader::tearDownProcess(); }
 
-    static void TearDownTestSuite()
-    {
-        delete initialiser;
-        initialiser = nullptr;
-    }
-
-    void TearDown() override { format.reset(); }
+    void TearDown() override { loader.reset(); }
 
     bool isLV2() const { return juce::String (GetParam()) == "LV2"; }
 
-    juce::PluginDescription findDescription()
-    {
-        const juce::File bundle =
-            isLV2() ? juce::File (VANTOR_PRODUCT_LV2_BUNDLE)
-                    : juce::File (VANTOR_PRODUCT_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
-        auto found = VantorTest::findPlugin (GetParam(), bundle, VANTOR_PRODUCT_LV2_URI);
-        format = std::move (found.format);
-        return found.description;
-    }
+    juce::PluginDescription findDescription() { return loader.findDescription (isLV2()); }
 
     std::unique_ptr<juce::AudioPluginInstance> load (double rate = 48000.0, int block = 256)
     {
-        const auto description = findDescription();
-        juce::String error;
-        auto instance = format->createInstanceFromDescription (description, rate, block, error);
-        EXPECT_NE (instance, nullptr) << error;
-        return instance;
+        return loader.load (isLV2(), rate, block);
     }
 
     static juce::AudioProcessorParameter* parameter (juce::AudioPluginInstance& plugin, const juce::String& name)
@@ -211,8 +180,7 @@ protected:
         return true;
     }
 
-    static inline juce::ScopedJuceInitialiser_GUI* initialiser = nullptr;
-    std::unique_ptr<juce::AudioPluginFormat> format;
+    VantorTest::ProductLoader loader;
     double phase = 0.0;
 };
 

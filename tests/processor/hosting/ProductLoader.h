@@ -1,0 +1,70 @@
+#pragma once
+
+// Finds and loads the product's VST3 or LV2 as a host does, through JUCE's plug-in formats.
+
+#include "tests/support/PluginLoading.h"
+#include "tests/support/RemovedAtExit.h"
+#include "tests/support/XvfbDisplay.h"
+
+#include <gtest/gtest.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <cstdlib>
+#include <memory>
+#include <unistd.h>
+
+namespace VantorTest
+{
+class ProductLoader
+{
+public:
+    // Once per test suite: a display, a private home (the plug-in installs and reads its banks in the
+    // documents folder) and JUCE's GUI. False without a display.
+    static bool setUpProcess()
+    {
+        if (!ensureDisplay())
+            return false;
+        const auto home = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                              .getChildFile ("vantor-product-hosting-" + juce::String (getpid()));
+        static RemovedAtExit removed (home);
+        home.getChildFile ("Documents").createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DATA_HOME", home.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
+        if (initialiser == nullptr)
+            initialiser = new juce::ScopedJuceInitialiser_GUI();
+        return true;
+    }
+
+    static void tearDownProcess()
+    {
+        delete initialiser;
+        initialiser = nullptr;
+    }
+
+    juce::PluginDescription findDescription (bool lv2)
+    {
+        const juce::File bundle =
+            lv2 ? juce::File (VANTOR_PRODUCT_LV2_BUNDLE)
+                : juce::File (VANTOR_PRODUCT_VST3_BINARY_DIR).getParentDirectory().getParentDirectory();
+        auto found = findPlugin (lv2 ? "LV2" : "VST3", bundle, VANTOR_PRODUCT_LV2_URI);
+        format = std::move (found.format);
+        return found.description;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> load (bool lv2, double rate, int block)
+    {
+        const auto description = findDescription (lv2);
+        juce::String error;
+        auto instance = format->createInstanceFromDescription (description, rate, block, error);
+        EXPECT_NE (instance, nullptr) << error;
+        return instance;
+    }
+
+    // The format goes after the instances it made.
+    void reset() { format.reset(); }
+
+private:
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    static inline juce::ScopedJuceInitialiser_GUI* initialiser = nullptr;
+};
+} // namespace VantorTest
