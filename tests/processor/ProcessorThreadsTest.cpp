@@ -187,7 +187,8 @@ TEST_P (ProcessorTimers, DestroyedOnAHostThreadWhileATickRunsThread)
     pumpUntilJoined (host, done);
 }
 
-INSTANTIATE_TEST_SUITE_P (Timers, ProcessorTimers, ::testing::Values (Timer::cabinetTimer, Timer::messagePump));
+INSTANTIATE_TEST_SUITE_P (Timers, ProcessorTimers, ::testing::Values (Timer::cabinetTimer, Timer::messagePump),
+                          [] (const auto& info) { return info.param == Timer::cabinetTimer ? "cabinetTimer" : "messagePump"; });
 
 // Two host threads (a host's message thread and its processing thread, as a VST3 host has) set the
 // same parameters at once while blocks run: one thread routes into the modules at a time, and what
