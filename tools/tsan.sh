@@ -17,9 +17,10 @@ mapfile -t binaries < "$build/concurrency-tests.txt"
 [ ${#binaries[@]} -gt 0 ] || { echo "tsan: no concurrency tests found" >&2; exit 1; }
 # A fresh process per round: some tests check process-wide first-use behaviour.
 for binary in "${binaries[@]}"; do
-  # The hosting stress test is one long concurrent run already: once.
+  # The product's own (instances made, programmed and destroyed on host threads; the hosting stress
+  # test) are long concurrent runs already: once.
   rounds="$repeat"
-  [ "$(basename "$binary")" != processor_hosting_tests ] || rounds=1
+  case "$(basename "$binary")" in processor_tests | processor_hosting_tests) rounds=1 ;; esac
   echo "tsan: $(basename "$binary") x$rounds"
   for ((round = 1; round <= rounds; ++round)); do
     "$binary" --gtest_filter='*Concurrency*:*Thread*' --gtest_brief=1 >"$build/tsan-last.log" 2>&1 \
