@@ -43,9 +43,4 @@ void GuardedTimer::stop()
     // (nothing calls back) the lambda goes at once and takes the timer with it.
     juce::MessageManager::callAsync ([last = std::move (ticker)] {});
 }
-
-bool GuardedTimer::isRunning() const
-{
-    return ticker != nullptr && ticker->isTimerRunning();
-}
 } // namespace Vantor::juce_ext

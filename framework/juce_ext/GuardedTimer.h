@@ -50,7 +50,6 @@ public:
 
     void start (int intervalMs);
     void stop();
-    bool isRunning() const;
 
 private:
     class Ticker;

@@ -31,17 +31,8 @@ int roundsPerInstance()
     return text != nullptr ? std::max (1, std::atoi (text)) : 4;
 }
 
-class HostStressTest : public ::testing::TestWithParam<const char*>
+class HostStressTest : public VantorTest::ProductFormatTest
 {
-protected:
-    static void SetUpTestSuite() { ASSERT_TRUE (VantorTest::ProductLoader::setUpProcess()); }
-    static void TearDownTestSuite() { VantorTest::ProductLoader::tearDownProcess(); }
-
-    void TearDown() override { loader.reset(); }
-
-    bool isLV2() const { return juce::String (GetParam()) == "LV2"; }
-
-    VantorTest::ProductLoader loader;
 };
 
 // A rate a host may run at: a common one, or any in 22050..192000 Hz.

@@ -18,16 +18,9 @@ namespace
 {
 const juce::String productName ("CRV Sonmora - Ansel Fenwright");
 
-class ProductHostingTest : public ::testing::TestWithParam<const char*>
+class ProductHostingTest : public VantorTest::ProductFormatTest
 {
 protected:
-    static void SetUpTestSuite() { ASSERT_TRUE (VantorTest::ProductLoader::setUpProcess()); }
-    static void TearDownTestSuite() { VantorTest::ProductLoader::tearDownProcess(); }
-
-    void TearDown() override { loader.reset(); }
-
-    bool isLV2() const { return juce::String (GetParam()) == "LV2"; }
-
     juce::PluginDescription findDescription() { return loader.findDescription (isLV2()); }
 
     std::unique_ptr<juce::AudioPluginInstance> load (double rate = 48000.0, int block = 256)
@@ -180,7 +173,6 @@ protected:
         return true;
     }
 
-    VantorTest::ProductLoader loader;
     double phase = 0.0;
 };
 

@@ -67,4 +67,18 @@ private:
     std::unique_ptr<juce::AudioPluginFormat> format;
     static inline juce::ScopedJuceInitialiser_GUI* initialiser = nullptr;
 };
+
+// A test over both formats ("VST3", "LV2") with one loader per test; the process set up once.
+class ProductFormatTest : public ::testing::TestWithParam<const char*>
+{
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE (ProductLoader::setUpProcess()); }
+    static void TearDownTestSuite() { ProductLoader::tearDownProcess(); }
+
+    void TearDown() override { loader.reset(); }
+
+    bool isLV2() const { return juce::String (GetParam()) == "LV2"; }
+
+    ProductLoader loader;
+};
 } // namespace VantorTest
