@@ -1,10 +1,12 @@
 // The product's VST3 and LV2 under a host's strictest validation, bounded and seeded: the rate and the
 // block size change (prepared again without a release, then released and prepared), a second thread
-// sets random values on every parameter, reads and writes the state and changes the host program while
-// blocks run, and the instance is destroyed and made anew; every output stays finite.
+// sets random values on every parameter, reads and writes the state, restores states of other factory
+// programs and changes the host program while blocks run, and the instance is destroyed and made
+// anew; every output stays finite.
 // VANTOR_STRESS_ROUNDS sets the rounds per instance (the sanitizer runs take fewer).
 
 #include "tests/processor/hosting/ProductLoader.h"
+#include "tests/processor/hosting/ProductStates.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,12 +18,7 @@
 #include <cstdlib>
 #include <random>
 #include <thread>
-
-namespace juce
-{
-// The message loop's own step (one message, or false when none is waiting).
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+#include <vector>
 
 namespace
 {
@@ -50,22 +47,12 @@ int randomBlockSize (std::mt19937& random)
     return sizes[random() % std::size (sizes)];
 }
 
-// Runs the message loop of this (the host's message) thread for a while: JUCE's VST3 host takes the
-// message manager's lock for the state calls the second thread makes.
-void pumpMessages (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
-    while (juce::Time::getMillisecondCounter() < end)
-        if (!juce::dispatchNextMessageOnSystemQueue (true))
-            juce::Thread::sleep (1);
-}
-
 // One round beside the host's message thread: the audio thread runs blocks of the announced size
 // (and, where the host allows it, longer ones) while the host's second thread sets values on every
 // parameter, reads and writes the state (the one it read before goes back) and changes the host
 // program, twice; the blocks go on until it is done and a few thousand samples have passed.
-bool runRound (juce::AudioPluginInstance& plugin, bool lv2, std::mt19937& random, double rate, int block,
-               int longest, double& phase)
+bool runRound (juce::AudioPluginInstance& plugin, bool lv2, const std::vector<juce::MemoryBlock>& programStates,
+               std::mt19937& random, double rate, int block, int longest, double& phase)
 {
     std::atomic<bool> audioDone{false}, hostDone{false};
     std::thread host (
@@ -95,6 +82,9 @@ bool runRound (juce::AudioPluginInstance& plugin, bool lv2, std::mt19937& random
                 readState (state);
                 plugin.setStateInformation (previous.getData(), (int)previous.getSize());
                 previous = state;
+                // The host shows one program: another factory program comes as a state.
+                const auto& other = programStates[values() % programStates.size()];
+                plugin.setStateInformation (other.getData(), (int)other.getSize());
                 plugin.setCurrentProgram ((int)(values() % (unsigned)std::max (1, plugin.getNumPrograms())));
             }
             hostDone = true;
@@ -133,7 +123,7 @@ bool runRound (juce::AudioPluginInstance& plugin, bool lv2, std::mt19937& random
             audioDone = true;
         });
     while (!audioDone.load())
-        pumpMessages (2);
+        VantorTest::pumpHostMessages (2);
     audio.join();
     host.join();
     return finite;
@@ -147,6 +137,8 @@ TEST_P (HostStressTest, RandomRatesBlocksValuesAndStatesFromASecondThreadConcurr
     {
         auto plugin = loader.load (isLV2(), randomRate (random), randomBlockSize (random));
         ASSERT_NE (plugin, nullptr);
+        const auto programStates = VantorTest::factoryProgramStates (*plugin, isLV2(), 3);
+        ASSERT_EQ (programStates.size(), 3u);
         double phase = 0.0;
         for (int round = 0; round < rounds; ++round)
         {
@@ -159,7 +151,7 @@ TEST_P (HostStressTest, RandomRatesBlocksValuesAndStatesFromASecondThreadConcurr
             plugin->prepareToPlay (rate, block);
             // JUCE's LV2 host hands a plug-in longer blocks than it announced; its VST3 host must not.
             const int longest = isLV2() ? 2 * block + 3 : block;
-            EXPECT_TRUE (runRound (*plugin, isLV2(), random, rate, block, longest, phase));
+            EXPECT_TRUE (runRound (*plugin, isLV2(), programStates, random, rate, block, longest, phase));
         }
         plugin.reset();
     }

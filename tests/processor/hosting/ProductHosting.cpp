@@ -2,13 +2,13 @@
 
 #include "processor/ProcessorParameters.h"
 #include "tests/processor/hosting/ProductLoader.h"
+#include "tests/processor/hosting/ProductStates.h"
 #include "tests/support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -75,56 +75,11 @@ protected:
         return state;
     }
 
-    // The processor's own state inside a host's wrapped state: LV2 keeps it as JUCE base64 text in its
-    // preset, the VST3 host as the component's chunk inside an XML document (followed by the
-    // wrapper's private data).
-    juce::MemoryBlock unwrap (const juce::MemoryBlock& wrapped) const
-    {
-        juce::MemoryBlock inner;
-        if (isLV2())
-        {
-            const juce::String text = wrapped.toString();
-            const juce::String encoded = text.fromFirstOccurrenceOf ("StateString> \"", false, false).upToFirstOccurrenceOf ("\"", false, false);
-            inner.fromBase64Encoding (encoded);
-            return inner;
-        }
-        const auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), (int)wrapped.getSize());
-        if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
-            return inner;
-        inner.fromBase64Encoding (xml->getChildByName ("IComponent")->getAllSubText());
-        const char* id = "JUCEPrivateData";
-        const size_t idSize = std::strlen (id);
-        const auto* bytes = static_cast<const char*> (inner.getData());
-        if (inner.getSize() >= idSize + 16 && std::memcmp (bytes + inner.getSize() - idSize, id, idSize) == 0)
-        {
-            std::uint64_t privateSize = 0;
-            std::memcpy (&privateSize, bytes + inner.getSize() - idSize - 8, 8);
-            inner.setSize (inner.getSize() - idSize - 8 - (size_t)privateSize - 8);
-        }
-        return inner;
-    }
+    juce::MemoryBlock unwrap (const juce::MemoryBlock& wrapped) const { return VantorTest::unwrapState (isLV2(), wrapped); }
 
-    // A host's wrapped state (template) carrying inner as the processor's state.
     juce::MemoryBlock wrap (const juce::MemoryBlock& wrapped, const juce::MemoryBlock& inner) const
     {
-        if (isLV2())
-        {
-            const juce::String text = wrapped.toString();
-            const juce::String marker = "StateString> \"";
-            const juce::String before = text.upToFirstOccurrenceOf (marker, true, false);
-            const juce::String after = text.fromFirstOccurrenceOf (marker, false, false).fromFirstOccurrenceOf ("\"", true, false);
-            const juce::String changed = before + inner.toBase64Encoding() + after;
-            return juce::MemoryBlock (changed.toRawUTF8(), changed.getNumBytesAsUTF8());
-        }
-        auto xml = juce::AudioProcessor::getXmlFromBinary (wrapped.getData(), (int)wrapped.getSize());
-        juce::MemoryBlock result;
-        if (xml == nullptr || xml->getChildByName ("IComponent") == nullptr)
-            return result;
-        auto* component = xml->getChildByName ("IComponent");
-        component->deleteAllTextElements();
-        component->addTextElement (inner.toBase64Encoding());
-        juce::AudioProcessor::copyXmlToBinary (*xml, result);
-        return result;
+        return VantorTest::wrapState (isLV2(), wrapped, inner);
     }
 
     void setProcessorState (juce::AudioPluginInstance& plugin, const juce::MemoryBlock& inner) const
@@ -137,8 +92,7 @@ protected:
     // The state with every "Routing" metadata text replaced.
     static juce::MemoryBlock withRouting (const juce::MemoryBlock& state, const juce::String& routing)
     {
-        const juce::String text = juce::String::fromUTF8 ((const char*)state.getData(), (int)state.getSize() - 1);
-        juce::var document = juce::JSON::parse (text);
+        juce::var document = VantorTest::parseState (state);
         std::function<void (juce::var&)> replace = [&] (juce::var& v)
         {
             if (auto* object = v.getDynamicObject())
@@ -158,10 +112,7 @@ protected:
                     replace (element);
         };
         replace (document);
-        const juce::String changed = juce::JSON::toString (document, true);
-        juce::MemoryBlock result (changed.toRawUTF8(), changed.getNumBytesAsUTF8());
-        result.append ("", 1);
-        return result;
+        return VantorTest::stateBlockOf (document);
     }
 
     static bool allFinite (const juce::AudioBuffer<float>& buffer)

@@ -13,8 +13,24 @@
 #include <memory>
 #include <unistd.h>
 
+namespace juce
+{
+// The message loop's own step (one message, or false when none is waiting).
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
 namespace VantorTest
 {
+// Runs the message loop of this (the host's message) thread for a while: JUCE's VST3 host takes the
+// message manager's lock for the state calls other threads make, and the open editors' timers run here.
+inline void pumpHostMessages (int milliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
+    while (juce::Time::getMillisecondCounter() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+}
+
 class ProductLoader
 {
 public:
