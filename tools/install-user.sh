@@ -14,16 +14,20 @@ if [ "${1:-}" = "--uninstall" ]; then
   uninstall=1
   shift
 fi
-build="$(cd "${1:-${VANTOR_BUILD_DIR:-$root/build}}" && pwd)"
 : "${HOME:?HOME must be set}"
 data="${XDG_DATA_HOME:-}"
 [[ "$data" == /* ]] || data="$HOME/.local/share" # a relative value is to be ignored
 manifest="$data/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
 
+# Uninstalling reads only the manifest: the build folder may be gone by then.
 if [ "$uninstall" -eq 1 ]; then
   [ ! -f "$manifest" ] || bash "$root/tools/uninstall.sh" "$manifest"
   exit 0
 fi
+
+build_arg="${1:-${VANTOR_BUILD_DIR:-$root/build}}"
+[ -d "$build_arg" ] || { echo "install-user: no build folder at $build_arg (build first: bash tools/build.sh)" >&2; exit 1; }
+build="$(cd "$build_arg" && pwd)"
 
 # Installed below a scratch folder with the prefix ~/.local, so that the desktop entry names the
 # program where it ends up, then moved into the user's folders. cmake --install rewrites the build
@@ -43,14 +47,26 @@ staged="$stage/root$prefix"
 [ ! -f "$manifest" ] || bash "$root/tools/uninstall.sh" "$manifest" >/dev/null
 mkdir -p "$(dirname "$manifest")"
 : > "$manifest.part"
+# A file that cannot be placed stops the install: what this run placed is removed again, and no
+# manifest lists anything.
+give_up() { # <message>
+  echo "install-user: $1; nothing was installed" >&2
+  bash "$root/tools/uninstall.sh" "$manifest.part" >/dev/null 2>&1 || true
+  rm -f "$manifest.part"
+  exit 1
+}
 place() { # <staged folder> <target folder>
   [ -d "$1" ] || return 0
-  (cd "$1" && find . -type f -print0) | while IFS= read -r -d '' file; do
+  local file target
+  while IFS= read -r -d '' file; do
     target="$2/${file#./}"
-    mkdir -p "$(dirname "$target")"
-    cp -p "$1/$file" "$target.part" && mv -f "$target.part" "$target"
+    mkdir -p "$(dirname "$target")" || give_up "cannot create the folder of $target"
+    if ! cp -p "$1/$file" "$target.part" || ! mv -f "$target.part" "$target"; then
+      rm -f "$target.part"
+      give_up "cannot copy $target"
+    fi
     printf '%s\n' "$target" >> "$manifest.part"
-  done
+  done < <(cd "$1" && find . -type f -print0)
 }
 place "$staged/lib/vst3" "$HOME/.vst3"
 place "$staged/lib/lv2" "$HOME/.lv2"
