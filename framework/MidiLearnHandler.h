@@ -24,15 +24,16 @@ namespace Vantor
     bindings, lists, removes and re-ranges them, and reads and writes their JSON form and the global
     bindings file.
 
-    Threads: the four tables belong to the message thread, which makes every change (learning too),
-    writes the global file and tells the listeners. After each change it publishes an immutable
-    MidiBindingTable; the MIDI thread reads it through a TableReader and hands learnt messages,
-    special actions and taps back through a fixed-size queue that handlePendingMessages() drains.
-    A plug-in has more than one such thread (a host's restores and the wrapper's message thread),
-    so the retired tables are retired and freed under a lock of their own, whichever thread
-    publishes or drains; the MIDI thread never takes it.
+    Threads: the four tables are read and changed by one thread at a time, which the application
+    serialises with its state lock: the message thread (learning, the MIDI settings, the global
+    file) and a host's thread that restores or changes the program (the preset bindings). After each
+    change that thread tells the listeners and publishes an immutable MidiBindingTable; the MIDI
+    thread reads it through a TableReader and hands learnt messages, special actions and taps back
+    through a fixed-size queue that handlePendingMessages() drains. The retired tables are retired
+    and freed under a lock of their own, whichever thread publishes or drains; the MIDI thread
+    never takes it.
     Real time: the TableReader, learnFromMidiThread() and the post functions allocate nothing, take no
-    lock and never touch files; everything else runs on the message thread and may allocate.
+    lock and never touch files; everything else runs off the audio thread and may allocate.
 */
 class MidiLearnHandler : public MidiBindingChangeBroadcaster
 {

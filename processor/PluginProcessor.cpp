@@ -617,7 +617,7 @@ void CRVSonmoraAFAudioProcessor::parameterValueChanged (int index, float value)
         const juce::ScopedValueSetter<bool> storing (storingRoutedValue, true);
         AudioApplication::parameterValueChanged (index, value);
     }
-    if (!wasModified && getActiveEditor() != nullptr)
+    if (!wasModified && hasOpenEditor())
         presetChangedFlag.store (true);
 }
 
@@ -907,7 +907,7 @@ Result CRVSonmoraAFAudioProcessor::setProgramMetadata (const String& key, const 
     {
         const bool wasModified = program->isModified();
         program->setMetadataValue (key, value);
-        if (!wasModified && getActiveEditor() != nullptr)
+        if (!wasModified && hasOpenEditor())
             presetChangedFlag.store (true);
     }
     return result;
@@ -915,7 +915,8 @@ Result CRVSonmoraAFAudioProcessor::setProgramMetadata (const String& key, const 
 
 Result CRVSonmoraAFAudioProcessor::validateMetadata (const String& key, const Variant& value)
 {
-    if (key == routingKey && !getSessionMetadata (routingLockedKey).isNull())
+    // Its callers hold the state lock.
+    if (key == routingKey && !storedSessionMetadata (routingLockedKey).isNull())
         return failure ("Routing Locked");
 
     struct CabinetKey

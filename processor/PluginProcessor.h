@@ -41,8 +41,9 @@
     the audio thread asks for is loaded by the processor's timer on the message thread.
     One thread routes parameter values into the modules at a time (they take one writer); a value
     that comes while another thread routes is left to that thread, so nothing waits for it. The
-    timers' work and the message pump run under the state lock, never waiting for it (a busy tick
-    is skipped); the destructor stops them first and waits for a tick that has begun. */
+    timers' work, the message pump and the editor's refresh run under the state lock, never waiting
+    for it (a busy tick is skipped); the destructor stops them first and waits for a tick that has
+    begun. The order of the locks is written where the state lock is declared (AudioApplication). */
 class CRVSonmoraAFAudioProcessor : public Vantor::juce_ext::AudioApplication
 {
 public:
@@ -129,6 +130,12 @@ public:
 
     // Raised when the current program turns modified while an editor exists; nothing reads it yet.
     std::atomic<bool> presetChangedFlag{false};
+    // The product's editor counts itself here while it exists: code under the state lock or a
+    // parameter's listener lock asks this, not JUCE's getActiveEditor (whose lock an editor's
+    // construction holds while it takes the state lock).
+    void editorOpened() noexcept { openEditors.fetch_add (1); }
+    void editorClosed() noexcept { openEditors.fetch_sub (1); }
+    bool hasOpenEditor() const noexcept { return openEditors.load() > 0; }
 
     // ---- members, in construction order (read by the views without accessors) ----
     Vantor::PeakHolder<float> inputHold;
@@ -206,9 +213,12 @@ private:
     void processSection (float* x, float* y, int numOutputs, int n) noexcept;
     void setRoutingFromText (const Vantor::Variant& value);
 
-    std::recursive_mutex stateLock;
+    // The state lock (the base's) is always taken before this one, as ScopedSuspension and
+    // performStateChange take them; JUCE's callback lock (suspendProcessing) comes after both. Routing
+    // on a parameter's listener thread takes the two only with try_lock.
     std::recursive_mutex suspensionLock;
     int suspensionDepth = 0;
+    std::atomic<int> openEditors{0};
     std::atomic<std::uint32_t> pendingResets{0};
     // Cabinet number (1..6) asked for by the audio thread, 0 for none.
     std::atomic<int> pendingCabinetA{0}, pendingCabinetB{0};

@@ -434,14 +434,16 @@ void AudioApplication::loadProgram (Program& program)
 
 // ---- metadata ------------------------------------------------------------------------------
 
-const Variant& AudioApplication::getProgramMetadata (const String& key)
+Variant AudioApplication::getProgramMetadata (const String& key)
 {
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
     auto* program = currentProgramOrNull();
     return program != nullptr ? program->getMetadataValue (key) : Variant::getNull();
 }
 
 Result AudioApplication::setProgramMetadata (const String& key, const Variant& value)
 {
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
     Result result = validateMetadata (key, value);
     if (result.success)
     {
@@ -454,6 +456,8 @@ Result AudioApplication::setProgramMetadata (const String& key, const Variant& v
 
 Result AudioApplication::setProgramMetadataWithUndo (const String& key, const Variant& value)
 {
+    // The value replaced and the replacement belong to one program.
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
     const Variant previous = getProgramMetadata (key);
     Result result = setProgramMetadata (key, value);
     if (result.success)
@@ -461,13 +465,20 @@ Result AudioApplication::setProgramMetadataWithUndo (const String& key, const Va
     return result;
 }
 
-const Variant& AudioApplication::getSessionMetadata (const String& key)
+Variant AudioApplication::getSessionMetadata (const String& key)
+{
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
+    return lookUp (sessionMetadata, key);
+}
+
+const Variant& AudioApplication::storedSessionMetadata (const String& key)
 {
     return lookUp (sessionMetadata, key);
 }
 
 Result AudioApplication::setSessionMetadata (const String& key, const Variant& value)
 {
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
     Result result = validateSessionMetadata (key, value);
     if (result.success)
     {
@@ -477,13 +488,15 @@ Result AudioApplication::setSessionMetadata (const String& key, const Variant& v
     return result;
 }
 
-const Variant& AudioApplication::getAuxiliaryMetadata (const String& key)
+Variant AudioApplication::getAuxiliaryMetadata (const String& key)
 {
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
     return lookUp (auxiliaryMetadata, key);
 }
 
 Result AudioApplication::setAuxiliaryMetadata (const String& key, const Variant& value)
 {
+    const std::lock_guard<std::recursive_mutex> lock (stateLock);
     Result result = validateAuxiliaryMetadata (key, value);
     if (result.success)
     {

@@ -101,11 +101,13 @@ public:
     virtual void selectProgram (int index, bool force);
     virtual void selectProgramBank (const String& name, bool applyProgram);
     virtual void selectProgramBank (int index, bool applyProgram);
-    virtual const Variant& getProgramMetadata (const String& key);
+    // Copies, read under the state lock: a restore on a host thread may replace the program or the
+    // session value right after (and frees what it replaces).
+    virtual Variant getProgramMetadata (const String& key);
     virtual Result setProgramMetadataWithUndo (const String& key, const Variant& value);
-    virtual const Variant& getSessionMetadata (const String& key);
+    virtual Variant getSessionMetadata (const String& key);
     virtual Result setSessionMetadata (const String& key, const Variant& value);
-    virtual const Variant& getAuxiliaryMetadata (const String& key);
+    virtual Variant getAuxiliaryMetadata (const String& key);
     virtual Result setAuxiliaryMetadata (const String& key, const Variant& value);
     virtual ProgramBankAggregator& getProgramBankAggregator();
     virtual Result verifyProgram (const Program& program);
@@ -152,6 +154,21 @@ public:
     UndoRedoHandler& getUndoRedoHandler() noexcept { return undoRedoHandler; }
     juce::AudioPlayHead::CurrentPositionInfo& getHostPosition() noexcept { return hostPosition; }
     const HashMap<String, Variant>& getSessionMetadataMap() const noexcept { return sessionMetadata; }
+
+    // Held by every change of the bank collection, the current program or the session that can come
+    // from a thread other than the message thread (a host's restore, program or bank change), and by
+    // the editor while it reads them (its refresh skips a tick rather than wait). Never on the audio
+    // thread. The one order of the locks, outermost first:
+    //   a host's own (its callback lock around an LV2 restore, the VST3 host's message manager lock),
+    //   JUCE's active-editor lock (held while an editor is constructed), the state lock, the
+    //   product's suspension lock, the plug-in's callback lock (suspendProcessing; held by the
+    //   wrapper around blocks), a parameter's listener lock (setValueNotifyingHost, announcements),
+    //   then the undo history's lock and the MIDI tables' retire lock, which take no other.
+    // So nothing that runs under the state lock asks JUCE for the active editor (a product learns of
+    // its open editor from a flag the editor sets), and what runs under a parameter's listener lock
+    // (the host parameters' listeners, routing) takes the state and suspension locks only with
+    // try_lock.
+    std::recursive_mutex& getStateLock() noexcept { return stateLock; }
     void setStateRestoreEnabled (bool enabled) noexcept { stateRestoreEnabled = enabled; }
     bool isStateRestoreEnabled() const noexcept { return stateRestoreEnabled; }
 
@@ -247,8 +264,14 @@ protected:
         liveProgramReaders.fetch_sub (1);
     }
 
+    // A session value as stored, for code that holds the state lock (or runs where the session cannot
+    // change); the shared null value for a missing key.
+    const Variant& storedSessionMetadata (const String& key);
+
     const ApplicationDescriptor* descriptor;
     juce::AudioPlayHead::CurrentPositionInfo hostPosition;
+    // What holds it and the order of all the locks: getStateLock.
+    std::recursive_mutex stateLock;
 
 private:
     // Registered on every host parameter: passes changes on to the application, except the

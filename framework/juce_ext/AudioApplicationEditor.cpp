@@ -1,5 +1,7 @@
 #include "framework/juce_ext/AudioApplicationEditor.h"
 
+#include <mutex>
+
 namespace Vantor::juce_ext
 {
 AudioApplicationEditor::AudioApplicationEditor (AudioApplication& app, const juce::String& name)
@@ -17,7 +19,10 @@ AudioApplicationEditor::~AudioApplicationEditor()
 void AudioApplicationEditor::visibilityChanged()
 {
     if (isVisible())
+    {
+        const std::lock_guard<std::recursive_mutex> lock (application.getStateLock());
         refreshControls();
+    }
     visibilityHook();
 }
 
@@ -28,7 +33,11 @@ void AudioApplicationEditor::resized()
 
 void AudioApplicationEditor::timerCallback()
 {
-    refresh (false);
+    // Never waits behind a host thread's restore or program change: this tick is skipped, the next
+    // one shows the result.
+    const std::unique_lock<std::recursive_mutex> lock (application.getStateLock(), std::try_to_lock);
+    if (lock.owns_lock())
+        refresh (false);
 }
 
 void AudioApplicationEditor::refresh (bool force)

@@ -11,7 +11,8 @@ namespace Vantor::juce_ext
 // Base of the product's editor and of every view inside it: listens to its own controls, binds
 // buttons and sliders to host parameters inside change gestures (one undoable step per click or
 // drag), refreshes from a timer while showing, and lays out through a resize helper created by the
-// first setBaseSize. Message thread only.
+// first setBaseSize. Message thread only. The refreshes run under the application's state lock (a
+// timer tick that finds it taken is skipped).
 class AudioApplicationEditor : public juce::AudioProcessorEditor,
                                public juce::Slider::Listener,
                                public juce::Button::Listener,
@@ -50,7 +51,7 @@ public:
     virtual void visibilityHook() {}
 
     ComponentResizeHelper* getResizeHelper() const noexcept { return resizeHelper.get(); }
-    // One timer tick; force skips the showing test.
+    // One timer tick; force skips the showing test. With the state lock held.
     void refresh (bool force);
     std::uint64_t getTickCount() const noexcept { return tickCount; }
 

@@ -7,6 +7,7 @@
 #include "gui/panels/ModelSelectorTableItem.h"
 
 #include <cmath>
+#include <mutex>
 
 namespace
 {
@@ -182,6 +183,7 @@ void ModelSelectorTableListBox::writeModel (Vantor::juce_ext::AudioApplication& 
         parameter->endChangeGesture();
     }
     const bool slotA = parameterIndex == slotAModelParameter;
+    const std::lock_guard<std::recursive_mutex> lock (application.getStateLock());
     if (!isTrue (application.getProgramMetadata (Vantor::String (slotA ? slotALockKey : slotBLockKey))))
         return;
     auto* bank = application.getProgramBankAggregator().getCurrentBank();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace FooterSupport
 {
@@ -110,6 +111,7 @@ bool metadataIsTrue (Vantor::juce_ext::AudioApplication& processor, const char* 
 
 float programValue (Vantor::juce_ext::AudioApplication& processor, int index)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     auto* bank = processor.getProgramBankAggregator().getCurrentBank();
     auto* program = bank != nullptr ? bank->getCurrentProgram() : nullptr;
     return program != nullptr ? program->getParameterValue (index) : 0.0f;

@@ -5,6 +5,8 @@
 #include "gui/PluginResourceLoader.h"
 #include "gui/RigloftLookAndFeel.h"
 
+#include <mutex>
+
 namespace
 {
 constexpr int baseWidth = 900;
@@ -174,6 +176,7 @@ void MidiSettingsComponent::exportGlobalBindings()
 
 Vantor::Result MidiSettingsComponent::importGlobalBindingsFrom (const juce::File& file)
 {
+    const std::lock_guard<std::recursive_mutex> lock (application.getStateLock());
     auto* handler = application.getMidiLearnHandler();
     if (handler == nullptr)
         return Vantor::Result (false, Vantor::String ("No MIDI bindings"));
@@ -195,6 +198,7 @@ Vantor::Result MidiSettingsComponent::importGlobalBindingsFrom (const juce::File
 
 Vantor::Result MidiSettingsComponent::exportGlobalBindingsTo (const juce::File& file)
 {
+    const std::lock_guard<std::recursive_mutex> lock (application.getStateLock());
     auto* handler = application.getMidiLearnHandler();
     if (handler == nullptr)
         return Vantor::Result (false, Vantor::String ("No MIDI bindings"));

@@ -5,6 +5,7 @@
 #include "framework/juce_ext/AudioApplication.h"
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 using namespace MidiSettingsTableCommons;
@@ -25,6 +26,7 @@ MidiSettingsSpecialBindingsTableListBox::~MidiSettingsSpecialBindingsTableListBo
 
 void MidiSettingsSpecialBindingsTableListBox::rebuildRows()
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     auto* handler = getHandler();
     if (handler == nullptr)
         return;
@@ -108,6 +110,7 @@ juce::Component* MidiSettingsSpecialBindingsTableListBox::refreshComponentForCel
 
 void MidiSettingsSpecialBindingsTableListBox::buttonClicked (juce::Button* button)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     auto* b = dynamic_cast<MidiBindingActionButton*> (button);
     auto* handler = getHandler();
     if (b == nullptr || handler == nullptr)

@@ -3,6 +3,8 @@
 #include "framework/MidiLearnHandler.h"
 #include "gui/RigloftLookAndFeel.h"
 
+#include <mutex>
+
 namespace MidiSettingsTableCommons
 {
 Vantor::String getMessageText (std::int32_t messageType, std::uint8_t number)
@@ -210,6 +212,7 @@ juce::Component* BindingTableModel::createActionButton (int rowNumber, MidiBindi
 
 void BindingTableModel::writeRange (const MidiValueSlider& slider)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     auto* handler = getHandler();
     if (handler == nullptr)
         return;

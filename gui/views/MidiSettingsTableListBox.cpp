@@ -3,6 +3,8 @@
 #include "framework/MidiLearnHandler.h"
 #include "framework/juce_ext/AudioApplication.h"
 
+#include <mutex>
+
 using namespace MidiSettingsTableCommons;
 
 MidiSettingsTableListBox::MidiSettingsTableListBox (Vantor::juce_ext::AudioApplication& application,
@@ -31,6 +33,7 @@ Vantor::String MidiSettingsTableListBox::parameterName (int index) const
 
 void MidiSettingsTableListBox::rebuildRows()
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     auto* handler = getHandler();
     if (handler == nullptr)
         return;
@@ -95,6 +98,7 @@ juce::Component* MidiSettingsTableListBox::refreshComponentForCell (int rowNumbe
 
 void MidiSettingsTableListBox::buttonClicked (juce::Button* button)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     auto* b = dynamic_cast<MidiBindingActionButton*> (button);
     auto* handler = getHandler();
     if (b == nullptr || handler == nullptr)

@@ -53,6 +53,7 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
       cabBView (p, "CabinetView", 1),
       equalizerView (p, "EQ View")
 {
+    processor.editorOpened();
     routingLockButton.setClickingTogglesState (true);
     versionLabel.setText ("v" + toJuceString (processor.getDescriptor()->getVersionString (false)) + " x86_64",
                           juce::dontSendNotification);
@@ -127,6 +128,7 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
     // 9. Preset steps, the chosen preset and the tap learn globally only.
     presetLearnCallback = [this] (MidiLearnRequest& request)
     {
+        const StateLock lock (processor.getStateLock());
         auto* bank = currentBank();
         auto* program = currentProgram();
         Variant data (Variant::Type::Object);
@@ -207,6 +209,7 @@ CRVSonmoraAFAudioProcessorEditor::~CRVSonmoraAFAudioProcessorEditor()
     if (activeDialog != nullptr && activeDialog->isCurrentlyModal (false))
         activeDialog->exitModalState (0);
     activeDialog.reset();
+    processor.editorClosed();
 }
 
 juce::Component* CRVSonmoraAFAudioProcessorEditor::getPageView (int index) noexcept
@@ -455,6 +458,7 @@ void CRVSonmoraAFAudioProcessorEditor::openManual()
 
 void CRVSonmoraAFAudioProcessorEditor::buttonClicked (juce::Button* button)
 {
+    const StateLock lock (processor.getStateLock());
     if (button == &previousButton)
         stepPreset (-1);
     else if (button == &nextButton)
@@ -477,6 +481,7 @@ void CRVSonmoraAFAudioProcessorEditor::buttonClicked (juce::Button* button)
 
 void CRVSonmoraAFAudioProcessorEditor::comboBoxChanged (juce::ComboBox* box)
 {
+    const StateLock lock (processor.getStateLock());
     if (box == &routingBox)
     {
         if (routingBox.getSelectedId() != 0)

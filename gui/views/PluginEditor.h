@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class CRVSonmoraAFAudioProcessor;
 
@@ -20,7 +21,8 @@ class CRVSonmoraAFAudioProcessor;
 // mode. Laid out in a 1600 x 900 design space and scaled as a whole; refreshed from the processor 30
 // times a second. The preset combo box is also the menu of the preset and bank commands, whose
 // dialogs write the bank files (read-modify-write of the file on disk, replaced atomically).
-// Every question is asynchronous (no modal loops). Message thread only.
+// Every question is asynchronous (no modal loops). Message thread only; what it reads of the
+// processor's programs, banks and session it reads under the processor's state lock or as copies.
 class CRVSonmoraAFAudioProcessorEditor : public Vantor::juce_ext::AudioApplicationEditor
 {
 public:
@@ -128,6 +130,10 @@ public:
     juce::Component* getPageView (int index) noexcept;
 
 private:
+    // Held while the editor reads or edits the collection, the current program or the MIDI bindings:
+    // a host may restore or change programs on a thread of its own meanwhile.
+    using StateLock = std::lock_guard<std::recursive_mutex>;
+
     // The bank file update of a preset command: the file's text as on disk (the file made from the
     // bank in memory when missing), read into a copy of the bank; the change runs on that copy
     // (the file bank), which is written back atomically. False (nothing changed) on failure.

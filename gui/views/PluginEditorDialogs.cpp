@@ -23,15 +23,17 @@ juce::String quoted (const String& name)
     return "'" + toJuceString (name) + "'";
 }
 
-// Runs a function on the message thread later, while the editor lives.
+// Runs a function on the message thread later, while the editor lives, under the state lock.
 void later (CRVSonmoraAFAudioProcessorEditor* editor, std::function<void (CRVSonmoraAFAudioProcessorEditor&)> fn)
 {
     juce::Component::SafePointer<CRVSonmoraAFAudioProcessorEditor> self (editor);
     juce::MessageManager::callAsync (
         [self, fn = std::move (fn)]
         {
-            if (self != nullptr)
-                fn (*self);
+            if (self == nullptr)
+                return;
+            const std::lock_guard<std::recursive_mutex> lock (self->getProcessor().getStateLock());
+            fn (*self);
         });
 }
 } // namespace
@@ -71,6 +73,7 @@ Vantor::Result CRVSonmoraAFAudioProcessorEditor::writeBankFile (const ProgramBan
 
 CRVSonmoraAFAudioProcessorEditor::FileBank CRVSonmoraAFAudioProcessorEditor::readFileBank (int bankIndex)
 {
+    const StateLock lock (processor.getStateLock());
     FileBank result;
     auto* bank = processor.getProgramBankAggregator().getBank (bankIndex);
     if (bank == nullptr)
@@ -177,6 +180,7 @@ void CRVSonmoraAFAudioProcessorEditor::showPresetStoredElsewhereError (const Str
 void CRVSonmoraAFAudioProcessorEditor::confirmOverwritePreset (const String& name, int bankIndex, bool current,
                                                               std::function<void()> onYes, std::function<void()> onNo)
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = processor.getProgramBankAggregator().getBank (bankIndex);
     if (bank == nullptr || !bank->containsProgram (name))
     {
@@ -200,6 +204,7 @@ void CRVSonmoraAFAudioProcessorEditor::confirmOverwritePreset (const String& nam
 //==============================================================================
 void CRVSonmoraAFAudioProcessorEditor::showNewPresetDialog()
 {
+    const StateLock lock (processor.getStateLock());
     openDialog ("Create preset", "Enter the new preset name:", "PresetName", "New Preset", "OK", "Cancel",
                 [this] (const juce::String& text)
                 {
@@ -215,6 +220,7 @@ void CRVSonmoraAFAudioProcessorEditor::showNewPresetDialog()
 
 void CRVSonmoraAFAudioProcessorEditor::showRenamePresetDialog()
 {
+    const StateLock lock (processor.getStateLock());
     auto* program = currentProgram();
     if (program == nullptr || program->isReadOnly())
         return;
@@ -237,6 +243,7 @@ void CRVSonmoraAFAudioProcessorEditor::showRenamePresetDialog()
 
 void CRVSonmoraAFAudioProcessorEditor::showSetPresetNameDialog (int bankIndex)
 {
+    const StateLock lock (processor.getStateLock());
     auto* program = currentProgram();
     if (program == nullptr)
         return;
@@ -256,6 +263,7 @@ void CRVSonmoraAFAudioProcessorEditor::showSetPresetNameDialog (int bankIndex)
 
 void CRVSonmoraAFAudioProcessorEditor::showDeletePresetDialog()
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     auto* program = currentProgram();
     if (program == nullptr || program->isReadOnly() || bank->getNumPrograms() < 2)
@@ -284,6 +292,7 @@ juce::String bankExistsError (const juce::String& name)
 
 void CRVSonmoraAFAudioProcessorEditor::showNewBankDialog()
 {
+    const StateLock lock (processor.getStateLock());
     const int bankIndex = processor.getProgramBankAggregator().getCurrentBankIndex();
     openDialog ("Create new Bank", "Enter the new Bank name:", "BankName", "My Bank", "OK", "Cancel",
                 [this, bankIndex] (const juce::String& text)
@@ -300,6 +309,7 @@ void CRVSonmoraAFAudioProcessorEditor::showNewBankDialog()
 
 void CRVSonmoraAFAudioProcessorEditor::showRenameBankDialog()
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     if (bank == nullptr)
         return;
@@ -322,6 +332,7 @@ void CRVSonmoraAFAudioProcessorEditor::showRenameBankDialog()
 
 void CRVSonmoraAFAudioProcessorEditor::showDeleteBankDialog()
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     if (bank == nullptr || bank->isReadOnly())
         return;
@@ -334,6 +345,7 @@ void CRVSonmoraAFAudioProcessorEditor::showDeleteBankDialog()
 //==============================================================================
 void CRVSonmoraAFAudioProcessorEditor::createPresetInCurrentBank (const String& name)
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     auto* program = currentProgram();
     if (bank == nullptr || program == nullptr)
@@ -367,6 +379,7 @@ void CRVSonmoraAFAudioProcessorEditor::createPresetInCurrentBank (const String& 
 
 void CRVSonmoraAFAudioProcessorEditor::renameCurrentPreset (const String& name, const String& programName)
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     auto* program = currentProgram();
     if (bank == nullptr || program == nullptr || !program->getName().equalsIgnoreCase (programName))
@@ -406,6 +419,7 @@ void CRVSonmoraAFAudioProcessorEditor::renameCurrentPreset (const String& name, 
 
 void CRVSonmoraAFAudioProcessorEditor::savePresetIntoBank (const String& name, int bankIndex)
 {
+    const StateLock lock (processor.getStateLock());
     auto& banks = processor.getProgramBankAggregator();
     auto* target = banks.getBank (bankIndex);
     auto* program = currentProgram();
@@ -440,6 +454,7 @@ void CRVSonmoraAFAudioProcessorEditor::savePresetIntoBank (const String& name, i
 
 void CRVSonmoraAFAudioProcessorEditor::deletePreset (const String& programName, int index)
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     if (bank == nullptr || bank->getProgram (index) == nullptr
         || !bank->getProgram (index)->getName().equalsIgnoreCase (programName))
@@ -469,6 +484,7 @@ void CRVSonmoraAFAudioProcessorEditor::deletePreset (const String& programName, 
 
 void CRVSonmoraAFAudioProcessorEditor::savePreset()
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     auto* program = currentProgram();
     if (bank == nullptr || program == nullptr || program->isReadOnly())
@@ -494,6 +510,7 @@ void CRVSonmoraAFAudioProcessorEditor::savePreset()
 
 void CRVSonmoraAFAudioProcessorEditor::createBank (const String& name, int bankIndex)
 {
+    const StateLock lock (processor.getStateLock());
     auto& banks = processor.getProgramBankAggregator();
     auto* source = banks.getBank (bankIndex);
     auto* program = source != nullptr ? source->getCurrentProgram() : nullptr;
@@ -526,6 +543,7 @@ void CRVSonmoraAFAudioProcessorEditor::createBank (const String& name, int bankI
 
 void CRVSonmoraAFAudioProcessorEditor::renameBank (const String& name, int bankIndex)
 {
+    const StateLock lock (processor.getStateLock());
     auto& banks = processor.getProgramBankAggregator();
     auto* bank = banks.getBank (bankIndex);
     auto* program = bank != nullptr ? bank->getCurrentProgram() : nullptr;
@@ -582,6 +600,7 @@ void CRVSonmoraAFAudioProcessorEditor::renameBank (const String& name, int bankI
 
 void CRVSonmoraAFAudioProcessorEditor::deleteBank (int bankIndex)
 {
+    const StateLock lock (processor.getStateLock());
     auto& banks = processor.getProgramBankAggregator();
     auto* bank = banks.getBank (bankIndex);
     if (bank == nullptr || bank->isReadOnly() || banks.getNumBanks() < 2)

@@ -45,6 +45,7 @@ void CRVSonmoraAFAudioProcessorEditor::rebuildPresetMenu (bool textOnly)
     // the box after acting on it.
     if (presetBox.isChangeNotificationPending())
         return;
+    const StateLock lock (processor.getStateLock());
     auto* program = currentProgram();
     if (textOnly)
     {
@@ -111,6 +112,7 @@ void CRVSonmoraAFAudioProcessorEditor::rebuildPresetMenu (bool textOnly)
 
 void CRVSonmoraAFAudioProcessorEditor::fillSaveIntoBankMenu (juce::PopupMenu& menu)
 {
+    const StateLock lock (processor.getStateLock());
     auto& banks = processor.getProgramBankAggregator();
     auto* bank = currentBank();
     const String currentName = bank != nullptr ? bank->getName() : String ("");
@@ -167,6 +169,7 @@ void CRVSonmoraAFAudioProcessorEditor::confirmDiscardChanges (const Vantor::Prog
 
 void CRVSonmoraAFAudioProcessorEditor::loadPreset (int bankIndex, int programIndex)
 {
+    const StateLock lock (processor.getStateLock());
     auto* old = currentProgram();
     auto* targetBank = processor.getProgramBankAggregator().getBank (bankIndex);
     if (old == nullptr || targetBank == nullptr || targetBank->getProgram (programIndex) == nullptr)
@@ -180,6 +183,7 @@ void CRVSonmoraAFAudioProcessorEditor::loadPreset (int bankIndex, int programInd
                 return;
             auto* editor = self.getComponent();
             auto& app = editor->processor;
+            const StateLock lock (app.getStateLock());
             auto* previous = editor->currentProgram();
             if (previous == nullptr)
                 return;
@@ -211,6 +215,7 @@ void CRVSonmoraAFAudioProcessorEditor::loadPreset (int bankIndex, int programInd
 
 void CRVSonmoraAFAudioProcessorEditor::stepPreset (int delta)
 {
+    const StateLock lock (processor.getStateLock());
     auto* bank = currentBank();
     auto* old = currentProgram();
     if (bank == nullptr || old == nullptr)
@@ -231,6 +236,7 @@ void CRVSonmoraAFAudioProcessorEditor::stepPreset (int delta)
             if (self == nullptr)
                 return;
             auto* editor = self.getComponent();
+            const StateLock lock (editor->processor.getStateLock());
             auto* previous = editor->currentProgram();
             if (previous == nullptr)
                 return;
@@ -261,6 +267,7 @@ void CRVSonmoraAFAudioProcessorEditor::repaintCabinetViewsFor (const Vantor::Pro
 
 void CRVSonmoraAFAudioProcessorEditor::copyPreset()
 {
+    const StateLock lock (processor.getStateLock());
     auto* program = currentProgram();
     if (program == nullptr)
         return;
@@ -273,6 +280,7 @@ void CRVSonmoraAFAudioProcessorEditor::copyPreset()
 
 void CRVSonmoraAFAudioProcessorEditor::pastePreset()
 {
+    const StateLock lock (processor.getStateLock());
     auto* program = currentProgram();
     auto& clipboard = presetClipboard();
     if (program == nullptr || clipboard == nullptr)
@@ -283,6 +291,7 @@ void CRVSonmoraAFAudioProcessorEditor::pastePreset()
 
 void CRVSonmoraAFAudioProcessorEditor::revertPreset()
 {
+    const StateLock lock (processor.getStateLock());
     auto* program = currentProgram();
     if (program == nullptr)
         return;

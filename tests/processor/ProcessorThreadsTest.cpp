@@ -222,4 +222,44 @@ TEST (ProcessorThreads, TwoHostThreadsSetTheSameParametersAtOnceThread)
     audio.join();
     EXPECT_FLOAT_EQ (processor.outputGain.load(), 0.75f);
 }
+
+// The editor opens on the message thread while a host thread changes programs and automates a value
+// of the program it chose, and the editor then changes a program's metadata: JUCE holds its editor
+// lock while the editor's construction takes the state lock, so neither the state lock nor a
+// parameter's listener lock may be held while the processor asks whether an editor is open
+// (ThreadSanitizer reports the cycle of the three otherwise). The flag still rises.
+TEST (ProcessorThreads, TheEditorOpensBesideAHostThreadsProgramChangesAndAutomationThread)
+{
+    Processor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 128);
+    processor.prepareToPlay (48000.0, 128);
+    auto* level = processor.getParameters()[236];
+    const int programs = processor.getProgramBankAggregator().getCurrentBank()->getNumPrograms();
+    ASSERT_GE (programs, 4);
+    std::atomic<bool> done{false};
+    std::thread host (
+        [&]
+        {
+            // Each program fresh (unmodified) when its value is automated.
+            for (int i = 0; i < 3; ++i)
+            {
+                processor.selectProgram (i, true);
+                level->setValueNotifyingHost (0.125f * (float)(i + 1));
+            }
+            done = true;
+        });
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    pumpUntilJoined (host, done);
+
+    processor.presetChangedFlag = false;
+    processor.selectProgram (programs - 1, true);
+    EXPECT_TRUE (processor.setProgramMetadataWithUndo (String ("Preset BPM"), Variant (99.0)).success);
+    EXPECT_TRUE (processor.presetChangedFlag.load());
+    editor.reset();
+    processor.presetChangedFlag = false;
+    processor.selectProgram (programs - 2, true);
+    level->setValueNotifyingHost (0.9f);
+    EXPECT_FALSE (processor.presetChangedFlag.load()); // no editor open
+}
 } // namespace

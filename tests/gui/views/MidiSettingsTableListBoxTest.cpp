@@ -4,6 +4,9 @@
 #include "gui/controls/FilmStripKnob.h"
 #include "tests/gui/views/PopupTestSupport.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace MidiSettingsTableCommons;
 using VantorTest::PopupProcessor;
 
@@ -261,4 +264,44 @@ TEST_F (MidiSettingsTableListBoxTest, ColumnsTakeTheirSharesOfTheWidthAndRowsAlt
     EXPECT_EQ (header.getColumnName (5), "Action");
     EXPECT_NE (getRowColour (1), getRowColour (0));
     EXPECT_EQ (box.getName(), "MidiSettingsTableListBox");
+}
+
+// The pop-up lists the preset bindings and re-ranges a global one on the message thread while a host
+// thread restores, over and over, states whose preset bindings differ: the two never work on the
+// binding tables at once (the fault shows under ThreadSanitizer), and the list ends as the last state.
+TEST_F (MidiSettingsTableListBoxTest, ListsAndRerangesBesideAHostThreadsRestoresThread)
+{
+    learnFromControl (processor, eqLmfGain, 1, 7);
+    learnFromControl (processor, 3, 0, 20);
+    juce::MemoryBlock withBinding, withoutBinding;
+    processor->getStateInformation (withBinding);
+    handler.removePresetBinding (3, {0, 20});
+    processor->getStateInformation (withoutBinding);
+    global.refresh();
+    VantorTest::runPendingMessages();
+    auto* minimum = cell<MidiValueSlider> (global.getTableListBox(), 3, 0);
+    ASSERT_NE (minimum, nullptr);
+
+    constexpr int restores = 24;
+    std::atomic<bool> restoring{true};
+    std::thread host (
+        [&]
+        {
+            for (int i = 0; i < restores; ++i)
+            {
+                const auto& state = i % 2 == 0 ? withBinding : withoutBinding;
+                processor->setStateInformation (state.getData(), (int)state.getSize());
+            }
+            restoring = false;
+        });
+    for (int i = 0; restoring.load(); ++i)
+    {
+        preset.refresh();
+        minimum->setValue ((i % 10) * 0.05, juce::sendNotificationSync);
+    }
+    host.join();
+
+    preset.refresh();
+    ASSERT_EQ (preset.getNumRows(), 0); // the last state has none
+    EXPECT_NE (handler.findBinding (1, 0, eqLmfGain, 7), nullptr);
 }

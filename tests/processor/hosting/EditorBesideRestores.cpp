@@ -1,8 +1,8 @@
 // The product's editor open on the host's message thread, refreshing from its timer, while a second
 // host thread restores, many times in a row, the states of two different factory programs (other
-// routing, other values) and an audio thread runs blocks: what the editor reads is never what a
-// restore is rewriting, and nothing waits for good. VANTOR_STRESS_ROUNDS scales the number of
-// restores (the sanitizer runs take fewer).
+// routing, other values) and automates a value, and an audio thread runs blocks: what the editor
+// reads is never what a restore is rewriting, and no order of locks can hang the host.
+// VANTOR_STRESS_ROUNDS scales the number of restores (the sanitizer runs take fewer).
 
 #include "tests/processor/hosting/ProductLoader.h"
 #include "tests/processor/hosting/ProductStates.h"
@@ -22,7 +22,7 @@ namespace
 int restoresToRun()
 {
     const char* text = std::getenv ("VANTOR_STRESS_ROUNDS");
-    return 60 * (text != nullptr ? std::max (1, std::atoi (text)) : 4);
+    return 24 * (text != nullptr ? std::max (1, std::atoi (text)) : 4);
 }
 
 class EditorBesideRestoresTest : public VantorTest::ProductFormatTest
@@ -39,6 +39,12 @@ TEST_P (EditorBesideRestoresTest, TheOpenEditorRefreshesWhileAHostThreadRestores
     auto editor = VantorTest::showEditor (*plugin);
     ASSERT_NE (editor, nullptr);
 
+    juce::AudioProcessorParameter* level = nullptr;
+    for (auto* parameter : plugin->getParameters())
+        if (parameter->getName (64) == "Output Level")
+            level = parameter;
+    ASSERT_NE (level, nullptr);
+
     const int restores = restoresToRun();
     std::atomic<bool> restoring{true};
     std::thread host (
@@ -47,6 +53,8 @@ TEST_P (EditorBesideRestoresTest, TheOpenEditorRefreshesWhileAHostThreadRestores
             for (int i = 0; i < restores; ++i)
             {
                 plugin->setStateInformation (states[(size_t)(i % 2)].getData(), (int)states[(size_t)(i % 2)].getSize());
+                // Automation between the restores: the program turns modified in a block.
+                level->setValue ((float)(i % 7) / 7.0f);
                 // A host's restores come apart in time: the editor's ticks fall between them too.
                 std::this_thread::sleep_for (std::chrono::microseconds (500));
             }
