@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and runs: the JUCE-free
-# test binaries whole, the product's concurrency tests, and the hosting stress test, which loads the
-# product's VST3 and LV2 (processor, cabinets and effects all instrumented) through JUCE's hosting.
+# test binaries whole, the product's concurrency tests, and the hosting stress and open-editor tests,
+# which load the product's VST3 and LV2 (processor, cabinets and effects all instrumented) through
+# JUCE's hosting.
 # Any report fails the run. VANTOR_ASAN_TARGETS sets the list: a binary, or binary=gtest-filter.
 # JUCE's modules are not instrumented (their objects come from ccache, as the plain build made them).
 set -euo pipefail
@@ -9,7 +10,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${VANTOR_ASAN_DIR:-$root/build-asan}"
 export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}" # JUCE's objects come from the plain build
 read -r -a targets <<< "${VANTOR_ASAN_TARGETS:-core_tests framework_tests dsp_library_tests \
-processor_tests=*Thread*:*Concurrency* processor_hosting_tests=*Stress*}"
+processor_tests=*Thread*:*Concurrency* processor_hosting_tests=*Stress*:*EditorBeside*}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVANTOR_SANITIZE=address,undefined \
   -DVANTOR_BENCH=OFF >/dev/null
 # The build runs some of what it builds (JUCE's LV2 manifest helper): their leaks at exit are not tests.

@@ -1,8 +1,8 @@
 // The processor between a host's threads and the plug-in's message thread (here the test's main
 // thread): instances made, programmed, restored and destroyed on a host thread while the message
 // thread pumps, the message thread held inside a timer's work while the host destroys the instance,
-// and two host threads setting the same parameters. Meant for the sanitizers as much as for the
-// expectations.
+// two host threads setting the same parameters, and the editor opening beside a host thread's program
+// changes and automation. Meant for the sanitizers as much as for the expectations.
 #include "processor/PluginProcessor.h"
 
 #include "core/JSON.h"
