@@ -396,13 +396,6 @@ void CRVSonmoraAFAudioProcessor::performSpecialAction (int target, const Variant
     AudioApplication::performSpecialAction (target, data);
 }
 
-Result CRVSonmoraAFAudioProcessor::setSessionMetadata (const String& key, const Variant& value)
-{
-    // A host's restore reads the session (the routing lock) on its own thread.
-    const std::lock_guard<std::recursive_mutex> lock (stateLock);
-    return AudioApplication::setSessionMetadata (key, value);
-}
-
 void CRVSonmoraAFAudioProcessor::setCurrentProgramBankIndex (int index)
 {
     const std::lock_guard<std::recursive_mutex> lock (stateLock);

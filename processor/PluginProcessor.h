@@ -75,7 +75,6 @@ public:
     void processAudio (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     void performSpecialActionAsync (const Vantor::MidiBinding& binding) override;
     void performSpecialAction (int target, const Vantor::Variant& data) override;
-    Vantor::Result setSessionMetadata (const Vantor::String& key, const Vantor::Variant& value) override;
 
     // The collection's structural changes, serialised with state changes from other threads.
     void selectProgram (const Vantor::String& name, bool force) override;

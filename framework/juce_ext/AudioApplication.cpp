@@ -478,6 +478,7 @@ const Variant& AudioApplication::storedSessionMetadata (const String& key)
 
 Result AudioApplication::setSessionMetadata (const String& key, const Variant& value)
 {
+    // A host's restore reads the session (a product's routing lock) on its own thread.
     const std::lock_guard<std::recursive_mutex> lock (stateLock);
     Result result = validateSessionMetadata (key, value);
     if (result.success)

@@ -10,21 +10,13 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <thread>
 
 namespace
 {
-int restoresToRun()
-{
-    const char* text = std::getenv ("VANTOR_STRESS_ROUNDS");
-    return 24 * (text != nullptr ? std::max (1, std::atoi (text)) : 4);
-}
-
 class EditorBesideRestoresTest : public VantorTest::ProductFormatTest
 {
 };
@@ -45,7 +37,7 @@ TEST_P (EditorBesideRestoresTest, TheOpenEditorRefreshesWhileAHostThreadRestores
             level = parameter;
     ASSERT_NE (level, nullptr);
 
-    const int restores = restoresToRun();
+    const int restores = 24 * VantorTest::stressRounds();
     std::atomic<bool> restoring{true};
     std::thread host (
         [&]

@@ -15,19 +15,12 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <random>
 #include <thread>
 #include <vector>
 
 namespace
 {
-int roundsPerInstance()
-{
-    const char* text = std::getenv ("VANTOR_STRESS_ROUNDS");
-    return text != nullptr ? std::max (1, std::atoi (text)) : 4;
-}
-
 class HostStressTest : public VantorTest::ProductFormatTest
 {
 };
@@ -132,7 +125,7 @@ bool runRound (juce::AudioPluginInstance& plugin, bool lv2, const std::vector<ju
 TEST_P (HostStressTest, RandomRatesBlocksValuesAndStatesFromASecondThreadConcurrency)
 {
     std::mt19937 random (isLV2() ? 5301u : 5302u);
-    const int rounds = roundsPerInstance();
+    const int rounds = VantorTest::stressRounds();
     for (int instance = 0; instance < 2; ++instance)
     {
         auto plugin = loader.load (isLV2(), randomRate (random), randomBlockSize (random));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <unistd.h>
@@ -29,6 +30,13 @@ inline void pumpHostMessages (int milliseconds)
     while (juce::Time::getMillisecondCounter() < end)
         if (!juce::dispatchNextMessageOnSystemQueue (true))
             juce::Thread::sleep (1);
+}
+
+// The stress tests' rounds: VANTOR_STRESS_ROUNDS, at least 1, else 4 (the sanitizer runs take 1).
+inline int stressRounds()
+{
+    const char* text = std::getenv ("VANTOR_STRESS_ROUNDS");
+    return text != nullptr ? std::max (1, std::atoi (text)) : 4;
 }
 
 class ProductLoader
