@@ -119,11 +119,6 @@ Result validateCabinet (CabSimulator& simulator, const String& key, const Varian
     return static_cast<Vantor::ProgrammableComponent&> (simulator).validateMetadata (key, value);
 }
 
-bool isMessageThread()
-{
-    return juce::MessageManager::existsAndIsCurrentThread();
-}
-
 void multiply (float* samples, float gain, int n) noexcept
 {
     juce::FloatVectorOperations::multiply (samples, gain, n);
@@ -661,25 +656,27 @@ void CRVSonmoraAFAudioProcessor::setInternalCabinet (CabSimulator& cabinet, int 
 }
 
 void CRVSonmoraAFAudioProcessor::lockCabinetToAmplifier (CabSimulator& cabinet, float modelValue,
-                                                        std::atomic<int>& pending)
+                                                        std::atomic<int> (&pending)[2])
 {
     const int n = matchingCabinet (modelValue);
-    // A cabinet loads its response (allocation): never on the audio thread, and elsewhere only
-    // with processing suspended; a change that comes from the audio thread (or a host's) is loaded
-    // by the timer on the message thread. Routing never waits for the suspension (a preparation
-    // may hold it and wait for the routing): while another thread holds it, the timer loads too.
-    std::unique_lock<std::recursive_mutex> state (stateLock, std::defer_lock);
-    std::unique_lock<std::recursive_mutex> suspension (suspensionLock, std::defer_lock);
-    if (onAudioThread() || !(isMessageThread() || suspensionsHeld > 0) || std::try_lock (state, suspension) != -1)
+    // A cabinet loads its response (allocation) only while processing is suspended, and routing never
+    // suspends it: it runs under a parameter's listener lock, which a block's MIDI binding waits for
+    // while the wrapper holds the callback lock that a suspension takes. Inside a suspension this
+    // thread already holds (a restore, a preparation) it loads at once and takes no lock it lacks;
+    // otherwise the processor's timer loads it on the message thread.
+    if (!onAudioThread() && suspensionsHeld > 0)
     {
-        pending.store (n);
+        const String name = String ("Cab ") + n;
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            pending[slot].store (0);
+            setInternalCabinet (cabinet, slot, name);
+        }
     }
     else
     {
-        pending.store (0);
-        const String name = String ("Cab ") + n;
-        setInternalCabinet (cabinet, 0, name);
-        setInternalCabinet (cabinet, 1, name);
+        for (auto& p : pending)
+            p.store (n);
     }
     cabinet.setParameter (CabSimulator::CabModel, 0.0f);
     cabinet.setParameter (CabSimulator::Cab2Model, 0.0f);
@@ -687,16 +684,14 @@ void CRVSonmoraAFAudioProcessor::lockCabinetToAmplifier (CabSimulator& cabinet, 
 
 void CRVSonmoraAFAudioProcessor::handlePendingWork()
 {
-    for (auto [cabinet, pending] : {std::pair<CabSimulator*, std::atomic<int>*> (&cabSimulatorA, &pendingCabinetA),
-                                    std::pair<CabSimulator*, std::atomic<int>*> (&cabSimulatorB, &pendingCabinetB)})
-    {
-        const int n = pending->exchange (0);
-        if (n <= 0)
-            continue;
-        const String name = String ("Cab ") + n;
-        setInternalCabinet (*cabinet, 0, name);
-        setInternalCabinet (*cabinet, 1, name);
-    }
+    for (auto [cabinet, pending] : {std::pair<CabSimulator*, std::atomic<int>*> (&cabSimulatorA, pendingCabinetA),
+                                    std::pair<CabSimulator*, std::atomic<int>*> (&cabSimulatorB, pendingCabinetB)})
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            const int n = pending[slot].exchange (0);
+            if (n > 0)
+                setInternalCabinet (*cabinet, slot, String ("Cab ") + n);
+        }
 
     // Every tap in order: two in one block are two taps.
     static Vantor::TapTempoDetector detector (3, 3000, 2.0, 960.0);
@@ -1002,17 +997,21 @@ void CRVSonmoraAFAudioProcessor::metadataChanged (const String& key, const Varia
         const String& key;
         CabSimulator& simulator;
         const char* simulatorKey;
+        std::atomic<int>& pending;
     };
     const Internal internals[] = {
-        {internalCabinetAKey, cabSimulatorA, cabSimulatorInternalCabinetKey},
-        {internalCabinetBKey, cabSimulatorB, cabSimulatorInternalCabinetKey},
-        {internalCabinetA2Key, cabSimulatorA, cabSimulatorInternalCabinet2Key},
-        {internalCabinetB2Key, cabSimulatorB, cabSimulatorInternalCabinet2Key},
+        {internalCabinetAKey, cabSimulatorA, cabSimulatorInternalCabinetKey, pendingCabinetA[0]},
+        {internalCabinetBKey, cabSimulatorB, cabSimulatorInternalCabinetKey, pendingCabinetB[0]},
+        {internalCabinetA2Key, cabSimulatorA, cabSimulatorInternalCabinet2Key, pendingCabinetA[1]},
+        {internalCabinetB2Key, cabSimulatorB, cabSimulatorInternalCabinet2Key, pendingCabinetB[1]},
     };
     for (const auto& c : internals)
         if (key == c.key)
         {
             const ScopedSuspension suspension (*this);
+            // Written after the amplifier change that left its cabinet to the timer (the footers'
+            // sync, a program's own entry): this choice stands.
+            c.pending.store (0);
             c.simulator.setMetadata (String (c.simulatorKey), value);
             return;
         }

@@ -37,13 +37,16 @@
     Module parameters cross by the modules' own hand-over; the mixer fields, gains and routing are
     atomics read afresh each block. What cannot run beside a block (module resets, internal-cabinet
     loads) is handed to the audio thread as a request or done while processing is suspended
-    (performStateChange, ScopedSuspension); an internal cabinet that a locked amplifier change on
-    the audio thread asks for is loaded by the processor's timer on the message thread.
+    (performStateChange, ScopedSuspension). Routing never suspends: an internal cabinet that a
+    locked amplifier change asks for loads at once only inside a suspension the routing thread
+    already holds (a restore, a preparation), otherwise the processor's timer loads it on the
+    message thread.
     One thread routes parameter values into the modules at a time (they take one writer); a value
     that comes while another thread routes is left to that thread, so nothing waits for it. The
-    timers' work, the message pump and the editor's refresh run under the state lock, never waiting
-    for it (a busy tick is skipped); the destructor stops them first and waits for a tick that has
-    begun. The order of the locks is written where the state lock is declared (AudioApplication). */
+    timers' work, the message pump and the editor's timer tick run under the state lock, never
+    waiting for it (a busy tick is skipped); the editor's user actions and a page shown by a click
+    wait for it. The destructor stops the timers first and waits for a tick that has begun. The
+    order of the locks is written where the state lock is declared (AudioApplication). */
 class CRVSonmoraAFAudioProcessor : public Vantor::juce_ext::AudioApplication
 {
 public:
@@ -203,7 +206,7 @@ private:
     void routeLeftValues();
     void routeParameter (int index, float value);
     bool isCabinetLocked (const Vantor::String& key);
-    void lockCabinetToAmplifier (CabSimulator& cabinet, float modelValue, std::atomic<int>& pending);
+    void lockCabinetToAmplifier (CabSimulator& cabinet, float modelValue, std::atomic<int> (&pending)[2]);
     void setInternalCabinet (CabSimulator& cabinet, int slot, const Vantor::String& name);
     void handlePendingWork();
     void pumpPendingWork();
@@ -213,14 +216,14 @@ private:
     void setRoutingFromText (const Vantor::Variant& value);
 
     // The state lock (the base's) is always taken before this one, as ScopedSuspension and
-    // performStateChange take them; JUCE's callback lock (suspendProcessing) comes after both. Routing
-    // on a parameter's listener thread takes the two only with try_lock.
+    // performStateChange take them; JUCE's callback lock (suspendProcessing) comes after both.
+    // Routing takes neither unless its thread already holds both.
     std::recursive_mutex suspensionLock;
     int suspensionDepth = 0;
     std::atomic<int> openEditors{0};
     std::atomic<std::uint32_t> pendingResets{0};
-    // Cabinet number (1..6) asked for by the audio thread, 0 for none.
-    std::atomic<int> pendingCabinetA{0}, pendingCabinetB{0};
+    // Per slot, the cabinet number (1..6) that a locked amplifier change left to the timer, 0 for none.
+    std::atomic<int> pendingCabinetA[2]{}, pendingCabinetB[2]{};
     // Wall-clock times of tap-tempo bindings from the MIDI thread, in order, for the timer.
     static constexpr int tapQueueSize = 16;
     std::int64_t tapTimes[tapQueueSize]{};

@@ -157,25 +157,28 @@ public:
 
     // Held by every change of the bank collection, the current program or the session that can come
     // from a thread other than the message thread (a host's restore, program or bank change), and by
-    // the editor while it reads them (its refresh skips a tick rather than wait). Never on the audio
-    // thread. The one order of the locks, outermost first:
+    // the editor while it reads them and around its actions (its timer's refresh skips a busy tick
+    // rather than wait). Never on the audio thread. The one order of the locks, outermost first:
     //   a host's own (its callback lock around an LV2 restore, the VST3 host's message manager lock),
+    //   a call gate's (held around a guarded timer's tick and a call posted to the message thread),
     //   JUCE's active-editor lock (held while an editor is constructed), the state lock, the
     //   product's suspension lock, the plug-in's callback lock (suspendProcessing; held by the
     //   wrapper around blocks), a parameter's listener lock (setValueNotifyingHost, announcements),
     //   then the undo history's lock and the MIDI tables' retire lock, which take no other.
     // So nothing that runs under the state lock asks JUCE for the active editor (a product learns of
     // its open editor from a flag the editor sets), and what runs under a parameter's listener lock
-    // (the host parameters' listeners, routing) takes the state and suspension locks only with
-    // try_lock.
+    // (the host parameters' listeners, routing) waits for none of the locks before it: it reads the
+    // program through the guarded view (readLiveProgram), and work that needs processing suspended
+    // is done there only inside a suspension its thread already holds, else left to a timer.
     std::recursive_mutex& getStateLock() noexcept { return stateLock; }
     void setStateRestoreEnabled (bool enabled) noexcept { stateRestoreEnabled = enabled; }
     bool isStateRestoreEnabled() const noexcept { return stateRestoreEnabled; }
 
     //==============================================================================
-    // MIDI bindings. The handler's tables belong to the message thread; the MIDI thread (block
-    // processing) reads published copies and posts learns, special actions and taps, which a timer
-    // applies on the message thread (handlePendingMidiMessages).
+    // MIDI bindings. The handler's tables are read and changed under the state lock: by the message
+    // thread (learning, the MIDI settings) and by a host thread whose restore or program change loads
+    // the preset bindings. The MIDI thread (block processing) reads published copies and posts learns,
+    // special actions and taps, which a timer applies on the message thread (handlePendingMidiMessages).
 
     // Takes ownership; a different handler replaces (and deletes) the current one. Message thread.
     virtual void setMidiLearnHandler (std::unique_ptr<MidiLearnHandler> handler);

@@ -333,6 +333,7 @@ TEST_F (ProcessorTest, StompsSwitchBypassesEveryPedalAtOnce)
     EXPECT_EQ (amp (true, 1).getOverdrive().getMode(), ProcessingMode::Active);
 }
 
+// The cabinet comes a timer tick later: a parameter's listener never loads one.
 TEST_F (ProcessorTest, ALockedAmplifierBringsItsCabinet)
 {
     ASSERT_TRUE (processor->setProgramMetadata ("AmpCabinetALocked", Variant (true)).success);
@@ -344,6 +345,7 @@ TEST_F (ProcessorTest, ALockedAmplifierBringsItsCabinet)
     for (const Case& c : {Case{0.5f, "Cab 4"}, Case{0.9f, "Cab 1"}, Case{1.0f, "Cab 1"}, Case{0.2f, "Cab 2"}})
     {
         set (28, c.model);
+        VantorTest::pumpMessages (100);
         EXPECT_EQ (processor->cabSimulatorA.getMetadataValue (cabSimulatorInternalCabinetKey).getString(),
                    String (c.cabinet))
             << c.model;
@@ -355,6 +357,7 @@ TEST_F (ProcessorTest, ALockedAmplifierBringsItsCabinet)
     ASSERT_TRUE (processor->setProgramMetadata ("AmpCabinetBLocked", Variant (false)).success);
     const String before = processor->cabSimulatorB.getMetadataValue (cabSimulatorInternalCabinetKey).getString();
     set (30, 0.55f);
+    VantorTest::pumpMessages (100);
     EXPECT_EQ (processor->cabSimulatorB.getMetadataValue (cabSimulatorInternalCabinetKey).getString(), before);
 }
 
@@ -366,6 +369,25 @@ TEST_F (ProcessorTest, ACabinetAskedForOffTheMessageThreadIsLoadedByTheMessageTh
     host.join();
     VantorTest::pumpMessages (200);
     EXPECT_EQ (processor->cabSimulatorA.getMetadataValue (cabSimulatorInternalCabinetKey).getString(), String ("Cab 4"));
+}
+
+// The footers' sync writes its own pairing (the sixth model "Cab 6") right after the model change:
+// the timer's load of the processor's pairing, asked for earlier, must not replace it.
+TEST_F (ProcessorTest, ACabinetWrittenAfterALockedAmplifierChangeStands)
+{
+    ASSERT_TRUE (processor->setProgramMetadata ("AmpCabinetALocked", Variant (true)).success);
+    set (28, 0.95f);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("InternalCabinetA", Variant ("Cab 6")).success);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("InternalCabinetA2", Variant ("Cab 6")).success);
+    VantorTest::pumpMessages (100);
+    for (const char* key : {cabSimulatorInternalCabinetKey, cabSimulatorInternalCabinet2Key})
+        EXPECT_EQ (processor->cabSimulatorA.getMetadataValue (key).getString(), String ("Cab 6")) << key;
+    // Only the slot written stands; the other takes the pairing.
+    set (28, 0.5f);
+    ASSERT_TRUE (processor->setProgramMetadataWithUndo ("InternalCabinetA2", Variant ("Cab 2")).success);
+    VantorTest::pumpMessages (100);
+    EXPECT_EQ (processor->cabSimulatorA.getMetadataValue (cabSimulatorInternalCabinetKey).getString(), String ("Cab 4"));
+    EXPECT_EQ (processor->cabSimulatorA.getMetadataValue (cabSimulatorInternalCabinet2Key).getString(), String ("Cab 2"));
 }
 
 TEST_F (ProcessorTest, LockingAChainPairsItsCabinetWithTheAmplifier)

@@ -1,12 +1,13 @@
 // The processor between a host's threads and the plug-in's message thread (here the test's main
 // thread): instances made, programmed, restored and destroyed on a host thread while the message
 // thread pumps, the message thread held inside a timer's work while the host destroys the instance,
-// two host threads setting the same parameters, and the editor opening beside a host thread's program
-// changes and automation. Meant for the sanitizers as much as for the expectations.
+// two host threads setting the same parameters, the editor opening beside a host thread's program
+// changes and automation, and a model picked on the message thread while blocks' MIDI moves it. Meant for the sanitizers as much as for the expectations.
 #include "processor/PluginProcessor.h"
 
 #include "core/JSON.h"
 #include "tests/processor/ProcessorTestEnvironment.h"
+#include "tests/support/Watchdog.h"
 
 #include <gtest/gtest.h>
 
@@ -248,7 +249,7 @@ TEST (ProcessorThreads, TheEditorOpensBesideAHostThreadsProgramChangesAndAutomat
             }
             done = true;
         });
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto* editor = processor.createEditorIfNeeded();
     ASSERT_NE (editor, nullptr);
     pumpUntilJoined (host, done);
 
@@ -256,10 +257,64 @@ TEST (ProcessorThreads, TheEditorOpensBesideAHostThreadsProgramChangesAndAutomat
     processor.selectProgram (programs - 1, true);
     EXPECT_TRUE (processor.setProgramMetadataWithUndo (String ("Preset BPM"), Variant (99.0)).success);
     EXPECT_TRUE (processor.presetChangedFlag.load());
-    editor.reset();
+    // Closed as a host closes it.
+    processor.editorBeingDeleted (editor);
+    delete editor;
     processor.presetChangedFlag = false;
     processor.selectProgram (programs - 2, true);
     level->setValueNotifyingHost (0.9f);
     EXPECT_FALSE (processor.presetChangedFlag.load()); // no editor open
+}
+
+// The cabinet locked to amplifier A, a controller bound to "Amp A Model", and the model picked on the
+// message thread while blocks carry that controller: the pick holds the parameter's listener lock
+// while the block holds the callback lock and waits for the listener lock, so the pick must not wait
+// for the callback lock (a cabinet load suspends processing). The last pick's cabinet plays after the
+// timer ran.
+TEST (ProcessorThreads, AModelPickedWhileBlocksBindingMovesTheSameModelThread)
+{
+    const VantorTest::Watchdog watchdog (std::chrono::seconds (90), "the model picks beside the blocks");
+    Processor processor;
+    processor.setRateAndBufferSizeDetails (48000.0, 128);
+    processor.prepareToPlay (48000.0, 128);
+    ASSERT_TRUE (processor.setProgramMetadataWithUndo (String ("AmpCabinetALocked"), Variant (true)).success);
+    const auto bindings =
+        Vantor::JSON::parse (String ("{ \"CC\" : [ { \"9\" : \"Amp A Model\", \"Min\" : 0, \"Max\" : 1 } ] }"));
+    ASSERT_TRUE (processor.getMidiLearnHandler()->readBindings (bindings, false).success);
+    VantorTest::pumpMessages (50);
+    auto* model = processor.getParameters()[28];
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> blocks{0};
+    std::thread audio (
+        [&]
+        {
+            for (int b = 0; !stop.load(); ++b)
+            {
+                juce::MidiBuffer midi;
+                midi.addEvent (juce::MidiMessage::controllerEvent (1, 9, (b * 37) % 128), 0);
+                runBlocks (processor, 1, midi);
+                ++blocks;
+            }
+        });
+    while (blocks.load() < 4)
+        std::this_thread::yield();
+    for (int round = 0; round < 4; ++round)
+        for (int i = 0; i < 6; ++i)
+        {
+            model->setValueNotifyingHost ((float)i / 6.0f + 1.0f / 12.0f);
+            VantorTest::pumpMessages (5);
+        }
+    stop = true;
+    audio.join();
+    EXPECT_GT (blocks.load(), 4);
+
+    // The fourth model: "Cab 4" in both slots, both slots on the internal cabinet.
+    model->setValueNotifyingHost (3.0f / 6.0f + 1.0f / 12.0f);
+    VantorTest::pumpMessages (100);
+    for (const char* key : {cabSimulatorInternalCabinetKey, cabSimulatorInternalCabinet2Key})
+        EXPECT_EQ (processor.cabSimulatorA.getMetadataValue (key).getString(), String ("Cab 4")) << key;
+    EXPECT_EQ (processor.cabSimulatorA.getParameterValue (CabSimulator::CabModel), 0.0f);
+    EXPECT_EQ (processor.cabSimulatorA.getParameterValue (CabSimulator::Cab2Model), 0.0f);
 }
 } // namespace
