@@ -176,6 +176,9 @@ void ModelSelectorTableListBox::selectModel (const juce::String& name)
 void ModelSelectorTableListBox::writeModel (Vantor::juce_ext::AudioApplication& application, int parameterIndex,
                                             int index, bool pickedInGrid)
 {
+    // The model, the program read back and its cabinets in one hold: a host's restore cannot land
+    // between them and receive cabinets chosen from the program it replaced.
+    const std::lock_guard<std::recursive_mutex> lock (application.getStateLock());
     if (auto* parameter = application.getParameters()[parameterIndex])
     {
         parameter->beginChangeGesture();
@@ -183,7 +186,6 @@ void ModelSelectorTableListBox::writeModel (Vantor::juce_ext::AudioApplication& 
         parameter->endChangeGesture();
     }
     const bool slotA = parameterIndex == slotAModelParameter;
-    const std::lock_guard<std::recursive_mutex> lock (application.getStateLock());
     if (!isTrue (application.getProgramMetadata (Vantor::String (slotA ? slotALockKey : slotBLockKey))))
         return;
     auto* bank = application.getProgramBankAggregator().getCurrentBank();

@@ -614,6 +614,7 @@ void CabViewComponent::selectInternalCabinet2 (int itemId)
 
 void CabViewComponent::stepInternalCabinet (int cabinet, int step)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     const auto digits = storedText (internalCabinetKey (cabinet)).substring (4);
     int n = 0;
     for (int k = 0; k < digits.length() && juce::CharacterFunctions::isDigit (digits[k]); ++k)

@@ -239,6 +239,8 @@ MidiLearnAlertWindow& FooterComponent::getMidiLearnWindow()
 
 void FooterComponent::syncCabinetToAmpModel()
 {
+    // Read and written in one hold: a host's restore cannot land between them.
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     const int i = modelIndex (programValue (processor, ampAModel));
     const Vantor::Variant name (cabinetName (i + 1));
     processor.setProgramMetadataWithUndo (Vantor::String ("InternalCabinetA"), name);
@@ -267,6 +269,7 @@ void FooterComponent::buttonClicked (juce::Button* button)
         else
         {
             FooterRefresh::showPageOf (*this, 1);
+            const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
             if (metadataIsTrue (processor, "AmpCabinetALocked"))
                 syncCabinetToAmpModel();
             repaint();
@@ -281,6 +284,7 @@ void FooterComponent::buttonClicked (juce::Button* button)
     else if (button == &cabLockButton)
     {
         const bool on = cabLockButton.getToggleState();
+        const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
         processor.setProgramMetadataWithUndo (Vantor::String ("AmpCabinetALocked"), Vantor::Variant (on));
         if (on)
             syncCabinetToAmpModel();

@@ -204,8 +204,11 @@ FooterMixerComponent::~FooterMixerComponent()
     FooterRefresh::dismissLearnWindow (midiLearnWindow);
 }
 
+// Each read of the program and the writes that follow from it run in one hold of the state lock, so
+// that a host's restore cannot land between them.
 void FooterMixerComponent::syncCabinetsToAmpModel (int chain)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     const Chain& c = chains[chain != 0 ? 1 : 0];
     const Vantor::Variant name (cabinetName (modelIndex (programValue (processor, c.ampModel)) + 1));
     processor.setProgramMetadataWithUndo (Vantor::String (c.firstEntry), name);
@@ -214,6 +217,7 @@ void FooterMixerComponent::syncCabinetsToAmpModel (int chain)
 
 void FooterMixerComponent::stepAmplifier (int chain, int delta)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     const Chain& c = chains[chain];
     const int i = modelIndex (parameterValue (processor, c.ampModel));
     const int j = (i + (delta > 0 ? 1 : 5)) % 6;
@@ -239,6 +243,7 @@ void FooterMixerComponent::stepAmplifier (int chain, int delta)
 
 void FooterMixerComponent::stepCabinet (int chain, bool next)
 {
+    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     const Chain& c = chains[chain];
     const int count = CabinetHandler::getInstance().getNumBuiltInIRs();
     processor.setProgramMetadataWithUndo (Vantor::String (c.lock), Vantor::Variant (false));
@@ -300,6 +305,7 @@ void FooterMixerComponent::buttonClicked (juce::Button* button)
 
     for (int chain = 0; chain < 2; ++chain)
     {
+        const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
         const Chain& c = chains[chain];
         if (button == &getAmpButton (chain))
         {
