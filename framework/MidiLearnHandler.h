@@ -45,7 +45,9 @@ public:
     ~MidiLearnHandler() override;
 
     //==============================================================================
-    // Message thread.
+    // The message thread, and a host's thread whose restore or program change loads and stores the
+    // preset bindings: the tables are read and changed under the application's state lock (the
+    // class comment). Learning itself is the message thread's.
 
     // Arms a learn of binding; replaced names a listed binding (the binding's target on that message)
     // that the learnt one takes the place of.

@@ -3,9 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The editor's questions: alert windows that are children of the editor (so they scale and move with
-// it), modal, answered asynchronously. The first button answers Return with 1, the second Escape with
-// 0. When the parent is gone before the answer, the caller's callback is deleted without running, so
-// no action of a closed editor happens. Message thread only.
+// it), modal, answered asynchronously. The first button answers Return with 1, the second answers
+// Escape with 0. When the parent is gone before the answer, the caller's callback is deleted without
+// running, so no action of a closed editor happens. Message thread only.
 
 // A hidden child alert of the parent, on top of its other children; owned by the caller until it is
 // made modal. Uses the given look-and-feel, else the parent's.

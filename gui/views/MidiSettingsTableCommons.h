@@ -111,9 +111,9 @@ class MidiLearnHandler;
 namespace MidiSettingsTableCommons
 {
 // What both tables are: a model that owns its table box and rows, reads the processor's MIDI learn
-// handler into the rows when it rebuilds, and changes bindings only through the handler. The
-// handler's maps belong to the message thread (the audio thread reads published copies), so
-// reading them here takes no lock and races with nothing. Message thread only.
+// handler into the rows when it rebuilds, and changes bindings only through the handler. A host's
+// restore on its own thread replaces the preset bindings, so every read and change of the handler's
+// maps here holds the processor's state lock, as the restore does. Message thread only.
 class BindingTableModel : public juce::TableListBoxModel,
                           public juce::Button::Listener,
                           public juce::Slider::Listener

@@ -58,7 +58,7 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
     versionLabel.setText ("v" + toJuceString (processor.getDescriptor()->getVersionString (false)) + " x86_64",
                           juce::dontSendNotification);
 
-    // 1. The footers stay above the pages.
+    // The footers stay above the pages.
     footer.setAlwaysOnTop (true);
     mixerFooter.setAlwaysOnTop (true);
     for (juce::Component* c : std::initializer_list<juce::Component*>{&footer, &mixerFooter, &ampAView, &ampBView,
@@ -66,14 +66,14 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
                                                                      &equalizerView, &resizeButton})
         addAndMakeVisible (c);
 
-    // 2. Routing items and the two click callbacks.
+    // Routing items and the two click callbacks.
     routingBox.addItem ("Mono", 1);
     routingBox.addItem ("Mono/Stereo", 2);
     routingBox.addItem ("Stereo", 3);
     routingBox.setClickCallback ([this] { routingClicked(); });
     presetBox.setClickCallback ([this] { rebuildPresetMenu (false); });
 
-    // 3.
+    // The preset bar.
     addAndListen (&presetBox, -1);
     addAndListen (&nextButton, -1);
     addAndListen (&previousButton, -1);
@@ -87,21 +87,19 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
     addChildComponent (tempoLabel);
     addChildComponent (tapButton);
 
-    // 4.
     tooltipWindow.setOpaque (false);
     addChildComponent (tooltipWindow);
     resizer = std::make_unique<juce::ResizableCornerComponent> (this, &constrainer);
     addAndMakeVisible (*resizer);
     addChildComponent (missingArchivesNotice);
 
-    // 5. The tempo read-out.
+    // The tempo read-out.
     tempoLabel.setEditable (false, true, true);
     tempoLabel.setColour (juce::Label::outlineColourId, getLookAndFeel().findColour (juce::ComboBox::outlineColourId));
     tempoLabel.setColour (juce::Label::backgroundColourId,
                           getLookAndFeel().findColour (juce::ComboBox::backgroundColourId));
     tempoLabel.setJustificationType (juce::Justification::centred);
 
-    // 6.
     tapButton.setButtonText ("TAP");
     manualButton.setButtonText ("?");
     styleCaption (presetsCaption, juce::Justification::centred);
@@ -109,7 +107,7 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
     styleCaption (routingCaption, juce::Justification::centred);
     styleCaption (versionLabel, juce::Justification::centredRight);
 
-    // 7. The page of the last editor.
+    // The page of the last editor.
     int page = pageAmpA;
     const Variant& activeView = processor.getSessionMetadata (String ("ActiveView"));
     if (activeView.isString())
@@ -118,14 +116,13 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
                 page = i;
     showView (page);
 
-    // 8.
     resizeButton.onClick = [this] { cycleScale(); };
     tempoLabel.onTextChange = [this] { tempoEdited(); };
     tapButton.onClick = [this] { tapped(); };
     mixerModeToggle.onClick = [this] { toggleMixerMode(); };
     addAndListen (&mixerModeToggle, -1);
 
-    // 9. Preset steps, the chosen preset and the tap learn globally only.
+    // Preset steps, the chosen preset and the tap learn globally only.
     presetLearnCallback = [this] (MidiLearnRequest& request)
     {
         const StateLock lock (processor.getStateLock());
@@ -147,10 +144,9 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
                                                                                     &previousButton, &presetBox})
         control->setMenuItemStateSource (&globalOnly);
 
-    // 10.
     rebuildPresetMenu (true);
 
-    // 11. and 12.
+    // Tooltips, and titles for screen readers.
     resizeButton.setTooltip ("Resize Graphic User Interface");
     previousButton.setTooltip ("Previous Preset");
     nextButton.setTooltip ("Next Preset");
@@ -168,7 +164,7 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
     routingCaption.setAccessible (false);
     tempoCaption.setAccessible (false);
 
-    // 13.
+    // Only the standalone program has a tempo of its own.
     if (isStandaloneWithPlayHead())
     {
         tempoCaption.setVisible (true);
@@ -176,7 +172,7 @@ CRVSonmoraAFAudioProcessorEditor::CRVSonmoraAFAudioProcessorEditor (CRVSonmoraAF
         tapButton.setVisible (true);
     }
 
-    // 14. The saved scale opens the window at its size. Design sizes first: the resize helper
+    // The saved scale opens the window at its size. Design sizes first: the resize helper
     // remembers each child's size at its first placement.
     const std::pair<juce::Component*, juce::Point<int>> designSizes[] = {
         {&resizeButton, {36, 36}},   {&mixerModeToggle, {140, 28}}, {&presetsCaption, {348, 36}},
@@ -285,7 +281,7 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
 {
     const juce::ScopedNoDenormals noDenormals;
 
-    // 1. Routing.
+    // Routing: the locked one, else the program's.
     const Variant& lockedRouting = processor.getSessionMetadata (String ("RoutingLocked"));
     const bool locked = !lockedRouting.isNull();
     routingBox.setEnabled (!locked);
@@ -296,22 +292,19 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
     if (processor.getTotalNumOutputChannels() < 2 && routingBox.getSelectedId() != 1)
         routingBox.setSelectedId (1, juce::dontSendNotification);
 
-    // 2. and 3.
+    // The preset steps need a second program.
     const bool mixerMode = FooterSupport::parameterValue (processor, FooterSupport::mixerMode) >= 0.5f;
     auto* bank = currentBank();
     const bool severalPrograms = bank != nullptr && bank->getNumPrograms() > 1;
     previousButton.setEnabled (severalPrograms);
     nextButton.setEnabled (severalPrograms);
 
-    // 4. and 5.
     routingLockButton.setToggleState (locked, juce::dontSendNotification);
     for (int i = 0; i < 6; ++i)
         static_cast<Vantor::juce_ext::AudioApplicationEditor*> (getPageView (i))->refresh (false);
 
-    // 6.
     mixerModeToggle.setEnabled (!ampAView.isModelSelectorShowing() && !ampBView.isModelSelectorShowing());
 
-    // 7.
     if (mixerMode)
     {
         mixerModeToggle.setToggleState (true, juce::dontSendNotification);
@@ -333,13 +326,12 @@ void CRVSonmoraAFAudioProcessorEditor::refreshControls()
         footer.refresh (false);
     }
 
-    // 8. The next editor opens at this size.
+    // The next editor opens at this size.
     const double scale = getResizeHelper() != nullptr ? getResizeHelper()->getScale() : 1.0;
     const Variant& stored = processor.getSessionMetadata (String ("GUIScalingFactor"));
     if (!(stored.getType() == Variant::Type::Double && stored.getDouble() == scale))
         processor.setSessionMetadata (String ("GUIScalingFactor"), Variant (scale));
 
-    // 9.
     if (isStandaloneWithPlayHead())
     {
         double tempo = 120.0;

@@ -268,7 +268,9 @@ TEST_F (MidiSettingsTableListBoxTest, ColumnsTakeTheirSharesOfTheWidthAndRowsAlt
 
 // The pop-up lists the preset bindings and re-ranges a global one on the message thread while a host
 // thread restores, over and over, states whose preset bindings differ: the two never work on the
-// binding tables at once (the fault shows under ThreadSanitizer), and the list ends as the last state.
+// binding tables at once (the fault shows under ThreadSanitizer). The list ends as the last state,
+// which has the binding removed before the restores began, and the global binding keeps the last
+// minimum written.
 TEST_F (MidiSettingsTableListBoxTest, ListsAndRerangesBesideAHostThreadsRestoresThread)
 {
     learnFromControl (processor, eqLmfGain, 1, 7);
@@ -277,6 +279,8 @@ TEST_F (MidiSettingsTableListBoxTest, ListsAndRerangesBesideAHostThreadsRestores
     processor->getStateInformation (withBinding);
     handler.removePresetBinding (3, {0, 20});
     processor->getStateInformation (withoutBinding);
+    preset.refresh();
+    ASSERT_EQ (preset.getNumRows(), 0);
     global.refresh();
     VantorTest::runPendingMessages();
     auto* minimum = cell<MidiValueSlider> (global.getTableListBox(), 3, 0);
@@ -289,19 +293,26 @@ TEST_F (MidiSettingsTableListBoxTest, ListsAndRerangesBesideAHostThreadsRestores
         {
             for (int i = 0; i < restores; ++i)
             {
-                const auto& state = i % 2 == 0 ? withBinding : withoutBinding;
+                const auto& state = i % 2 == 0 ? withoutBinding : withBinding;
                 processor->setStateInformation (state.getData(), (int)state.getSize());
             }
             restoring = false;
         });
-    for (int i = 0; restoring.load(); ++i)
+    double written = 0.0;
+    for (int i = 1; i == 1 || restoring.load(); ++i)
     {
         preset.refresh();
-        minimum->setValue ((i % 10) * 0.05, juce::sendNotificationSync);
+        written = (i % 10) * 0.05;
+        minimum->setValue (written, juce::sendNotificationSync);
     }
     host.join();
 
     preset.refresh();
-    ASSERT_EQ (preset.getNumRows(), 0); // the last state has none
-    EXPECT_NE (handler.findBinding (1, 0, eqLmfGain, 7), nullptr);
+    VantorTest::runPendingMessages();
+    ASSERT_EQ (preset.getNumRows(), 1);
+    EXPECT_EQ (preset.getRows().getReference (0).target, 3);
+    EXPECT_EQ (cellText (preset.getTableListBox(), 2, 0), "CC # 20");
+    const auto* binding = handler.findBinding (1, 0, eqLmfGain, 7);
+    ASSERT_NE (binding, nullptr);
+    EXPECT_FLOAT_EQ (binding->minimum, (float)written);
 }
