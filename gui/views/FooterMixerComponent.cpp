@@ -204,8 +204,7 @@ FooterMixerComponent::~FooterMixerComponent()
     FooterRefresh::dismissLearnWindow (midiLearnWindow);
 }
 
-// Each read of the program and the writes that follow from it run in one hold of the state lock, so
-// that a host's restore cannot land between them.
+// Read and written in one hold: a host's restore cannot land between them.
 void FooterMixerComponent::syncCabinetsToAmpModel (int chain)
 {
     const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
@@ -217,7 +216,6 @@ void FooterMixerComponent::syncCabinetsToAmpModel (int chain)
 
 void FooterMixerComponent::stepAmplifier (int chain, int delta)
 {
-    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     const Chain& c = chains[chain];
     const int i = modelIndex (parameterValue (processor, c.ampModel));
     const int j = (i + (delta > 0 ? 1 : 5)) % 6;
@@ -243,7 +241,6 @@ void FooterMixerComponent::stepAmplifier (int chain, int delta)
 
 void FooterMixerComponent::stepCabinet (int chain, bool next)
 {
-    const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
     const Chain& c = chains[chain];
     const int count = CabinetHandler::getInstance().getNumBuiltInIRs();
     processor.setProgramMetadataWithUndo (Vantor::String (c.lock), Vantor::Variant (false));
@@ -305,6 +302,8 @@ void FooterMixerComponent::buttonClicked (juce::Button* button)
 
     for (int chain = 0; chain < 2; ++chain)
     {
+        // A chain's actions read the program and write what follows from it (the amplifier and
+        // cabinet steps, the lock and its sync) in one hold: a host's restore cannot land between.
         const std::lock_guard<std::recursive_mutex> lock (processor.getStateLock());
         const Chain& c = chains[chain];
         if (button == &getAmpButton (chain))

@@ -2,7 +2,8 @@
 // thread): instances made, programmed, restored and destroyed on a host thread while the message
 // thread pumps, the message thread held inside a timer's work while the host destroys the instance,
 // two host threads setting the same parameters, the editor opening beside a host thread's program
-// changes and automation, and a model picked on the message thread while blocks' MIDI moves it. Meant for the sanitizers as much as for the expectations.
+// changes and automation, and a model picked on the message thread while blocks' MIDI moves it.
+// Meant for the sanitizers as much as for the expectations.
 #include "processor/PluginProcessor.h"
 
 #include "core/JSON.h"
