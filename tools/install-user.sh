@@ -16,14 +16,22 @@ if [ "${1:-}" = "--uninstall" ]; then
   shift
 fi
 : "${HOME:?HOME must be set}"
+# Every folder written to in one absolute form, symbolic links resolved: the same file under another
+# spelling of HOME or XDG_DATA_HOME (a trailing slash, a link) is one file, with one manifest.
+resolved() { realpath -m -- "$1"; }
+home="$(resolved "$HOME")"
 data="${XDG_DATA_HOME:-}"
-[[ "$data" == /* ]] || data="$HOME/.local/share" # a relative value is to be ignored
+[[ "$data" == /* ]] || data="$home/.local/share" # a relative value is to be ignored
+data="$(resolved "$data")"
 manifest="$data/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
 
 # Uninstalling reads only the manifest: the build folder may be gone by then.
 if [ "$uninstall" -eq 1 ]; then
-  [ ! -f "$manifest" ] || bash "$root/tools/uninstall.sh" "$manifest"
-  exit 0
+  if [ ! -f "$manifest" ]; then
+    echo "install-user: nothing to uninstall (no install manifest at $manifest)" >&2
+    exit 0
+  fi
+  exec bash "$root/tools/uninstall.sh" "$manifest"
 fi
 
 build_arg="${1:-${VANTOR_BUILD_DIR:-$root/build}}"
@@ -38,37 +46,53 @@ created=()            # folders this run made, in the order made
 declare -A placed=()  # targets moved into place
 declare -A replaced=() # targets whose earlier file waits as <target>.previous
 committed=0
-said=0
+reason=""
 aside=0 # the build tree's own manifest is moved aside (or was absent)
 
+# Puts the user's folders back as they were; what it cannot undo, it says.
 roll_back() {
   set +e
-  local i t
+  local i t whole=1 undone=1
   for ((i = ${#targets[@]} - 1; i >= 0; i--)); do
     t="${targets[i]}"
-    [ -z "${placed[$t]:-}" ] || rm -f -- "$t"
-    [ -z "${replaced[$t]:-}" ] || mv -f -- "$t.previous" "$t"
+    if [ -n "${replaced[$t]:-}" ]; then
+      if ! mv -f -- "$t.previous" "$t" 2>/dev/null; then
+        echo "install-user: cannot put back $t of the earlier install; it waits as $t.previous" >&2
+        whole=0
+        # Not the new file in the earlier one's place either.
+        if [ -n "${placed[$t]:-}" ] && ! rm -f -- "$t" 2>/dev/null; then
+          echo "install-user: cannot remove $t" >&2
+          undone=0
+        fi
+      fi
+    elif [ -n "${placed[$t]:-}" ]; then
+      rm -f -- "$t" 2>/dev/null || { echo "install-user: cannot remove $t" >&2; undone=0; }
+    fi
   done
-  for t in "${parts[@]}"; do rm -f -- "$t"; done
+  for t in "${parts[@]}"; do
+    [ ! -e "$t" ] || rm -f -- "$t" 2>/dev/null || { echo "install-user: cannot remove $t" >&2; undone=0; }
+  done
   for ((i = ${#created[@]} - 1; i >= 0; i--)); do rmdir -- "${created[i]}" 2>/dev/null; done
+  local outcome="nothing was installed"
+  [ "$undone" -eq 1 ] || outcome="the install is undone but for the files above"
+  if [ ${#earlier[@]} -gt 0 ] && [ "$whole" -eq 1 ]; then
+    outcome+=" (the earlier install is kept)"
+  elif [ ${#earlier[@]} -gt 0 ]; then
+    outcome+="; the earlier install lacks the files above"
+  fi
+  echo "install-user: ${reason:-the install stopped}; $outcome" >&2
 }
 finish() {
   local status=$?
-  if [ "$committed" -eq 0 ]; then
-    roll_back
-    [ "$said" -eq 1 ] || echo "install-user: the install stopped; nothing was installed" >&2
-  fi
+  [ "$committed" -eq 1 ] || roll_back
   if [ "$aside" -eq 1 ]; then
     if [ -f "$kept" ]; then mv -f "$kept" "$build/install_manifest.txt"; else rm -f "$build/install_manifest.txt"; fi
   fi
   rm -rf "$stage"
   exit "$status"
 }
-give_up() { # <message>
-  local kept_note=""
-  [ ${#earlier[@]} -eq 0 ] || kept_note=" (the earlier install is kept)"
-  echo "install-user: $1; nothing was installed$kept_note" >&2
-  said=1
+give_up() { # <reason>
+  reason="$1"
   exit 1
 }
 # Makes a folder and the parents it lacks, noting each for the roll-back.
@@ -81,15 +105,19 @@ make_folder() { # <folder>
 # Copies each staged file beside its target; nothing of an earlier install is touched yet.
 copy_beside() { # <staged folder> <target folder>
   [ -d "$1" ] || return 0
-  local file target
+  local file target folder
   while IFS= read -r -d '' file; do
     target="$2/${file#./}"
-    make_folder "$(dirname -- "$target")" || give_up "cannot create the folder of $target"
+    folder="$(resolved "$(dirname -- "$target")")" || give_up "cannot resolve the folder of $target"
+    target="$folder/$(basename -- "$target")"
+    make_folder "$folder" || give_up "cannot create the folder of $target"
     parts+=("$target.part")
     cp -p "$1/$file" "$target.part" || give_up "cannot copy $target"
     targets+=("$target")
   done < <(cd "$1" && find . -type f -print0)
 }
+# The device and inode of the entry a path names (a link itself, not what it points to).
+entry() { stat -c '%d:%i' -- "$1" 2>/dev/null; }
 
 # Installed below a scratch folder with the prefix ~/.local, so that the desktop entry names the
 # program where it ends up, then moved into the user's folders. cmake --install rewrites the build
@@ -99,12 +127,12 @@ kept="$stage/install_manifest.txt.kept"
 trap finish EXIT
 [ ! -f "$build/install_manifest.txt" ] || mv -f "$build/install_manifest.txt" "$kept"
 aside=1
-prefix="$HOME/.local"
+prefix="$home/.local"
 DESTDIR="$stage/root" cmake --install "$build" --prefix "$prefix" >/dev/null
 staged="$stage/root$prefix"
-copy_beside "$staged/lib/vst3" "$HOME/.vst3"
-copy_beside "$staged/lib/lv2" "$HOME/.lv2"
-copy_beside "$staged/bin" "$HOME/.local/bin"
+copy_beside "$staged/lib/vst3" "$home/.vst3"
+copy_beside "$staged/lib/lv2" "$home/.lv2"
+copy_beside "$staged/bin" "$home/.local/bin"
 copy_beside "$staged/share" "$data"
 make_folder "$(dirname -- "$manifest")" || give_up "cannot create the folder of $manifest"
 parts+=("$manifest.part")
@@ -123,14 +151,33 @@ for target in "${targets[@]}"; do
 done
 committed=1
 
-for target in "${!replaced[@]}"; do rm -f -- "$target.previous"; done
-# What the earlier install had and this one has not.
-stale="$stage/stale-manifest.txt"
-: > "$stale"
-for file in "${earlier[@]}"; do
-  if [ -n "$file" ] && [ -z "${placed[$file]:-}" ]; then printf '%s\n' "$file" >> "$stale"; fi
+for target in "${!replaced[@]}"; do
+  rm -f -- "$target.previous" || echo "install-user: cannot remove $target.previous" >&2
 done
-if [ -s "$stale" ]; then
-  bash "$root/tools/uninstall.sh" "$stale" >/dev/null || echo "install-user: files of the earlier install are left" >&2
+# What the earlier install had and this one has not. Its manifest may name a file placed now under
+# another spelling (an earlier version of this script kept HOME as given): the file system decides.
+declare -A ours=()
+for target in "${targets[@]}"; do
+  if key="$(entry "$target")"; then ours[$key]=1; fi
+done
+stale=()
+for file in "${earlier[@]}"; do
+  [ -n "$file" ] && { [ -e "$file" ] || [ -L "$file" ]; } || continue
+  if key="$(entry "$file")" && [ -n "${ours[$key]:-}" ]; then continue; fi
+  stale+=("$file")
+done
+if [ ${#stale[@]} -gt 0 ]; then
+  printf '%s\n' "${stale[@]}" > "$stage/stale-manifest.txt"
+  bash "$root/tools/uninstall.sh" "$stage/stale-manifest.txt" >/dev/null 2>&1 || true
+  # What is left stays listed, so that --uninstall tries it again.
+  left=()
+  for file in "${stale[@]}"; do
+    if [ -e "$file" ] || [ -L "$file" ]; then left+=("$file"); fi
+  done
+  if [ ${#left[@]} -gt 0 ]; then
+    listed="; it stays in the manifest for --uninstall"
+    printf '%s\n' "${left[@]}" >> "$manifest" || listed=""
+    for file in "${left[@]}"; do echo "install-user: cannot remove $file of the earlier install$listed" >&2; done
+  fi
 fi
 echo "install-user: $((${#targets[@]} - 1)) files installed; undo with: bash tools/install-user.sh --uninstall"

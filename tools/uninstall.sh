@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Removes an installed product: every file its install manifest lists (default: the manifest that
 # `cmake --install build` writes, build/install_manifest.txt), then the bundle and product folders
-# that this leaves empty. Folders other software shares (bin, lib/vst3, share/applications...) stay. Usage: bash tools/uninstall.sh [manifest]
+# that this leaves empty. Folders other software shares (bin, lib/vst3, share/applications...) stay.
+# A file that cannot be removed is named; a manifest that lists itself then stays, for another try.
+# Usage: bash tools/uninstall.sh [manifest]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 manifest="${1:-${VANTOR_BUILD_DIR:-$root/build}/install_manifest.txt}"
@@ -15,19 +17,38 @@ fi
 own_folder() {
   [[ "$1/" =~ /[^/]+\.(vst3|lv2)/ || "$1/" == */CRV/* || "$1/" == */icons/hicolor/* ]]
 }
-
-removed=0
-# Read whole before removing: the manifest may list itself.
-mapfile -t files < "$manifest"
-for file in "${files[@]}"; do
-  [ -n "$file" ] || continue
-  if [ -e "$file" ] || [ -L "$file" ]; then
-    rm -f -- "$file"
+# Removes a file and the folders of the product's own that it leaves empty; false if it stays.
+remove() { # <file>
+  if [ -e "$1" ] || [ -L "$1" ]; then
+    rm -f -- "$1" || return 1
     removed=$((removed + 1))
   fi
-  folder="$(dirname -- "$file")"
+  local folder
+  folder="$(dirname -- "$1")"
   while own_folder "$folder" && rmdir -- "$folder" 2>/dev/null; do
     folder="$(dirname -- "$folder")"
   done
+}
+
+removed=0
+left=()
+itself=""
+# Read whole before removing: the manifest may list itself, and goes last.
+mapfile -t files < "$manifest"
+for file in "${files[@]}"; do
+  [ -n "$file" ] || continue
+  if [ "$file" -ef "$manifest" ]; then
+    itself="$file"
+  elif ! remove "$file"; then
+    left+=("$file")
+  fi
 done
+if [ ${#left[@]} -gt 0 ]; then
+  for file in "${left[@]}"; do echo "uninstall: cannot remove $file" >&2; done
+  kept=""
+  [ -z "$itself" ] || kept="; $manifest stays, to try again"
+  echo "uninstall: removed $removed files listed in $manifest, ${#left[@]} left$kept" >&2
+  exit 1
+fi
+[ -z "$itself" ] || remove "$itself" || { echo "uninstall: cannot remove $itself" >&2; exit 1; }
 echo "uninstall: removed $removed files listed in $manifest"

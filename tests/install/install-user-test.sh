@@ -4,13 +4,24 @@
 #   no-build-folder    installs, then uninstalls with the build folder gone: every file goes
 #   reinstall          an install over an earlier one: the new files, and the earlier one's file that
 #                      the new one lacks is gone
+#   respelled-home-slash, respelled-data-slash, respelled-home-link
+#                      an install over an earlier one made under another spelling of the same folders
+#                      (HOME with a trailing slash, XDG_DATA_HOME with one, HOME through a link): every
+#                      new file stays, and an uninstall under the first spelling removes them all
+#   respelled-manifest the same over a manifest that names the files through a link, as an earlier
+#                      version of the script wrote it
+#   stale-kept         the earlier install's own file cannot be removed: the install names it and
+#                      keeps it in its manifest, and a later uninstall removes it
 #   failed-first-copy  the first copy fails (a cp that refuses one file) into an empty HOME: the
 #                      install stops with a message and HOME is left empty, no folder included
 #   failed-later-copy  a later copy fails over an earlier install: every file and folder as before
 #   failed-manifest    the manifest cannot take its place over an earlier install: the same
+#   failed-restore     as failed-manifest, and one earlier file cannot be put back: the message names
+#                      it and where it waits, and does not claim the earlier install is kept
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-scratch="$(mktemp -d)"
+script="$source_dir/tools/install-user.sh"
+scratch="$(cd "$(mktemp -d)" && pwd -P)"
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
@@ -18,7 +29,7 @@ fail() { echo "FAILED: $*" >&2; exit 1; }
 make_build() { # <folder> <version> [extra file]
   mkdir -p "$1/files"
   for f in plugin.so manual.pdf program archive.rsc ${3:-}; do echo "$f $2" > "$1/files/$f"; done
-  cat > "$1/cmake_install.cmake" <<'EOF'
+  cat > "$1/cmake_install.cmake" <<'CMAKE'
 set(files "${CMAKE_CURRENT_LIST_DIR}/files")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/vst3/Product.vst3/Contents/x86_64-linux" TYPE FILE FILES "${files}/plugin.so")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/bin" TYPE FILE FILES "${files}/program")
@@ -27,12 +38,14 @@ file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwri
 if(EXISTS "${files}/old.rsc")
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Resources" TYPE FILE FILES "${files}/old.rsc")
 endif()
-EOF
+CMAKE
 }
 build="$scratch/build"
+earlier="$scratch/earlier"
 make_build "$build" 2
-make_build "$scratch/earlier" 1 old.rsc
-export HOME="$scratch/home" XDG_DATA_HOME="$scratch/home/data"
+make_build "$earlier" 1 old.rsc
+home="$scratch/home"
+export HOME="$home" XDG_DATA_HOME="$home/data"
 mkdir -p "$HOME"
 manifest="$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
 installed=("$HOME/.vst3/Product.vst3/Contents/x86_64-linux/plugin.so" "$HOME/.local/bin/program"
@@ -44,67 +57,144 @@ resources="$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Resources"
 snapshot() {
   (cd "$HOME" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec md5sum {} + | sort)
 }
-# PATH gets a <command> that refuses its first call in which an argument (the last one with "last")
-# matches a pattern.
-refusing() { # <command> <pattern> [last]
+# PATH gets a <command> that refuses, once each, the first call whose arguments, joined by spaces,
+# match one of the patterns.
+refusing() { # <command> <pattern>...
+  local command="$1"
+  shift
   mkdir -p "$scratch/shims"
-  cat > "$scratch/shims/$1" <<EOF
-#!/bin/sh
-refuse() { touch "$scratch/shims/$1.refused"; echo "$1: cannot write: No space left on device" >&2; exit 1; }
-if [ ! -e "$scratch/shims/$1.refused" ]; then
-  for a in "\$@"; do [ "${3:-}" = last ] || case "\$a" in $2) refuse ;; esac; done
-  [ "${3:-}" != last ] || case "\$a" in $2) refuse ;; esac
-fi
-exec /bin/$1 "\$@"
-EOF
-  chmod +x "$scratch/shims/$1"
+  printf '%s\n' "$@" > "$scratch/shims/$command.patterns"
+  cat > "$scratch/shims/$command" <<SHIM
+#!/bin/bash
+n=0
+while IFS= read -r pattern; do
+  n=\$((n + 1))
+  if [ ! -e "$scratch/shims/$command.\$n.refused" ] && [[ "\$*" == \$pattern ]]; then
+    : > "$scratch/shims/$command.\$n.refused"
+    echo "$command: cannot write: No space left on device" >&2
+    exit 1
+  fi
+done < "$scratch/shims/$command.patterns"
+exec /bin/$command "\$@"
+SHIM
+  chmod +x "$scratch/shims/$command"
 }
+shimmed() { PATH="$scratch/shims:$PATH" "$@"; }
 # The install fails with the message, and HOME is exactly as before.
 fails_leaving_home() { # <message pattern>
   local before
   before="$(snapshot)"
-  if PATH="$scratch/shims:$PATH" bash "$source_dir/tools/install-user.sh" "$build" >"$scratch/out" 2>&1; then
+  if shimmed bash "$script" "$build" >"$scratch/out" 2>&1; then
     fail "the install went on after a failure"
   fi
   grep -q "$1" "$scratch/out" || fail "no clear message: $(cat "$scratch/out")"
   [ "$(snapshot)" = "$before" ] || fail "HOME changed: $(diff <(echo "$before") <(snapshot))"
 }
+# The install as a user whose HOME and XDG_DATA_HOME read so ("-": unset).
+install_as() { # <HOME> <XDG_DATA_HOME> <script arguments>...
+  local h="$1" d="$2"
+  shift 2
+  if [ "$d" = - ]; then
+    env -u XDG_DATA_HOME HOME="$h" bash "$script" "$@"
+  else
+    env HOME="$h" XDG_DATA_HOME="$d" bash "$script" "$@"
+  fi
+}
+# The earlier build installed under one spelling, this build under another, then uninstalled under
+# the first; with no XDG_DATA_HOME the data folder is ~/.local/share. $between runs between the two.
+reinstall_respelled() { # <HOME 1> <XDG 1> <HOME 2> <XDG 2>
+  install_as "$1" "$2" "$earlier" >/dev/null
+  [ -z "${between:-}" ] || "$between"
+  install_as "$3" "$4" "$build" >/dev/null
+  local data="$home/.local/share/CRV/Sonmora/Ansel Fenwright" f
+  for f in "$home/.vst3/Product.vst3/Contents/x86_64-linux/plugin.so" "$home/.local/bin/program" \
+           "$data/Manual/manual.pdf" "$data/Resources/archive.rsc"; do
+    [ -f "$f" ] || fail "lost after the reinstall: $f"
+    grep -q " 2$" "$f" || fail "not the new file: $f"
+  done
+  [ ! -e "$data/Resources/old.rsc" ] || fail "the earlier install's own file is left"
+  [ "$(grep -c . "$data/install-manifest.txt")" -eq 5 ] || fail "the manifest does not list the four files and itself"
+  install_as "$1" "$2" --uninstall >/dev/null
+  [ -z "$(find "$home" -type f)" ] || fail "left after uninstalling: $(find "$home" -type f)"
+}
 
 case "${1:-}" in
 no-build-folder)
-  bash "$source_dir/tools/install-user.sh" "$build" >/dev/null
+  bash "$script" "$build" >/dev/null
   for f in "${installed[@]}" "$manifest"; do [ -f "$f" ] || fail "not installed: $f"; done
   rm -rf "$build"
-  VANTOR_BUILD_DIR="$build" bash "$source_dir/tools/install-user.sh" --uninstall >/dev/null
+  VANTOR_BUILD_DIR="$build" bash "$script" --uninstall >/dev/null
   for f in "${installed[@]}" "$manifest"; do [ ! -e "$f" ] || fail "left after uninstalling: $f"; done
   [ ! -e "$HOME/.vst3/Product.vst3" ] || fail "bundle folder left"
   ;;
 reinstall)
-  bash "$source_dir/tools/install-user.sh" "$scratch/earlier" >/dev/null
+  bash "$script" "$earlier" >/dev/null
   [ -f "$resources/old.rsc" ] || fail "the earlier install lacks its own file"
-  bash "$source_dir/tools/install-user.sh" "$build" >/dev/null
+  bash "$script" "$build" >/dev/null
   for f in "${installed[@]}"; do grep -q " 2$" "$f" || fail "not the new file: $f"; done
   [ ! -e "$resources/old.rsc" ] || fail "the earlier install's own file is left"
   [ "$(grep -c . "$manifest")" -eq 5 ] || fail "the manifest does not list the four files and itself"
   [ -z "$(find "$HOME" -name '*.part' -o -name '*.previous')" ] || fail "copies left beside the files"
   ;;
+respelled-home-slash) reinstall_respelled "$home/" - "$home" - ;;
+respelled-data-slash) reinstall_respelled "$home" "$home/.local/share/" "$home" - ;;
+respelled-home-link)
+  ln -s home "$scratch/link"
+  reinstall_respelled "$scratch/link" - "$home" -
+  ;;
+respelled-manifest)
+  ln -s home "$scratch/link"
+  through_link() {
+    local m="$home/.local/share/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
+    sed -i "s|^$home/|$scratch/link/|" "$m"
+    grep -q "^$scratch/link/.vst3/" "$m" || fail "the manifest was not respelled"
+  }
+  between=through_link reinstall_respelled "$home" - "$home" -
+  ;;
+stale-kept)
+  bash "$script" "$earlier" >/dev/null
+  refusing rm '*/old.rsc'
+  shimmed bash "$script" "$build" >"$scratch/out" 2>&1 || fail "the install failed: $(cat "$scratch/out")"
+  grep -q "install-user: cannot remove $resources/old.rsc of the earlier install; it stays in the manifest" \
+    "$scratch/out" || fail "the file left is not named: $(cat "$scratch/out")"
+  for f in "${installed[@]}"; do grep -q " 2$" "$f" || fail "not the new file: $f"; done
+  grep -qx "$resources/old.rsc" "$manifest" || fail "the file left is not in the manifest"
+  bash "$script" --uninstall >/dev/null
+  [ -z "$(find "$HOME" -type f)" ] || fail "left after uninstalling: $(find "$HOME" -type f)"
+  ;;
 failed-first-copy)
-  refusing cp '*/plugin.so'
+  refusing cp '*/plugin.so *'
   fails_leaving_home "install-user: cannot copy .*plugin.so; nothing was installed$"
   [ -z "$(find "$HOME" -mindepth 1)" ] || fail "left in HOME: $(find "$HOME" -mindepth 1)"
   ;;
 failed-later-copy)
-  bash "$source_dir/tools/install-user.sh" "$scratch/earlier" >/dev/null
-  refusing cp '*/manual.pdf'
+  bash "$script" "$earlier" >/dev/null
+  refusing cp '*/manual.pdf *'
   fails_leaving_home "install-user: cannot copy .*manual.pdf; nothing was installed (the earlier install is kept)"
   ;;
 failed-manifest)
-  bash "$source_dir/tools/install-user.sh" "$scratch/earlier" >/dev/null
-  refusing mv '*/install-manifest.txt' last
+  bash "$script" "$earlier" >/dev/null
+  refusing mv '*/install-manifest.txt'
   fails_leaving_home "install-user: cannot place .*install-manifest.txt; nothing was installed (the earlier install is kept)"
   ;;
+failed-restore)
+  bash "$script" "$earlier" >/dev/null
+  refusing mv '*/install-manifest.txt' '*/manual.pdf.previous */manual.pdf'
+  if shimmed bash "$script" "$build" >"$scratch/out" 2>&1; then fail "the install went on after a failure"; fi
+  pdf="$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Manual/manual.pdf"
+  grep -qF "install-user: cannot put back $pdf of the earlier install; it waits as $pdf.previous" "$scratch/out" \
+    || fail "the file not put back is not named: $(cat "$scratch/out")"
+  ! grep -q "earlier install is kept" "$scratch/out" || fail "claims the earlier install is kept: $(cat "$scratch/out")"
+  grep -q " 1$" "$pdf.previous" || fail "the earlier file is not where the message says"
+  [ ! -e "$pdf" ] || fail "the new file stays in the earlier one's place"
+  for f in "${installed[@]}"; do
+    [ "$f" = "$pdf" ] || grep -q " 1$" "$f" || fail "not put back: $f"
+  done
+  ;;
 *)
-  echo "usage: install-user-test.sh no-build-folder | reinstall | failed-first-copy | failed-later-copy | failed-manifest" >&2
+  echo "usage: install-user-test.sh no-build-folder | reinstall | respelled-home-slash | respelled-data-slash |" \
+    "respelled-home-link | respelled-manifest | stale-kept | failed-first-copy | failed-later-copy |" \
+    "failed-manifest | failed-restore" >&2
   exit 2
   ;;
 esac
