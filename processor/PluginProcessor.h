@@ -234,7 +234,8 @@ private:
     std::atomic<float> unroutedValues[ProcessorParameters::numParameters]{};
     std::atomic<std::uint64_t> unrouted[numRoutingWords]{};
     std::atomic<bool> routing{false};
-    // Does on the message thread what the audio thread asked for: the cabinets of a locked amplifier
-    // change, the taps of the tap tempo.
+    // Does on the message thread the work left to it: the cabinets of a locked amplifier change that
+    // a thread routed outside a suspension of its own (the audio thread, a host's, the message thread
+    // itself), and the taps of the tap tempo from the MIDI thread.
     Vantor::juce_ext::GuardedTimer cabinetPump{[this] { pumpPendingWork(); }};
 };

@@ -271,7 +271,7 @@ TEST (ProcessorThreads, TheEditorOpensBesideAHostThreadsProgramChangesAndAutomat
 // message thread while blocks carry that controller: the pick holds the parameter's listener lock
 // while the block holds the callback lock and waits for the listener lock, so the pick must not wait
 // for the callback lock (a cabinet load suspends processing). The last pick's cabinet plays after the
-// timer ran.
+// timer ran, in both slots, which the lock took off the user's response.
 TEST (ProcessorThreads, AModelPickedWhileBlocksBindingMovesTheSameModelThread)
 {
     const VantorTest::Watchdog watchdog (std::chrono::seconds (90), "the model picks beside the blocks");
@@ -284,6 +284,12 @@ TEST (ProcessorThreads, AModelPickedWhileBlocksBindingMovesTheSameModelThread)
     ASSERT_TRUE (processor.getMidiLearnHandler()->readBindings (bindings, false).success);
     VantorTest::pumpMessages (50);
     auto* model = processor.getParameters()[28];
+    // Both slots of cabinet A on the user's response: the lock must bring them back to the internal one.
+    for (int index : {213, 255})
+        processor.getParameters()[index]->setValueNotifyingHost (1.0f);
+    VantorTest::pumpMessages (50);
+    ASSERT_EQ (processor.cabSimulatorA.getParameterValue (CabSimulator::CabModel), 1.0f);
+    ASSERT_EQ (processor.cabSimulatorA.getParameterValue (CabSimulator::Cab2Model), 1.0f);
 
     std::atomic<bool> stop{false};
     std::atomic<int> blocks{0};
@@ -300,15 +306,17 @@ TEST (ProcessorThreads, AModelPickedWhileBlocksBindingMovesTheSameModelThread)
         });
     while (blocks.load() < 4)
         std::this_thread::yield();
+    const int blocksBefore = blocks.load();
     for (int round = 0; round < 4; ++round)
         for (int i = 0; i < 6; ++i)
         {
             model->setValueNotifyingHost ((float)i / 6.0f + 1.0f / 12.0f);
             VantorTest::pumpMessages (5);
         }
+    const int blocksDuring = blocks.load() - blocksBefore;
     stop = true;
     audio.join();
-    EXPECT_GT (blocks.load(), 4);
+    EXPECT_GT (blocksDuring, 0) << "no block ran beside the picks";
 
     // The fourth model: "Cab 4" in both slots, both slots on the internal cabinet.
     model->setValueNotifyingHost (3.0f / 6.0f + 1.0f / 12.0f);
