@@ -1,6 +1,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -16,10 +17,71 @@ namespace VantorTest
 // Makes sure the process has an X display: with DISPLAY unset (CI as root, no desktop) it starts a
 // private Xvfb that picks a free display number itself (-displayfd), points DISPLAY at it and ends
 // it when the process exits. Call it before JUCE opens its first window. On either display it interns
-// the window-manager atoms.
+// the window-manager atoms, and where no desktop settings manager runs it stands in for one.
 // A fresh server with no window manager has none of the window-manager atoms, and JUCE looks those
 // up only-if-exists and then uses them unchecked in places (BadAtom ends the process). Interning them
 // from a connection that stays open keeps them for the server's life.
+// Without a settings manager, JUCE asks a gsettings child process for the theme and the scale. A child
+// forked from a many-threaded process under a sanitizer can hang on the sanitizer's allocator lock
+// before its exec, and outlive the test; the two settings from here keep JUCE from forking.
+inline void ownDesktopSettings (void* x11, void* display)
+{
+    using Window = unsigned long;
+    using Atom = unsigned long;
+    using DefaultRoot = Window (*) (void*);
+    using CreateWindow =
+        Window (*) (void*, Window, int, int, unsigned, unsigned, unsigned, unsigned long, unsigned long);
+    using InternAtom = Atom (*) (void*, const char*, int);
+    using GetOwner = Window (*) (void*, Atom);
+    using SetOwner = int (*) (void*, Atom, Window, unsigned long);
+    using ChangeProperty = int (*) (void*, Window, Atom, Atom, int, int, const unsigned char*, int);
+    auto defaultRoot = reinterpret_cast<DefaultRoot> (dlsym (x11, "XDefaultRootWindow"));
+    auto createWindow = reinterpret_cast<CreateWindow> (dlsym (x11, "XCreateSimpleWindow"));
+    auto internAtom = reinterpret_cast<InternAtom> (dlsym (x11, "XInternAtom"));
+    auto getOwner = reinterpret_cast<GetOwner> (dlsym (x11, "XGetSelectionOwner"));
+    auto setOwner = reinterpret_cast<SetOwner> (dlsym (x11, "XSetSelectionOwner"));
+    auto changeProperty = reinterpret_cast<ChangeProperty> (dlsym (x11, "XChangeProperty"));
+    if (defaultRoot == nullptr || createWindow == nullptr || internAtom == nullptr || getOwner == nullptr ||
+        setOwner == nullptr || changeProperty == nullptr)
+        return;
+    const Atom selection = internAtom (display, "_XSETTINGS_S0", 0);
+    if (getOwner (display, selection) != 0)
+        return; // a desktop's own manager
+    const Atom settings = internAtom (display, "_XSETTINGS_SETTINGS", 0);
+
+    // The settings in the host's byte order: a light theme and a scale of 1, what gsettings answers
+    // on a machine without a desktop.
+    std::string data;
+    const auto card16 = [&] (std::uint16_t v) { data.append (reinterpret_cast<const char*> (&v), 2); };
+    const auto card32 = [&] (std::uint32_t v) { data.append (reinterpret_cast<const char*> (&v), 4); };
+    const auto padded = [&] (const std::string& text) { data += text + std::string ((4 - text.size() % 4) % 4, '\0'); };
+    const std::uint16_t one = 1;
+    data += *reinterpret_cast<const char*> (&one) == 1 ? '\0' : '\1'; // LSBFirst, MSBFirst
+    data.append (3, '\0');
+    card32 (1); // serial
+    card32 (2); // settings
+    const auto header = [&] (char type, const std::string& text)
+    {
+        data += type;
+        data += '\0';
+        card16 ((std::uint16_t)text.size());
+        padded (text);
+        card32 (1); // the setting's serial
+    };
+    header (1, "Net/ThemeName");
+    const std::string theme = "Adwaita";
+    card32 ((std::uint32_t)theme.size());
+    padded (theme);
+    header (0, "Gdk/WindowScalingFactor");
+    card32 (1);
+
+    const Window root = defaultRoot (display);
+    const Window window = createWindow (display, root, 0, 0, 1, 1, 0, 0, 0);
+    changeProperty (display, window, settings, settings, 8, 0 /* PropModeReplace */,
+                    reinterpret_cast<const unsigned char*> (data.data()), (int)data.size());
+    setOwner (display, selection, window, 0 /* CurrentTime */);
+}
+
 inline void internWindowManagerAtoms()
 {
     void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -66,6 +128,7 @@ inline void internWindowManagerAtoms()
                            "TARGETS"};
     for (const char* name : names)
         internAtom (display, name, 0);
+    ownDesktopSettings (x11, display);
     flush (display);
 }
 
@@ -97,6 +160,8 @@ inline bool ensureDisplay (const char* screen = "1280x1024x24")
     int fds[2];
     if (pipe (fds) != 0)
         return false;
+    // Nothing between the fork and the exec allocates.
+    const std::string fd = std::to_string (fds[1]);
     server = fork();
     if (server < 0)
         return false;
@@ -111,7 +176,6 @@ inline bool ensureDisplay (const char* screen = "1280x1024x24")
             dup2 (devNull, STDERR_FILENO);
             close (devNull);
         }
-        const std::string fd = std::to_string (fds[1]);
         execlp ("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                 (char*)nullptr);
         _exit (127);
