@@ -1,0 +1,40 @@
+# Sourced by the sanitizer runs. run_in_session <log> <command>... runs the command in a session of
+# its own, its output into the log ("-": where the caller's goes). Once it returns, what is left of the session (a child that it
+# forked and that outlived it) is ended by the session's id, and that fails the run as well: a child
+# of a many-threaded process under a sanitizer can hang before its exec and spin on for good.
+# Interrupted, the run ends the whole session too.
+run_in_session() {
+  local log="$1" status=0 sid tries
+  shift
+  session_file="$(mktemp)"
+  # The session's leader writes its id (setsid forks first only when it must, and then waits).
+  if [ "$log" = - ]; then
+    setsid --wait bash -c 'echo $$ > "$0" && exec "$@"' "$session_file" "$@" &
+  else
+    setsid --wait bash -c 'echo $$ > "$0" && exec "$@"' "$session_file" "$@" >"$log" 2>&1 &
+  fi
+  session_pid=$!
+  trap end_session INT TERM
+  wait "$session_pid" || status=$?
+  trap - INT TERM
+  sid="$(cat "$session_file")"
+  rm -f "$session_file"
+  [ -n "$sid" ] || { echo "run_in_session: $1 did not start" >&2; return 1; }
+  # What the command ended on its way out (its display server) gets a moment to go.
+  for ((tries = 0; tries < 20; ++tries)); do
+    pgrep -s "$sid" >/dev/null || return "$status"
+    sleep 0.1
+  done
+  echo "run_in_session: $(basename "$1") left processes running; ended:" >&2
+  ps -o pid=,etime=,rss=,args= -s "$sid" >&2 || true
+  pkill -KILL -s "$sid" || true
+  return 1
+}
+end_session() {
+  local sid
+  sid="$(cat "$session_file" 2>/dev/null)"
+  [ -z "$sid" ] || pkill -KILL -s "$sid"
+  kill "$session_pid" 2>/dev/null
+  rm -f "$session_file"
+  exit 130
+}
