@@ -1,18 +1,13 @@
 # Sourced by the sanitizer runs. run_in_session <log> <command>... runs the command in a session of
-# its own, its output into the log ("-": where the caller's goes). Once it returns, what is left of the session (a child that it
-# forked and that outlived it) is ended by the session's id, and that fails the run as well: a child
-# of a many-threaded process under a sanitizer can hang before its exec and spin on for good.
-# Interrupted, the run ends the whole session too.
+# its own, its output into the log ("-": where the caller's goes). Once it returns, what is left of
+# the session (a child that it forked and that outlived it) is ended by the session's id, and that
+# fails the run as well: a child of a many-threaded process under a sanitizer can hang before its
+# exec and spin on for good. Interrupted, the run ends the whole session too.
 run_in_session() {
   local log="$1" status=0 sid tries
   shift
   session_file="$(mktemp)"
-  # The session's leader writes its id (setsid forks first only when it must, and then waits).
-  if [ "$log" = - ]; then
-    setsid --wait bash -c 'echo $$ > "$0" && exec "$@"' "$session_file" "$@" &
-  else
-    setsid --wait bash -c 'echo $$ > "$0" && exec "$@"' "$session_file" "$@" >"$log" 2>&1 &
-  fi
+  if [ "$log" = - ]; then session_leader "$@" & else session_leader "$@" >"$log" 2>&1 & fi
   session_pid=$!
   trap end_session INT TERM
   wait "$session_pid" || status=$?
@@ -29,6 +24,11 @@ run_in_session() {
   ps -o pid=,etime=,rss=,args= -s "$sid" >&2 || true
   pkill -KILL -s "$sid" || true
   return 1
+}
+# The command as a session's leader, which writes its id first (setsid forks only when it must, and
+# then waits).
+session_leader() {
+  setsid --wait bash -c 'echo $$ > "$0" && exec "$@"' "$session_file" "$@"
 }
 end_session() {
   local sid
