@@ -6,7 +6,8 @@
 #   $XDG_DATA_HOME/applications, $XDG_DATA_HOME/icons   the program's desktop entry and icon
 # The same files as `cmake --install`, stripped alike; a manifest of them goes into the product's data
 # folder, and --uninstall removes what it lists. An earlier per-user install stays until the new one is
-# complete; a failed install leaves the user's folders as it found them.
+# complete; a failed or interrupted install leaves the user's folders as it found them. One install or
+# uninstall runs at a time for a HOME.
 # Usage: bash tools/install-user.sh [--uninstall] [build folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,12 +21,27 @@ fi
 # spelling of HOME or XDG_DATA_HOME (a trailing slash, a link) is one file, with one manifest.
 resolved() { realpath -m -- "$1"; }
 home="$(resolved "$HOME")"
-data="${XDG_DATA_HOME:-}"
-[[ "$data" == /* ]] || data="$home/.local/share" # a relative value is to be ignored
-data="$(resolved "$data")"
+[ -d "$home" ] || { echo "install-user: HOME ($HOME) is not a folder" >&2; exit 1; }
+data_given="${XDG_DATA_HOME:-}"
+[[ "$data_given" == /* ]] || data_given="$home/.local/share" # a relative value is to be ignored
+data="$(resolved "$data_given")"
 manifest="$data/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
 
-# Uninstalling reads only the manifest: the build folder may be gone by then.
+# One run at a time: a lock on the HOME folder itself, whatever its spelling. It leaves no file, and
+# it goes with the process (and with the children it leaves).
+exec {lock}<"$home"
+lock_status=0
+flock -n -E 75 "$lock" 2>/dev/null || lock_status=$?
+if [ "$lock_status" -eq 75 ]; then
+  echo "install-user: another install or uninstall is running for $home; nothing was done" >&2
+  exit 1
+elif [ "$lock_status" -ne 0 ]; then
+  # Some network file systems take no lock on a folder: the run goes on unguarded rather than not at all.
+  echo "install-user: cannot lock $home against a second install; run no other install beside this one" >&2
+fi
+
+# Uninstalling reads only the manifest: the build folder may be gone by then. The lock stays held
+# through the exec.
 if [ "$uninstall" -eq 1 ]; then
   if [ ! -f "$manifest" ]; then
     echo "install-user: nothing to uninstall (no install manifest at $manifest)" >&2
@@ -40,14 +56,24 @@ build="$(cd "$build_arg" && pwd)"
 
 earlier=()
 [ ! -f "$manifest" ] || mapfile -t earlier < "$manifest"
-targets=()            # every file this install places, the manifest last
-parts=()              # copies waiting beside their targets
+sources=()            # every staged file, and beside it
+targets=()            # the file it becomes; the manifest last
+parts=()              # copies made beside their targets
 created=()            # folders this run made, in the order made
-declare -A placed=()  # targets moved into place
-declare -A replaced=() # targets whose earlier file waits as <target>.previous
-committed=0
+declare -A new=()     # target -> the entry of its copy
+declare -A old=()     # target -> the entry of the earlier file in its place, if any
+installed=0           # 1 once every file is in place
 reason=""
-aside=0 # the build tree's own manifest is moved aside (or was absent)
+stage=""
+kept="$build/install_manifest.txt.aside" # the build tree's own manifest, while cmake --install runs
+aside=0               # 1 once cmake --install may write the build tree's manifest
+put_back=0
+
+# The device and inode of the entry a path names (a link itself, not what it points to). The roll-back
+# and the clean-up go by these, not by what the steps reported: a step interrupted may have done its
+# work or not.
+entry() { stat -c '%d:%i' -- "$1" 2>/dev/null; }
+is() { [ -n "$2" ] && [ "$(entry "$1")" = "$2" ]; } # <path> <entry>
 
 # Puts the user's folders back as they were; what it cannot undo, it says.
 roll_back() {
@@ -55,22 +81,25 @@ roll_back() {
   local i t whole=1 undone=1
   for ((i = ${#targets[@]} - 1; i >= 0; i--)); do
     t="${targets[i]}"
-    if [ -n "${replaced[$t]:-}" ]; then
-      if ! mv -f -- "$t.previous" "$t" 2>/dev/null; then
+    if [ -n "${old[$t]:-}" ]; then
+      is "$t" "${old[$t]}" && continue
+      if ! is "$t.previous" "${old[$t]}" || ! mv -f -T -- "$t.previous" "$t" 2>/dev/null; then
         echo "install-user: cannot put back $t of the earlier install; it waits as $t.previous" >&2
         whole=0
         # Not the new file in the earlier one's place either.
-        if [ -n "${placed[$t]:-}" ] && ! rm -f -- "$t" 2>/dev/null; then
+        if is "$t" "${new[$t]:-}" && ! rm -f -- "$t" 2>/dev/null; then
           echo "install-user: cannot remove $t" >&2
           undone=0
         fi
       fi
-    elif [ -n "${placed[$t]:-}" ]; then
+    elif is "$t" "${new[$t]:-}"; then
       rm -f -- "$t" 2>/dev/null || { echo "install-user: cannot remove $t" >&2; undone=0; }
     fi
   done
   for t in "${parts[@]}"; do
-    [ ! -e "$t" ] || rm -f -- "$t" 2>/dev/null || { echo "install-user: cannot remove $t" >&2; undone=0; }
+    if [ -e "$t" ] || [ -L "$t" ]; then
+      rm -f -- "$t" 2>/dev/null || { echo "install-user: cannot remove $t" >&2; undone=0; }
+    fi
   done
   for ((i = ${#created[@]} - 1; i >= 0; i--)); do rmdir -- "${created[i]}" 2>/dev/null; done
   local outcome="nothing was installed"
@@ -82,18 +111,98 @@ roll_back() {
   fi
   echo "install-user: ${reason:-the install stopped}; $outcome" >&2
 }
+# The build tree's own manifest back in its place, or the one cmake --install wrote there removed.
+put_back_build_manifest() {
+  [ "$put_back" -eq 0 ] || return 0 # once: a failure is said once
+  put_back=1
+  if [ -e "$kept" ]; then
+    mv -f -T -- "$kept" "$build/install_manifest.txt" 2>/dev/null || {
+      [ "$aside" -eq 0 ] || rm -f -- "$build/install_manifest.txt" 2>/dev/null # what cmake --install wrote
+      echo "install-user: cannot put back $build/install_manifest.txt (the manifest of a system install); it waits as $kept" >&2
+      return 1
+    }
+  elif [ "$aside" -eq 1 ]; then
+    rm -f -- "$build/install_manifest.txt" 2>/dev/null || {
+      echo "install-user: cannot remove $build/install_manifest.txt, which this install wrote" >&2
+      return 1
+    }
+  fi
+}
 finish() {
   local status=$?
-  [ "$committed" -eq 1 ] || roll_back
-  if [ "$aside" -eq 1 ]; then
-    if [ -f "$kept" ]; then mv -f "$kept" "$build/install_manifest.txt"; else rm -f "$build/install_manifest.txt"; fi
+  # Every step from here on runs to its end: its children ignore the signals too.
+  trap '' INT TERM HUP
+  if [ "$installed" -eq 0 ]; then
+    [ "$status" -ne 0 ] || status=1
+    put_back_build_manifest || true
+    roll_back
   fi
-  rm -rf "$stage"
+  [ -z "$stage" ] || rm -rf -- "$stage"
   exit "$status"
 }
 give_up() { # <reason>
   reason="$1"
   exit 1
+}
+# Before every file is in place, a signal ends the step under way (a trapped signal waits for it), then
+# the install; after that, the signals are ignored and the clean-up finishes.
+interrupted() { # <signal> <status>
+  reason="interrupted by SIG$1"
+  exit "$2"
+}
+trap finish EXIT
+trap 'interrupted INT 130' INT
+trap 'interrupted TERM 143' TERM
+trap 'interrupted HUP 129' HUP
+
+# Stops unless every folder on the way to $1 is a folder, or a link to one, or not there yet (then it
+# is made).
+check_way() { # <folder>
+  local rest="${1#/}" prefix="" part
+  while [ -n "$rest" ]; do
+    part="${rest%%/*}"
+    if [ "$part" = "$rest" ]; then rest=""; else rest="${rest#*/}"; fi
+    [ -n "$part" ] || continue
+    prefix+="/$part"
+    if [ -L "$prefix" ] && [ ! -e "$prefix" ]; then
+      give_up "$prefix is a symbolic link to $(readlink -- "$prefix"), which does not exist"
+    elif [ ! -e "$prefix" ]; then
+      return 0
+    elif [ ! -d "$prefix" ]; then
+      give_up "$prefix is not a folder, and the install puts files in it"
+    fi
+  done
+}
+# Stops unless a file can take the place $1 names: nothing there, a file, or a link to one.
+check_place() { # <path>
+  if [ -L "$1" ]; then
+    [ -e "$1" ] || give_up "$1 is a symbolic link to $(readlink -- "$1"), which does not exist"
+    [ -f "$1" ] || give_up "$1 is a symbolic link to $(readlink -- "$1"), which is not a file"
+  elif [ -d "$1" ]; then
+    give_up "$1 is a folder, where the install puts a file"
+  elif [ -e "$1" ] && [ ! -f "$1" ]; then
+    give_up "$1 is not a file, where the install puts one"
+  fi
+}
+# The copy beside a target and the earlier file kept aside: nothing there, or a file an earlier run left.
+check_beside() { # <path>
+  if [ -L "$1" ] || { [ -e "$1" ] && [ ! -f "$1" ]; }; then give_up "$1 is in the way of the install's own copy"; fi
+}
+# Each staged file and its target, checked; nothing is touched yet.
+plan() { # <staged folder> <target folder>
+  [ -d "$1" ] || return 0
+  local file target folder
+  while IFS= read -r -d '' file; do
+    target="$2/${file#./}"
+    check_way "$(dirname -- "$target")"
+    folder="$(resolved "$(dirname -- "$target")")" || give_up "cannot resolve the folder of $target"
+    target="$folder/$(basename -- "$target")"
+    check_place "$target"
+    check_beside "$target.part"
+    check_beside "$target.previous"
+    sources+=("$1/${file#./}")
+    targets+=("$target")
+  done < <(cd "$1" && find . -type f -print0)
 }
 # Makes a folder and the parents it lacks, noting each for the roll-back.
 make_folder() { # <folder>
@@ -102,60 +211,70 @@ make_folder() { # <folder>
   mkdir -- "$1" 2>/dev/null || [ -d "$1" ] || return 1
   created+=("$1")
 }
-# Copies each staged file beside its target; nothing of an earlier install is touched yet.
-copy_beside() { # <staged folder> <target folder>
-  [ -d "$1" ] || return 0
-  local file target folder
-  while IFS= read -r -d '' file; do
-    target="$2/${file#./}"
-    folder="$(resolved "$(dirname -- "$target")")" || give_up "cannot resolve the folder of $target"
-    target="$folder/$(basename -- "$target")"
-    make_folder "$folder" || give_up "cannot create the folder of $target"
-    parts+=("$target.part")
-    cp -p "$1/$file" "$target.part" || give_up "cannot copy $target"
-    targets+=("$target")
-  done < <(cd "$1" && find . -type f -print0)
-}
-# The device and inode of the entry a path names (a link itself, not what it points to).
-entry() { stat -c '%d:%i' -- "$1" 2>/dev/null; }
 
 # Installed below a scratch folder with the prefix ~/.local, so that the desktop entry names the
 # program where it ends up, then moved into the user's folders. cmake --install rewrites the build
-# tree's manifest of a system install: it is moved aside (it may belong to root) and back.
+# tree's manifest of a system install: it waits aside (it may belong to root) and goes back at once.
+# One left aside by an earlier run that could not put it back is neither overwritten nor moved.
+if [ -e "$kept" ]; then
+  put_back=1
+  give_up "$kept is the manifest of a system install, left by an earlier run: move it back to $build/install_manifest.txt"
+fi
 stage="$(mktemp -d)"
-kept="$stage/install_manifest.txt.kept"
-trap finish EXIT
-[ ! -f "$build/install_manifest.txt" ] || mv -f "$build/install_manifest.txt" "$kept"
+if [ -f "$build/install_manifest.txt" ]; then
+  mv -f -T -- "$build/install_manifest.txt" "$kept" || give_up "cannot move $build/install_manifest.txt aside"
+fi
 aside=1
 prefix="$home/.local"
-DESTDIR="$stage/root" cmake --install "$build" --prefix "$prefix" >/dev/null
+DESTDIR="$stage/root" cmake --install "$build" --prefix "$prefix" >/dev/null || give_up "cmake --install $build failed"
+put_back_build_manifest || give_up "the build tree's manifest is not in its place"
 staged="$stage/root$prefix"
-copy_beside "$staged/lib/vst3" "$home/.vst3"
-copy_beside "$staged/lib/lv2" "$home/.lv2"
-copy_beside "$staged/bin" "$home/.local/bin"
-copy_beside "$staged/share" "$data"
+check_way "$data_given"
+plan "$staged/lib/vst3" "$home/.vst3"
+plan "$staged/lib/lv2" "$home/.lv2"
+plan "$staged/bin" "$home/.local/bin"
+plan "$staged/share" "$data"
+check_way "$(dirname -- "$manifest")"
+check_place "$manifest"
+check_beside "$manifest.part"
+check_beside "$manifest.previous"
+
+# Each file copied beside its target; nothing of an earlier install is touched yet.
+for ((i = 0; i < ${#targets[@]}; i++)); do
+  target="${targets[i]}"
+  make_folder "$(dirname -- "$target")" || give_up "cannot create the folder of $target"
+  parts+=("$target.part")
+  cp -p -T --remove-destination -- "${sources[i]}" "$target.part" || give_up "cannot copy $target"
+  new[$target]="$(entry "$target.part")"
+done
 make_folder "$(dirname -- "$manifest")" || give_up "cannot create the folder of $manifest"
 parts+=("$manifest.part")
 printf '%s\n' "${targets[@]}" "$manifest" > "$manifest.part" || give_up "cannot write $manifest"
+new[$manifest]="$(entry "$manifest.part")"
 targets+=("$manifest")
 
 # Every file is here: each takes its target's place by a rename, the earlier file kept aside until
 # the last one is in.
+for target in "${targets[@]}"; do old[$target]="$(entry "$target" || true)"; done
 for target in "${targets[@]}"; do
-  if [ -e "$target" ] || [ -L "$target" ]; then
-    mv -f -- "$target" "$target.previous" || give_up "cannot replace $target"
-    replaced[$target]=1
+  if [ -n "${old[$target]}" ]; then
+    mv -f -T -- "$target" "$target.previous" || give_up "cannot replace $target"
   fi
-  mv -f -- "$target.part" "$target" || give_up "cannot place $target"
-  placed[$target]=1
+  mv -f -T -- "$target.part" "$target" || give_up "cannot place $target"
 done
-committed=1
+installed=1
+trap '' INT TERM HUP
 
-for target in "${!replaced[@]}"; do
-  rm -f -- "$target.previous" || echo "install-user: cannot remove $target.previous" >&2
+# The earlier files kept aside, and what the earlier install had and this one has not. Its manifest
+# may name a file placed now under another spelling (an earlier version of this script kept HOME as
+# given): the file system decides. What cannot be removed joins the manifest, for --uninstall.
+left=()
+for target in "${targets[@]}"; do
+  # One that an earlier run left (it was killed) goes too.
+  if { [ -e "$target.previous" ] || [ -L "$target.previous" ]; } && ! rm -f -- "$target.previous"; then
+    left+=("$target.previous")
+  fi
 done
-# What the earlier install had and this one has not. Its manifest may name a file placed now under
-# another spelling (an earlier version of this script kept HOME as given): the file system decides.
 declare -A ours=()
 for target in "${targets[@]}"; do
   if key="$(entry "$target")"; then ours[$key]=1; fi
@@ -169,15 +288,13 @@ done
 if [ ${#stale[@]} -gt 0 ]; then
   printf '%s\n' "${stale[@]}" > "$stage/stale-manifest.txt"
   bash "$root/tools/uninstall.sh" "$stage/stale-manifest.txt" >/dev/null 2>&1 || true
-  # What is left stays listed, so that --uninstall tries it again.
-  left=()
   for file in "${stale[@]}"; do
     if [ -e "$file" ] || [ -L "$file" ]; then left+=("$file"); fi
   done
-  if [ ${#left[@]} -gt 0 ]; then
-    listed="; it stays in the manifest for --uninstall"
-    printf '%s\n' "${left[@]}" >> "$manifest" || listed=""
-    for file in "${left[@]}"; do echo "install-user: cannot remove $file of the earlier install$listed" >&2; done
-  fi
+fi
+if [ ${#left[@]} -gt 0 ]; then
+  listed="; it stays in the manifest for --uninstall"
+  printf '%s\n' "${left[@]}" >> "$manifest" || listed="; remove it by hand"
+  for file in "${left[@]}"; do echo "install-user: cannot remove $file of the earlier install$listed" >&2; done
 fi
 echo "install-user: $((${#targets[@]} - 1)) files installed; undo with: bash tools/install-user.sh --uninstall"

@@ -10,14 +10,31 @@
 #                      new file stays, and an uninstall under the first spelling removes them all
 #   respelled-manifest the same over a manifest that names the files through a link, as an earlier
 #                      version of the script wrote it
-#   stale-kept         the earlier install's own file cannot be removed: the install names it and
-#                      keeps it in its manifest, and a later uninstall removes it
+#   stale-kept         the earlier install's own file, and an earlier file kept aside, cannot be removed:
+#                      the install names them and keeps them in its manifest; a later uninstall removes them
 #   failed-first-copy  the first copy fails (a cp that refuses one file) into an empty HOME: the
 #                      install stops with a message and HOME is left empty, no folder included
 #   failed-later-copy  a later copy fails over an earlier install: every file and folder as before
 #   failed-manifest    the manifest cannot take its place over an earlier install: the same
 #   failed-restore     as failed-manifest, and one earlier file cannot be put back: the message names
 #                      it and where it waits, and does not claim the earlier install is kept
+#   build-manifest     the build tree's own manifest (of a system install) cannot be put back: the
+#                      install stops before HOME and says where it waits, and the next run keeps it
+#   second-install, second-uninstall
+#                      an install or an uninstall while an install waits at a copy: it stops with a
+#                      message and touches nothing, and the first ends in a complete install
+#   killed             an install killed (SIGKILL to its group) at a copy: the next one runs and is whole
+#   interrupted-clean-up
+#                      SIGINT to the group while the earlier files are removed: the install completes
+#                      and says so, and nothing is left outside the manifest
+#   interrupted-rename, interrupted-stage
+#                      SIGTERM to the script alone while it renames an earlier file aside, or while
+#                      cmake --install runs: HOME as found, no scratch folder left, a true message
+#   dangling-link      ~/.vst3 a link to a folder that is not there: the install stops and makes nothing,
+#                      here or there; once the folder is there, the files land in it
+#   folder-in-place    a folder of the user's where the program goes: the install stops, the folder kept
+#   uninstall-refused  an uninstall that cannot remove one file names it, fails and keeps the manifest;
+#                      the next one removes the rest
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 script="$source_dir/tools/install-user.sh"
@@ -79,7 +96,103 @@ exec /bin/$command "\$@"
 SHIM
   chmod +x "$scratch/shims/$command"
 }
+# PATH gets a <command> that holds the first call matching the pattern until $scratch/release is
+# there, then runs it; $scratch/held says it waits, $scratch/hold-ended that it ran.
+holding() { # <command> <pattern>
+  local command="$1" real
+  real="$(command -v "$command")"
+  mkdir -p "$scratch/shims"
+  printf '%s\n' "$2" > "$scratch/shims/$command.hold"
+  cat > "$scratch/shims/$command" <<SHIM
+#!/bin/bash
+IFS= read -r pattern < "$scratch/shims/$command.hold"
+if [ ! -e "$scratch/held" ] && [[ "\$*" == \$pattern ]]; then
+  : > "$scratch/held"
+  until [ -e "$scratch/release" ]; do sleep 0.05; done
+  status=0
+  "$real" "\$@" || status=\$?
+  : > "$scratch/hold-ended"
+  exit \$status
+fi
+exec "$real" "\$@"
+SHIM
+  chmod +x "$scratch/shims/$command"
+}
 shimmed() { PATH="$scratch/shims:$PATH" "$@"; }
+# The script in the background, in a session of its own and with the signals at their defaults (as a
+# terminal's foreground job has them; a background job of a script ignores SIGINT), its output in
+# $scratch/out; $run is its process and its process group.
+start() { # <script arguments>...
+  PATH="$scratch/shims:$PATH" setsid env --default-signal=INT,TERM,HUP bash "$script" "$@" >"$scratch/out" 2>&1 &
+  run=$!
+}
+ended() { # <variable for the status>
+  local code=0
+  wait "$run" 2>/dev/null || code=$?
+  printf -v "$1" '%s' "$code"
+}
+wait_for() { # <file>
+  local tries
+  for ((tries = 0; tries < 600; ++tries)); do
+    [ ! -e "$1" ] || return 0
+    sleep 0.05
+  done
+  fail "waited in vain for $1: $(cat "$scratch/out" 2>/dev/null)"
+}
+# The new build installed whole, over the earlier one, and nothing left beside it.
+installed_whole() {
+  local f
+  for f in "${installed[@]}"; do grep -q " 2$" "$f" || fail "not the new file: $f"; done
+  [ ! -e "$resources/old.rsc" ] || fail "the earlier install's own file is left"
+  [ "$(grep -c . "$manifest")" -eq 5 ] || fail "the manifest does not list the four files and itself"
+  [ -z "$(find "$HOME" -name '*.part' -o -name '*.previous')" ] || fail "copies left beside the files: $(find "$HOME" -name '*.part' -o -name '*.previous')"
+}
+uninstalls_all() {
+  bash "$script" --uninstall >/dev/null
+  [ -z "$(find "$HOME" -type f)" ] || fail "left after uninstalling: $(find "$HOME" -type f)"
+}
+# A second run (install or uninstall) while an install over the earlier one waits at a copy.
+beside_a_held_install() { # <the second run's arguments>...
+  bash "$script" "$earlier" >/dev/null
+  holding cp '*/manual.pdf *'
+  start "$build"
+  wait_for "$scratch/held"
+  local before status
+  before="$(snapshot)"
+  if bash "$script" "$@" >"$scratch/second" 2>&1; then
+    fail "the second run went on beside the first: $(cat "$scratch/second")"
+  fi
+  grep -q "install-user: another install or uninstall is running for $home; nothing was done" "$scratch/second" \
+    || fail "no clear message: $(cat "$scratch/second")"
+  [ "$(snapshot)" = "$before" ] || fail "the second run changed HOME: $(diff <(echo "$before") <(snapshot))"
+  : > "$scratch/release"
+  ended status
+  [ "$status" -eq 0 ] || fail "the first install failed ($status): $(cat "$scratch/out")"
+  grep -q "install-user: 4 files installed" "$scratch/out" || fail "no success message: $(cat "$scratch/out")"
+  installed_whole
+  uninstalls_all
+}
+# SIGTERM to the script alone while a step waits: the step ends, then the roll-back leaves HOME as it
+# was, and no scratch folder stays.
+terminated_at() { # <command> <pattern>
+  bash "$script" "$earlier" >/dev/null
+  holding "$1" "$2"
+  mkdir -p "$scratch/tmp"
+  local before status
+  before="$(snapshot)"
+  TMPDIR="$scratch/tmp" start "$build"
+  wait_for "$scratch/held"
+  kill -TERM "$run"
+  sleep 0.5 # a roll-back that does not wait for the step would be under way
+  : > "$scratch/release"
+  ended status
+  wait_for "$scratch/hold-ended"
+  [ "$status" -eq 143 ] || fail "the install ended with $status, not 143: $(cat "$scratch/out")"
+  [ "$(snapshot)" = "$before" ] || fail "HOME changed: $(diff <(echo "$before") <(snapshot))"
+  [ -z "$(ls -A "$scratch/tmp")" ] || fail "left in the temporary folder: $(ls -A "$scratch/tmp")"
+  grep -q "install-user: interrupted by SIGTERM; nothing was installed (the earlier install is kept)$" "$scratch/out" \
+    || fail "no true message: $(cat "$scratch/out")"
+}
 # The install fails with the message, and HOME is exactly as before.
 fails_leaving_home() { # <message pattern>
   local before
@@ -103,10 +216,12 @@ install_as() { # <HOME> <XDG_DATA_HOME> <script arguments>...
 # The earlier build installed under one spelling, this build under another, then uninstalled under
 # the first; with no XDG_DATA_HOME the data folder is ~/.local/share. $between runs between the two.
 reinstall_respelled() { # <HOME 1> <XDG 1> <HOME 2> <XDG 2>
+  local data="$home/.local/share/CRV/Sonmora/Ansel Fenwright" f
   install_as "$1" "$2" "$earlier" >/dev/null
+  ! grep -v "^$home/" "$data/install-manifest.txt" || fail "the manifest names files by another path than $home"
   [ -z "${between:-}" ] || "$between"
   install_as "$3" "$4" "$build" >/dev/null
-  local data="$home/.local/share/CRV/Sonmora/Ansel Fenwright" f
+  ! grep -v "^$home/" "$data/install-manifest.txt" || fail "the manifest names files by another path than $home"
   for f in "$home/.vst3/Product.vst3/Contents/x86_64-linux/plugin.so" "$home/.local/bin/program" \
            "$data/Manual/manual.pdf" "$data/Resources/archive.rsc"; do
     [ -f "$f" ] || fail "lost after the reinstall: $f"
@@ -153,12 +268,14 @@ respelled-manifest)
   ;;
 stale-kept)
   bash "$script" "$earlier" >/dev/null
-  refusing rm '*/old.rsc'
+  refusing rm '*/old.rsc' '*/archive.rsc.previous'
   shimmed bash "$script" "$build" >"$scratch/out" 2>&1 || fail "the install failed: $(cat "$scratch/out")"
-  grep -q "install-user: cannot remove $resources/old.rsc of the earlier install; it stays in the manifest" \
-    "$scratch/out" || fail "the file left is not named: $(cat "$scratch/out")"
+  for f in "$resources/old.rsc" "$resources/archive.rsc.previous"; do
+    grep -q "install-user: cannot remove $f of the earlier install; it stays in the manifest" "$scratch/out" \
+      || fail "the file left is not named: $(cat "$scratch/out")"
+    grep -qx "$f" "$manifest" || fail "the file left is not in the manifest: $f"
+  done
   for f in "${installed[@]}"; do grep -q " 2$" "$f" || fail "not the new file: $f"; done
-  grep -qx "$resources/old.rsc" "$manifest" || fail "the file left is not in the manifest"
   bash "$script" --uninstall >/dev/null
   [ -z "$(find "$HOME" -type f)" ] || fail "left after uninstalling: $(find "$HOME" -type f)"
   ;;
@@ -191,10 +308,74 @@ failed-restore)
     [ "$f" = "$pdf" ] || grep -q " 1$" "$f" || fail "not put back: $f"
   done
   ;;
+build-manifest)
+  echo system > "$build/install_manifest.txt"
+  refusing mv "* $build/install_manifest.txt"
+  fails_leaving_home "install-user: cannot put back $build/install_manifest.txt (the manifest of a system install); it waits as $build/install_manifest.txt.aside"
+  fails_leaving_home "install-user: $build/install_manifest.txt.aside is the manifest of a system install, left by an earlier run"
+  [ "$(cat "$build/install_manifest.txt.aside")" = system ] || fail "the system install's manifest is lost"
+  ;;
+second-install) beside_a_held_install "$build" ;;
+second-uninstall) beside_a_held_install --uninstall ;;
+killed)
+  holding cp '*/manual.pdf *'
+  start "$build"
+  wait_for "$scratch/held"
+  kill -KILL -- "-$run"
+  ended status
+  rm -rf "$scratch/shims"
+  bash "$script" "$build" >"$scratch/out" 2>&1 || fail "the next install failed: $(cat "$scratch/out")"
+  installed_whole
+  uninstalls_all
+  ;;
+interrupted-clean-up)
+  bash "$script" "$earlier" >/dev/null
+  holding rm '*/plugin.so.previous'
+  start "$build"
+  wait_for "$scratch/held"
+  kill -INT -- "-$run"
+  : > "$scratch/release"
+  ended status
+  [ "$status" -eq 0 ] || fail "the install ended with $status: $(cat "$scratch/out")"
+  grep -q "install-user: 4 files installed" "$scratch/out" || fail "no success message: $(cat "$scratch/out")"
+  installed_whole
+  uninstalls_all
+  ;;
+interrupted-rename) terminated_at mv '*/manual.pdf */manual.pdf.previous' ;;
+interrupted-stage) terminated_at cmake '--install *' ;;
+dangling-link)
+  ln -s "$scratch/disk/vst3" "$HOME/.vst3"
+  fails_leaving_home "install-user: $HOME/.vst3 is a symbolic link to $scratch/disk/vst3, which does not exist; nothing was installed$"
+  [ ! -e "$scratch/disk" ] || fail "made outside HOME: $(find "$scratch/disk")"
+  mkdir -p "$scratch/disk/vst3"
+  bash "$script" "$build" >/dev/null
+  plugin="$scratch/disk/vst3/Product.vst3/Contents/x86_64-linux/plugin.so"
+  [ -L "$HOME/.vst3" ] && grep -q " 2$" "$plugin" || fail "not installed through the link"
+  grep -qx "$plugin" "$manifest" || fail "the manifest does not name $plugin"
+  bash "$script" --uninstall >/dev/null
+  [ -z "$(find "$HOME" "$scratch/disk" -type f)" ] || fail "left after uninstalling: $(find "$HOME" "$scratch/disk" -type f)"
+  ;;
+folder-in-place)
+  mkdir -p "$HOME/.local/bin/program"
+  echo mine > "$HOME/.local/bin/program/notes"
+  fails_leaving_home "install-user: $HOME/.local/bin/program is a folder, where the install puts a file; nothing was installed$"
+  ;;
+uninstall-refused)
+  bash "$script" "$build" >/dev/null
+  pdf="${installed[2]}"
+  refusing rm '*/manual.pdf'
+  if shimmed bash "$script" --uninstall >"$scratch/out" 2>&1; then fail "the uninstall passed with a file left"; fi
+  grep -qxF "uninstall: cannot remove $pdf" "$scratch/out" || fail "the file left is not named: $(cat "$scratch/out")"
+  [ "$(find "$HOME" -type f | sort)" = "$(printf '%s\n' "$manifest" "$pdf" | sort)" ] \
+    || fail "not the one file and the manifest left: $(find "$HOME" -type f)"
+  bash "$script" --uninstall >/dev/null
+  [ -z "$(find "$HOME" -type f)" ] || fail "left after the second uninstall: $(find "$HOME" -type f)"
+  ;;
 *)
   echo "usage: install-user-test.sh no-build-folder | reinstall | respelled-home-slash | respelled-data-slash |" \
     "respelled-home-link | respelled-manifest | stale-kept | failed-first-copy | failed-later-copy |" \
-    "failed-manifest | failed-restore" >&2
+    "failed-manifest | failed-restore | build-manifest | second-install | second-uninstall | killed | interrupted-clean-up |" \
+    "interrupted-rename | interrupted-stage | dangling-link | folder-in-place | uninstall-refused" >&2
   exit 2
   ;;
 esac
