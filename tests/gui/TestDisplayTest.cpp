@@ -10,7 +10,7 @@
 namespace
 {
 std::atomic<int> forks{0};
-const bool countingForks = (pthread_atfork ([] { ++forks; }, nullptr, nullptr), true);
+const bool countingForks = pthread_atfork ([] { ++forks; }, nullptr, nullptr) == 0;
 
 // The test display stands in for a desktop's settings manager, so JUCE's start-up reads the theme
 // from it rather than from a gsettings child: a child forked under a sanitizer can hang for good.
@@ -18,14 +18,18 @@ const bool countingForks = (pthread_atfork ([] { ++forks; }, nullptr, nullptr), 
 TEST (TestDisplay, JuceStartsWithoutAChildProcess)
 {
     ASSERT_TRUE (countingForks);
-    if (std::getenv ("VANTOR_COUNT_FORKS") != nullptr)
+    // The child is told whose settings it reads: on a desktop with its own manager, the theme is the
+    // desktop's, which may be dark.
+    if (const char* settings = std::getenv ("VANTOR_COUNT_FORKS"))
     {
         EXPECT_EQ (forks.load(), 0);
-        EXPECT_FALSE (juce::Desktop::getInstance().isDarkModeActive());
+        if (std::string (settings) == "stand-in")
+            EXPECT_FALSE (juce::Desktop::getInstance().isDarkModeActive());
         return;
     }
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();
-    const std::string command = "VANTOR_COUNT_FORKS=1 '" + self.toStdString() +
+    const std::string settings = VantorTest::standsInForDesktopSettings() ? "stand-in" : "desktop";
+    const std::string command = "VANTOR_COUNT_FORKS=" + settings + " '" + self.toStdString() +
                                 "' --gtest_filter=TestDisplay.JuceStartsWithoutAChildProcess >/dev/null 2>&1";
     EXPECT_EQ (std::system (command.c_str()), 0);
 }

@@ -24,6 +24,12 @@ namespace VantorTest
 // Without a settings manager, JUCE asks a gsettings child process for the theme and the scale. A child
 // forked from a many-threaded process under a sanitizer can hang on the sanitizer's allocator lock
 // before its exec, and outlive the test; the two settings from here keep JUCE from forking.
+// True once this process stands in for the settings manager (not where a desktop's own one runs).
+inline bool& standsInForDesktopSettings()
+{
+    static bool standsIn = false;
+    return standsIn;
+}
 inline void ownDesktopSettings (void* x11, void* display)
 {
     using Window = unsigned long;
@@ -80,6 +86,7 @@ inline void ownDesktopSettings (void* x11, void* display)
     changeProperty (display, window, settings, settings, 8, 0 /* PropModeReplace */,
                     reinterpret_cast<const unsigned char*> (data.data()), (int)data.size());
     setOwner (display, selection, window, 0 /* CurrentTime */);
+    standsInForDesktopSettings() = getOwner (display, selection) == window;
 }
 
 inline void internWindowManagerAtoms()
