@@ -283,9 +283,9 @@ TEST (ProcessorThreads, AModelPickedWhileBlocksBindingMovesTheSameModelThread)
         Vantor::JSON::parse (String ("{ \"CC\" : [ { \"9\" : \"Amp A Model\", \"Min\" : 0, \"Max\" : 1 } ] }"));
     ASSERT_TRUE (processor.getMidiLearnHandler()->readBindings (bindings, false).success);
     VantorTest::pumpMessages (50);
-    auto* model = processor.getParameters()[28];
+    auto* model = processor.getParameters()[ProcessorParameters::ampAModel];
     // Both slots of cabinet A on the user's response: the lock must bring them back to the internal one.
-    for (int index : {213, 255})
+    for (int index : {ProcessorParameters::cabAModel, ProcessorParameters::cabA2Model})
         processor.getParameters()[index]->setValueNotifyingHost (1.0f);
     VantorTest::pumpMessages (50);
     ASSERT_EQ (processor.cabSimulatorA.getParameterValue (CabSimulator::CabModel), 1.0f);
