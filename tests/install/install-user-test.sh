@@ -151,13 +151,23 @@ uninstalls_all() {
   bash "$script" --uninstall >/dev/null
   [ -z "$(find "$HOME" -type f)" ] || fail "left after uninstalling: $(find "$HOME" -type f)"
 }
+# The held run released: it ends in a complete install, which an uninstall then removes whole.
+released_ends_whole() {
+  local status
+  : > "$scratch/release"
+  ended status
+  [ "$status" -eq 0 ] || fail "the install ended with $status: $(cat "$scratch/out")"
+  grep -q "install-user: 4 files installed" "$scratch/out" || fail "no success message: $(cat "$scratch/out")"
+  installed_whole
+  uninstalls_all
+}
 # A second run (install or uninstall) while an install over the earlier one waits at a copy.
 beside_a_held_install() { # <the second run's arguments>...
   bash "$script" "$earlier" >/dev/null
   holding cp '*/manual.pdf *'
   start "$build"
   wait_for "$scratch/held"
-  local before status
+  local before
   before="$(snapshot)"
   if bash "$script" "$@" >"$scratch/second" 2>&1; then
     fail "the second run went on beside the first: $(cat "$scratch/second")"
@@ -165,12 +175,7 @@ beside_a_held_install() { # <the second run's arguments>...
   grep -q "install-user: another install or uninstall is running for $home; nothing was done" "$scratch/second" \
     || fail "no clear message: $(cat "$scratch/second")"
   [ "$(snapshot)" = "$before" ] || fail "the second run changed HOME: $(diff <(echo "$before") <(snapshot))"
-  : > "$scratch/release"
-  ended status
-  [ "$status" -eq 0 ] || fail "the first install failed ($status): $(cat "$scratch/out")"
-  grep -q "install-user: 4 files installed" "$scratch/out" || fail "no success message: $(cat "$scratch/out")"
-  installed_whole
-  uninstalls_all
+  released_ends_whole
 }
 # SIGTERM to the script alone while a step waits: the step ends, then the roll-back leaves HOME as it
 # was, and no scratch folder stays.
@@ -334,12 +339,7 @@ interrupted-clean-up)
   start "$build"
   wait_for "$scratch/held"
   kill -INT -- "-$run"
-  : > "$scratch/release"
-  ended status
-  [ "$status" -eq 0 ] || fail "the install ended with $status: $(cat "$scratch/out")"
-  grep -q "install-user: 4 files installed" "$scratch/out" || fail "no success message: $(cat "$scratch/out")"
-  installed_whole
-  uninstalls_all
+  released_ends_whole
   ;;
 interrupted-rename) terminated_at mv '*/manual.pdf */manual.pdf.previous' ;;
 interrupted-stage) terminated_at cmake '--install *' ;;
