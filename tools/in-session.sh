@@ -8,6 +8,7 @@ run_in_session() {
   local log="$1" status=0 sid tries
   shift
   session_file="$(mktemp)"
+  session_pid=""
   trap 'end_session 130' INT
   trap 'end_session 143' TERM
   trap 'end_session 129' HUP
@@ -49,7 +50,7 @@ end_session() { # <status>
   local sid
   sid="$(cat "$session_file" 2>/dev/null)" || true
   # The leader itself first: before it has written its id, it has started nothing.
-  kill -KILL "$session_pid" 2>/dev/null || true
+  [ -z "$session_pid" ] || kill -KILL "$session_pid" 2>/dev/null || true
   [ -n "$sid" ] || sid="$(cat "$session_file" 2>/dev/null)" || true
   [ -z "$sid" ] || pkill -KILL -s "$sid" || true
   rm -f "$session_file"
