@@ -40,6 +40,9 @@ source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 script="$source_dir/tools/install-user.sh"
 scratch="$(cd "$(mktemp -d)" && pwd -P)"
 trap 'rm -rf "$scratch"' EXIT
+# The scripts' scratch folders too, also of a run killed on purpose.
+export TMPDIR="$scratch/tmp"
+mkdir "$TMPDIR"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # A stand-in build tree at $1 whose files read $2; a third argument adds a file only it installs.
@@ -182,10 +185,9 @@ beside_a_held_install() { # <the second run's arguments>...
 terminated_at() { # <command> <pattern>
   bash "$script" "$earlier" >/dev/null
   holding "$1" "$2"
-  mkdir -p "$scratch/tmp"
   local before status
   before="$(snapshot)"
-  TMPDIR="$scratch/tmp" start "$build"
+  start "$build"
   wait_for "$scratch/held"
   kill -TERM "$run"
   sleep 0.5 # a roll-back that does not wait for the step would be under way
@@ -194,7 +196,7 @@ terminated_at() { # <command> <pattern>
   wait_for "$scratch/hold-ended"
   [ "$status" -eq 143 ] || fail "the install ended with $status, not 143: $(cat "$scratch/out")"
   [ "$(snapshot)" = "$before" ] || fail "HOME changed: $(diff <(echo "$before") <(snapshot))"
-  [ -z "$(ls -A "$scratch/tmp")" ] || fail "left in the temporary folder: $(ls -A "$scratch/tmp")"
+  [ -z "$(ls -A "$TMPDIR")" ] || fail "left in the temporary folder: $(ls -A "$TMPDIR")"
   grep -q "install-user: interrupted by SIGTERM; nothing was installed (the earlier install is kept)$" "$scratch/out" \
     || fail "no true message: $(cat "$scratch/out")"
 }
