@@ -16,20 +16,15 @@ run_in_session() {
   session_pid=$!
   wait "$session_pid" || status=$?
   sid="$(cat "$session_file")"
-  if [ -z "$sid" ]; then
-    end_session_traps
-    echo "run_in_session: $1 did not start" >&2
-    return 1
-  fi
   # What the command ended on its way out (its display server) gets a moment to go.
   for ((tries = 0; tries < 20; ++tries)); do
-    if ! pgrep -s "$sid" >/dev/null; then
-      end_session_traps
-      return "$status"
-    fi
+    [ -n "$sid" ] && pgrep -s "$sid" >/dev/null || break
     sleep 0.1
   done
-  end_session_traps
+  trap - INT TERM HUP
+  rm -f "$session_file"
+  [ -n "$sid" ] || { echo "run_in_session: $1 did not start" >&2; return 1; }
+  [ "$tries" -eq 20 ] || return "$status"
   echo "run_in_session: $(basename "$1") left processes running; ended:" >&2
   ps -o pid=,etime=,rss=,args= -s "$sid" >&2 || true
   pkill -KILL -s "$sid" || true
@@ -39,10 +34,6 @@ run_in_session() {
 # then waits).
 session_leader() {
   setsid --wait bash -c 'echo $$ > "$0" && exec "$@"' "$session_file" "$@"
-}
-end_session_traps() {
-  trap - INT TERM HUP
-  rm -f "$session_file"
 }
 # Ends the session and the run; nothing in it may stop it half-way (the caller runs under set -e).
 end_session() { # <status>

@@ -53,11 +53,18 @@ fi
 build_arg="${1:-${VANTOR_BUILD_DIR:-$root/build}}"
 [ -d "$build_arg" ] || { echo "install-user: no build folder at $build_arg (build first: bash tools/build.sh)" >&2; exit 1; }
 build="$(cd "$build_arg" && pwd)"
+# cmake --install rewrites the build tree's manifest of a system install: it waits here meanwhile. One
+# that an earlier run could not put back is neither overwritten nor moved.
+kept="$build/install_manifest.txt.aside"
+if [ -e "$kept" ]; then
+  echo "install-user: $kept is the manifest of a system install, left by an earlier run: move it back to $build/install_manifest.txt" >&2
+  exit 1
+fi
 
 earlier=()
 [ ! -f "$manifest" ] || mapfile -t earlier < "$manifest"
-sources=()            # every staged file, and beside it
-targets=()            # the file it becomes; the manifest last
+sources=()            # every staged file
+targets=()            # the file each becomes; the manifest last
 parts=()              # copies made beside their targets
 created=()            # folders this run made, in the order made
 declare -A new=()     # target -> the entry of its copy
@@ -65,7 +72,6 @@ declare -A old=()     # target -> the entry of the earlier file in its place, if
 installed=0           # 1 once every file is in place
 reason=""
 stage=""
-kept="$build/install_manifest.txt.aside" # the build tree's own manifest, while cmake --install runs
 aside=0               # 1 once cmake --install may write the build tree's manifest
 put_back=0
 
@@ -215,11 +221,6 @@ make_folder() { # <folder>
 # Installed below a scratch folder with the prefix ~/.local, so that the desktop entry names the
 # program where it ends up, then moved into the user's folders. cmake --install rewrites the build
 # tree's manifest of a system install: it waits aside (it may belong to root) and goes back at once.
-# One left aside by an earlier run that could not put it back is neither overwritten nor moved.
-if [ -e "$kept" ]; then
-  put_back=1
-  give_up "$kept is the manifest of a system install, left by an earlier run: move it back to $build/install_manifest.txt"
-fi
 stage="$(mktemp -d)"
 if [ -f "$build/install_manifest.txt" ]; then
   mv -f -T -- "$build/install_manifest.txt" "$kept" || give_up "cannot move $build/install_manifest.txt aside"
@@ -276,9 +277,7 @@ for target in "${targets[@]}"; do
   fi
 done
 declare -A ours=()
-for target in "${targets[@]}"; do
-  if key="$(entry "$target")"; then ours[$key]=1; fi
-done
+for key in "${new[@]}"; do ours[$key]=1; done # each copy is its target now
 stale=()
 for file in "${earlier[@]}"; do
   [ -n "$file" ] && { [ -e "$file" ] || [ -L "$file" ]; } || continue
