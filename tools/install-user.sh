@@ -5,9 +5,22 @@
 #   $XDG_DATA_HOME (else ~/.local/share)/CRV/...        the picture archives and the manual
 #   $XDG_DATA_HOME/applications, $XDG_DATA_HOME/icons   the program's desktop entry and icon
 # The same files as `cmake --install`, stripped alike; a manifest of them goes into the product's data
-# folder, and --uninstall removes what it lists. An earlier per-user install stays until the new one is
-# complete; a failed or interrupted install leaves the user's folders as it found them. One install or
-# uninstall runs at a time for a HOME.
+# folder, and --uninstall removes what it lists. One install or uninstall runs at a time for a HOME.
+#
+# The run in four phases, and what an INT, TERM or HUP does in each. A trapped signal waits for the
+# step under way, which may have done its work or not, so the roll-back goes by the file system: the
+# device and inode each file had before, and each copy's.
+#   check  HOME and XDG_DATA_HOME resolved, HOME locked, the build staged in a scratch folder, every
+#          target's folder and place checked. The build tree's own install_manifest.txt (of a system
+#          install) is not touched: the stage is of the one install component, whose manifest goes
+#          beside it. Nothing of the user's is touched either; a signal ends the run (the scratch
+#          folder goes in every ending but SIGKILL).
+#   copy   each file copied beside its target as <target>.part, making the folders it lacks, then the
+#          manifest. A signal removes the copies and the folders made.
+#   place  each earlier file renamed to <target>.previous, each copy into its target's place. A signal
+#          puts the earlier files back. Either ends with the signal's status and a message.
+#   clean  every file is in place: the signals are ignored from here, by the steps' children too. The
+#          .previous files go, and what the earlier install had and this one lacks.
 # Usage: bash tools/install-user.sh [--uninstall] [build folder]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -21,23 +34,37 @@ fi
 # spelling of HOME or XDG_DATA_HOME (a trailing slash, a link) is one file, with one manifest.
 resolved() { realpath -m -- "$1"; }
 home="$(resolved "$HOME")"
-[ -d "$home" ] || { echo "install-user: HOME ($HOME) is not a folder" >&2; exit 1; }
 data_given="${XDG_DATA_HOME:-}"
 [[ "$data_given" == /* ]] || data_given="$home/.local/share" # a relative value is to be ignored
 data="$(resolved "$data_given")"
+# The manifest lists one path a line.
+broken=""
+if [[ "$HOME$home" == *$'\n'* ]]; then
+  broken="HOME (${home@Q})"
+elif [[ "$data_given$data" == *$'\n'* ]]; then
+  broken="XDG_DATA_HOME (${data@Q})"
+fi
+if [ -n "$broken" ]; then
+  echo "install-user: $broken holds a line break, and the install manifest lists one path a line; nothing was done" >&2
+  exit 1
+fi
+[ -d "$home" ] || { echo "install-user: HOME ($HOME) is not a folder" >&2; exit 1; }
 manifest="$data/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
 
 # One run at a time: a lock on the HOME folder itself, whatever its spelling. It leaves no file, and
 # it goes with the process (and with the children it leaves).
 exec {lock}<"$home"
 lock_status=0
-flock -n -E 75 "$lock" 2>/dev/null || lock_status=$?
+lock_error="$(flock -n -E 75 "$lock" 2>&1)" || lock_status=$?
 if [ "$lock_status" -eq 75 ]; then
   echo "install-user: another install or uninstall is running for $home; nothing was done" >&2
   exit 1
 elif [ "$lock_status" -ne 0 ]; then
-  # Some network file systems take no lock on a folder: the run goes on unguarded rather than not at all.
-  echo "install-user: cannot lock $home against a second install; run no other install beside this one" >&2
+  # Rather unguarded than not at all. NFS, for one, takes no lock on a folder: it locks a file open
+  # for writing.
+  why="the file system refuses it: ${lock_error:-flock failed}"
+  [ "$lock_status" -ne 127 ] || why="flock is missing"
+  echo "install-user: cannot lock $home against a second install ($why); run no other install beside this one" >&2
 fi
 
 # Uninstalling reads only the manifest: the build folder may be gone by then. The lock stays held
@@ -53,33 +80,22 @@ fi
 build_arg="${1:-${VANTOR_BUILD_DIR:-$root/build}}"
 [ -d "$build_arg" ] || { echo "install-user: no build folder at $build_arg (build first: bash tools/build.sh)" >&2; exit 1; }
 build="$(cd "$build_arg" && pwd)"
-# cmake --install rewrites the build tree's manifest of a system install: it waits here meanwhile. One
-# that an earlier run could not put back is neither overwritten nor moved.
-kept="$build/install_manifest.txt.aside"
-if [ -e "$kept" ]; then
-  echo "install-user: $kept is the manifest of a system install, left by an earlier run: move it back to $build/install_manifest.txt" >&2
-  exit 1
-fi
 
 earlier=()
 [ ! -f "$manifest" ] || mapfile -t earlier < "$manifest"
-sources=()            # every staged file
-targets=()            # the file each becomes; the manifest last
-parts=()              # copies made beside their targets
-created=()            # folders this run made, in the order made
-declare -A new=()     # target -> the entry of its copy
-declare -A old=()     # target -> the entry of the earlier file in its place, if any
-installed=0           # 1 once every file is in place
+sources=()                  # every staged file
+targets=()                  # the file each becomes; the manifest last
+parts=()                    # copies made beside their targets
+created=()                  # folders this run made, in the order made
+declare -A copy_entry=()    # target -> the entry of its copy
+declare -A earlier_entry=() # target -> the entry of the earlier file in its place, if any
+installed=0                 # 1 once every file is in place
 reason=""
 stage=""
-aside=0               # 1 once cmake --install may write the build tree's manifest
-put_back=0
 
-# The device and inode of the entry a path names (a link itself, not what it points to). The roll-back
-# and the clean-up go by these, not by what the steps reported: a step interrupted may have done its
-# work or not.
+# The device and inode of the entry a path names (a link itself, not what it points to).
 entry() { stat -c '%d:%i' -- "$1" 2>/dev/null; }
-is() { [ -n "$2" ] && [ "$(entry "$1")" = "$2" ]; } # <path> <entry>
+is_entry() { [ -n "$2" ] && [ "$(entry "$1")" = "$2" ]; } # <path> <entry>
 
 # Puts the user's folders back as they were; what it cannot undo, it says.
 roll_back() {
@@ -87,18 +103,18 @@ roll_back() {
   local i t whole=1 undone=1
   for ((i = ${#targets[@]} - 1; i >= 0; i--)); do
     t="${targets[i]}"
-    if [ -n "${old[$t]:-}" ]; then
-      is "$t" "${old[$t]}" && continue
-      if ! is "$t.previous" "${old[$t]}" || ! mv -f -T -- "$t.previous" "$t" 2>/dev/null; then
+    if [ -n "${earlier_entry[$t]:-}" ]; then
+      is_entry "$t" "${earlier_entry[$t]}" && continue
+      if ! is_entry "$t.previous" "${earlier_entry[$t]}" || ! mv -f -T -- "$t.previous" "$t" 2>/dev/null; then
         echo "install-user: cannot put back $t of the earlier install; it waits as $t.previous" >&2
         whole=0
         # Not the new file in the earlier one's place either.
-        if is "$t" "${new[$t]:-}" && ! rm -f -- "$t" 2>/dev/null; then
+        if is_entry "$t" "${copy_entry[$t]:-}" && ! rm -f -- "$t" 2>/dev/null; then
           echo "install-user: cannot remove $t" >&2
           undone=0
         fi
       fi
-    elif is "$t" "${new[$t]:-}"; then
+    elif is_entry "$t" "${copy_entry[$t]:-}"; then
       rm -f -- "$t" 2>/dev/null || { echo "install-user: cannot remove $t" >&2; undone=0; }
     fi
   done
@@ -117,31 +133,14 @@ roll_back() {
   fi
   echo "install-user: ${reason:-the install stopped}; $outcome" >&2
 }
-# The build tree's own manifest back in its place, or the one cmake --install wrote there removed.
-put_back_build_manifest() {
-  [ "$put_back" -eq 0 ] || return 0 # once: a failure is said once
-  put_back=1
-  if [ -e "$kept" ]; then
-    mv -f -T -- "$kept" "$build/install_manifest.txt" 2>/dev/null || {
-      [ "$aside" -eq 0 ] || rm -f -- "$build/install_manifest.txt" 2>/dev/null # what cmake --install wrote
-      echo "install-user: cannot put back $build/install_manifest.txt (the manifest of a system install); it waits as $kept" >&2
-      return 1
-    }
-  elif [ "$aside" -eq 1 ]; then
-    rm -f -- "$build/install_manifest.txt" 2>/dev/null || {
-      echo "install-user: cannot remove $build/install_manifest.txt, which this install wrote" >&2
-      return 1
-    }
-  fi
-}
 finish() {
   local status=$?
-  # Every step from here on runs to its end: its children ignore the signals too.
   trap '' INT TERM HUP
   if [ "$installed" -eq 0 ]; then
     [ "$status" -ne 0 ] || status=1
-    put_back_build_manifest || true
     roll_back
+  elif [ "$status" -ne 0 ]; then
+    echo "install-user: every file is installed, but the clean-up after it stopped: a file of the earlier install may be left beside them" >&2
   fi
   [ -z "$stage" ] || rm -rf -- "$stage"
   exit "$status"
@@ -150,8 +149,6 @@ give_up() { # <reason>
   reason="$1"
   exit 1
 }
-# Before every file is in place, a signal ends the step under way (a trapped signal waits for it), then
-# the install; after that, the signals are ignored and the clean-up finishes.
 interrupted() { # <signal> <status>
   reason="interrupted by SIG$1"
   exit "$2"
@@ -210,25 +207,20 @@ plan() { # <staged folder> <target folder>
     targets+=("$target")
   done < <(cd "$1" && find . -type f -print0)
 }
-# Makes a folder and the parents it lacks, noting each for the roll-back.
+# Makes a folder and the parents it lacks, noting each for the roll-back before it is made.
 make_folder() { # <folder>
   [ ! -d "$1" ] || return 0
   make_folder "$(dirname -- "$1")" || return 1
-  mkdir -- "$1" 2>/dev/null || [ -d "$1" ] || return 1
   created+=("$1")
+  mkdir -- "$1" 2>/dev/null || [ -d "$1" ] || return 1
 }
 
-# Installed below a scratch folder with the prefix ~/.local, so that the desktop entry names the
-# program where it ends up, then moved into the user's folders. cmake --install rewrites the build
-# tree's manifest of a system install: it waits aside (it may belong to root) and goes back at once.
+# Staged below a scratch folder with the prefix ~/.local, so that the desktop entry names the program
+# where it ends up. Every install rule is in the default component (the build refuses others).
 stage="$(mktemp -d)"
-if [ -f "$build/install_manifest.txt" ]; then
-  mv -f -T -- "$build/install_manifest.txt" "$kept" || give_up "cannot move $build/install_manifest.txt aside"
-fi
-aside=1
 prefix="$home/.local"
-DESTDIR="$stage/root" cmake --install "$build" --prefix "$prefix" >/dev/null || give_up "cmake --install $build failed"
-put_back_build_manifest || give_up "the build tree's manifest is not in its place"
+DESTDIR="$stage/root" cmake --install "$build" --component Unspecified --prefix "$prefix" >/dev/null \
+  || give_up "cmake --install $build failed"
 staged="$stage/root$prefix"
 check_way "$data_given"
 plan "$staged/lib/vst3" "$home/.vst3"
@@ -246,25 +238,25 @@ for ((i = 0; i < ${#targets[@]}; i++)); do
   make_folder "$(dirname -- "$target")" || give_up "cannot create the folder of $target"
   parts+=("$target.part")
   cp -p -T --remove-destination -- "${sources[i]}" "$target.part" || give_up "cannot copy $target"
-  new[$target]="$(entry "$target.part")"
+  copy_entry[$target]="$(entry "$target.part")"
 done
 make_folder "$(dirname -- "$manifest")" || give_up "cannot create the folder of $manifest"
 parts+=("$manifest.part")
 printf '%s\n' "${targets[@]}" "$manifest" > "$manifest.part" || give_up "cannot write $manifest"
-new[$manifest]="$(entry "$manifest.part")"
+copy_entry[$manifest]="$(entry "$manifest.part")"
 targets+=("$manifest")
 
 # Every file is here: each takes its target's place by a rename, the earlier file kept aside until
 # the last one is in.
-for target in "${targets[@]}"; do old[$target]="$(entry "$target" || true)"; done
+for target in "${targets[@]}"; do earlier_entry[$target]="$(entry "$target" || true)"; done
 for target in "${targets[@]}"; do
-  if [ -n "${old[$target]}" ]; then
+  if [ -n "${earlier_entry[$target]}" ]; then
     mv -f -T -- "$target" "$target.previous" || give_up "cannot replace $target"
   fi
   mv -f -T -- "$target.part" "$target" || give_up "cannot place $target"
 done
-installed=1
 trap '' INT TERM HUP
+installed=1
 
 # The earlier files kept aside, and what the earlier install had and this one has not. Its manifest
 # may name a file placed now under another spelling (an earlier version of this script kept HOME as
@@ -277,7 +269,7 @@ for target in "${targets[@]}"; do
   fi
 done
 declare -A ours=()
-for key in "${new[@]}"; do ours[$key]=1; done # each copy is its target now
+for key in "${copy_entry[@]}"; do ours[$key]=1; done # each copy is its target now
 stale=()
 for file in "${earlier[@]}"; do
   [ -n "$file" ] && { [ -e "$file" ] || [ -L "$file" ]; } || continue
@@ -285,7 +277,7 @@ for file in "${earlier[@]}"; do
   stale+=("$file")
 done
 if [ ${#stale[@]} -gt 0 ]; then
-  printf '%s\n' "${stale[@]}" > "$stage/stale-manifest.txt"
+  printf '%s\n' "${stale[@]}" > "$stage/stale-manifest.txt" || true # what stays is named below
   bash "$root/tools/uninstall.sh" "$stage/stale-manifest.txt" >/dev/null 2>&1 || true
   for file in "${stale[@]}"; do
     if [ -e "$file" ] || [ -L "$file" ]; then left+=("$file"); fi

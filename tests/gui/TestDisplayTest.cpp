@@ -24,7 +24,9 @@ TEST (TestDisplay, JuceStartsWithoutAChildProcess)
     {
         EXPECT_EQ (forks.load(), 0);
         if (std::string (settings) == "stand-in")
+        {
             EXPECT_FALSE (juce::Desktop::getInstance().isDarkModeActive());
+        }
         return;
     }
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getFullPathName();

@@ -18,8 +18,8 @@
 #   failed-manifest    the manifest cannot take its place over an earlier install: the same
 #   failed-restore     as failed-manifest, and one earlier file cannot be put back: the message names
 #                      it and where it waits, and does not claim the earlier install is kept
-#   build-manifest     the build tree's own manifest (of a system install) cannot be put back: the
-#                      install stops before HOME and says where it waits, and the next run keeps it
+#   two-homes          installs into two HOMEs from one build tree at once, the first held inside
+#                      cmake --install: both whole, and the build tree's manifest as it was
 #   second-install, second-uninstall
 #                      an install or an uninstall while an install waits at a copy: it stops with a
 #                      message and touches nothing, and the first ends in a complete install
@@ -27,19 +27,31 @@
 #   interrupted-clean-up
 #                      SIGINT to the group while the earlier files are removed: the install completes
 #                      and says so, and nothing is left outside the manifest
-#   interrupted-rename, interrupted-stage
-#                      SIGTERM to the script alone while it renames an earlier file aside, or while
-#                      cmake --install runs: HOME as found, no scratch folder left, a true message
+#   interrupted-rename, interrupted-stage, interrupted-mkdir
+#                      SIGTERM to the script alone while it renames an earlier file aside, while
+#                      cmake --install runs, or while it makes the first folder in an empty HOME: HOME
+#                      as found, no scratch folder left, a true message
+#   interrupted-stage-group, interrupted-put-back, interrupted-removal
+#                      SIGINT to the group while cmake --install runs, or at a step that writes back or
+#                      removes the build tree's manifest (with one of a system install, or none), if the
+#                      run takes such a step at all: the build tree's manifest as it was
 #   dangling-link      ~/.vst3 a link to a folder that is not there: the install stops and makes nothing,
 #                      here or there; once the folder is there, the files land in it
 #   folder-in-place    a folder of the user's where the program goes: the install stops, the folder kept
 #   uninstall-refused  an uninstall that cannot remove one file names it, fails and keeps the manifest;
 #                      the next one removes the rest
+#   newline-home       HOME, a link as HOME, or XDG_DATA_HOME naming a folder with a line break: the
+#                      install stops with a message and touches nothing
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 script="$source_dir/tools/install-user.sh"
 scratch="$(cd "$(mktemp -d)" && pwd -P)"
-trap 'rm -rf "$scratch"' EXIT
+run="" # the script started in the background: on any ending, what is left of its process group goes
+clean_up() {
+  [ -z "$run" ] || kill -KILL -- "-$run" 2>/dev/null || true
+  rm -rf "$scratch"
+}
+trap clean_up EXIT
 # The scripts' scratch folders too, also of a run killed on purpose.
 export TMPDIR="$scratch/tmp"
 mkdir "$TMPDIR"
@@ -51,6 +63,7 @@ make_build() { # <folder> <version> [extra file]
   for f in plugin.so manual.pdf program archive.rsc ${3:-}; do echo "$f $2" > "$1/files/$f"; done
   cat > "$1/cmake_install.cmake" <<'CMAKE'
 set(files "${CMAKE_CURRENT_LIST_DIR}/files")
+if(CMAKE_INSTALL_COMPONENT STREQUAL "Unspecified" OR NOT CMAKE_INSTALL_COMPONENT)
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/vst3/Product.vst3/Contents/x86_64-linux" TYPE FILE FILES "${files}/plugin.so")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/bin" TYPE FILE FILES "${files}/program")
 file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Manual" TYPE FILE FILES "${files}/manual.pdf")
@@ -58,24 +71,41 @@ file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwri
 if(EXISTS "${files}/old.rsc")
   file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Resources" TYPE FILE FILES "${files}/old.rsc")
 endif()
+endif()
+# The manifest as CMake writes it: the build tree's own for a whole install, a component's beside it.
+if(CMAKE_INSTALL_COMPONENT)
+  set(CMAKE_INSTALL_MANIFEST "install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
+else()
+  set(CMAKE_INSTALL_MANIFEST "install_manifest.txt")
+endif()
+string(REPLACE ";" "\n" CMAKE_INSTALL_MANIFEST_CONTENT "${CMAKE_INSTALL_MANIFEST_FILES}")
+file(WRITE "${CMAKE_CURRENT_LIST_DIR}/${CMAKE_INSTALL_MANIFEST}" "${CMAKE_INSTALL_MANIFEST_CONTENT}")
 CMAKE
 }
 build="$scratch/build"
 earlier="$scratch/earlier"
 make_build "$build" 2
 make_build "$earlier" 1 old.rsc
+# The user: HOME, its data folder in it, and where the stand-in's files and manifest go.
+user() { # <HOME>
+  export HOME="$1" XDG_DATA_HOME="$1/data"
+  mkdir -p "$HOME"
+  manifest="$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
+  installed=("$HOME/.vst3/Product.vst3/Contents/x86_64-linux/plugin.so" "$HOME/.local/bin/program"
+             "$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Manual/manual.pdf"
+             "$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Resources/archive.rsc")
+  resources="$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Resources"
+}
 home="$scratch/home"
-export HOME="$home" XDG_DATA_HOME="$home/data"
-mkdir -p "$HOME"
-manifest="$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/install-manifest.txt"
-installed=("$HOME/.vst3/Product.vst3/Contents/x86_64-linux/plugin.so" "$HOME/.local/bin/program"
-           "$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Manual/manual.pdf"
-           "$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Resources/archive.rsc")
-resources="$XDG_DATA_HOME/CRV/Sonmora/Ansel Fenwright/Resources"
+user "$home"
 
 # Every folder and file below HOME with its kind, and each file's contents.
 snapshot() {
   (cd "$HOME" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec md5sum {} + | sort)
+}
+# The build tree's manifest, whatever the install may leave in its place or beside it.
+build_manifest() {
+  find "$build" -maxdepth 1 -name 'install_manifest.txt*' -exec md5sum {} + | sort
 }
 # PATH gets a <command> that refuses, once each, the first call whose arguments, joined by spaces,
 # match one of the patterns.
@@ -181,11 +211,12 @@ beside_a_held_install() { # <the second run's arguments>...
   released_ends_whole
 }
 # SIGTERM to the script alone while a step waits: the step ends, then the roll-back leaves HOME as it
-# was, and no scratch folder stays.
-terminated_at() { # <command> <pattern>
-  bash "$script" "$earlier" >/dev/null
+# was, and no scratch folder stays. The run goes over an earlier install, or with "fresh" into an
+# empty HOME.
+terminated_at() { # <command> <pattern> [fresh]
+  local before status kept=" (the earlier install is kept)"
+  if [ "${3:-}" = fresh ]; then kept=""; else bash "$script" "$earlier" >/dev/null; fi
   holding "$1" "$2"
-  local before status
   before="$(snapshot)"
   start "$build"
   wait_for "$scratch/held"
@@ -197,8 +228,32 @@ terminated_at() { # <command> <pattern>
   [ "$status" -eq 143 ] || fail "the install ended with $status, not 143: $(cat "$scratch/out")"
   [ "$(snapshot)" = "$before" ] || fail "HOME changed: $(diff <(echo "$before") <(snapshot))"
   [ -z "$(ls -A "$TMPDIR")" ] || fail "left in the temporary folder: $(ls -A "$TMPDIR")"
-  grep -q "install-user: interrupted by SIGTERM; nothing was installed (the earlier install is kept)$" "$scratch/out" \
+  grep -qxF "install-user: interrupted by SIGTERM; nothing was installed$kept" "$scratch/out" \
     || fail "no true message: $(cat "$scratch/out")"
+}
+# SIGINT to the group while a step waits, with a system install's manifest in the build tree ("-":
+# none); a step the run does not take leaves it to end. Afterwards the build tree's manifest is as it
+# was, and HOME is as found or installed whole.
+interrupted_beside_build_manifest() { # <system manifest> <command> <pattern>
+  [ "$1" = - ] || echo "$1" > "$build/install_manifest.txt"
+  local before tries status
+  before="$(build_manifest)"
+  holding "$2" "$3"
+  start "$build"
+  for ((tries = 0; tries < 600; ++tries)); do
+    [ ! -e "$scratch/held" ] && grep -q "^install-user: .*installed" "$scratch/out" && break
+    [ ! -e "$scratch/held" ] || { kill -INT -- "-$run"; break; }
+    sleep 0.05
+  done
+  ended status
+  [ "$(build_manifest)" = "$before" ] \
+    || fail "the build tree's manifest changed: $(diff <(echo "$before") <(build_manifest)); $(cat "$scratch/out")"
+  if [ "$status" -eq 0 ]; then
+    installed_whole
+  else
+    [ "$status" -eq 130 ] || fail "the install ended with $status, not 130: $(cat "$scratch/out")"
+    [ -z "$(find "$HOME" -type f)" ] || fail "left in HOME: $(find "$HOME" -type f)"
+  fi
 }
 # The install fails with the message, and HOME is exactly as before.
 fails_leaving_home() { # <message pattern>
@@ -315,12 +370,21 @@ failed-restore)
     [ "$f" = "$pdf" ] || grep -q " 1$" "$f" || fail "not put back: $f"
   done
   ;;
-build-manifest)
+two-homes)
   echo system > "$build/install_manifest.txt"
-  refusing mv "* $build/install_manifest.txt"
-  fails_leaving_home "install-user: cannot put back $build/install_manifest.txt (the manifest of a system install); it waits as $build/install_manifest.txt.aside"
-  fails_leaving_home "install-user: $build/install_manifest.txt.aside is the manifest of a system install, left by an earlier run"
-  [ "$(cat "$build/install_manifest.txt.aside")" = system ] || fail "the system install's manifest is lost"
+  before="$(build_manifest)"
+  holding cmake '--install *'
+  start "$build"
+  wait_for "$scratch/held"
+  (
+    user "$scratch/second-home"
+    shimmed bash "$script" "$build" >"$scratch/second" 2>&1 || fail "the second HOME's install failed: $(cat "$scratch/second")"
+    installed_whole
+    uninstalls_all
+  )
+  [ "$(build_manifest)" = "$before" ] || fail "the build tree's manifest changed: $(diff <(echo "$before") <(build_manifest))"
+  released_ends_whole
+  [ "$(build_manifest)" = "$before" ] || fail "the build tree's manifest changed: $(diff <(echo "$before") <(build_manifest))"
   ;;
 second-install) beside_a_held_install "$build" ;;
 second-uninstall) beside_a_held_install --uninstall ;;
@@ -345,6 +409,10 @@ interrupted-clean-up)
   ;;
 interrupted-rename) terminated_at mv '*/manual.pdf */manual.pdf.previous' ;;
 interrupted-stage) terminated_at cmake '--install *' ;;
+interrupted-mkdir) terminated_at mkdir "-- $HOME/.vst3" fresh ;;
+interrupted-stage-group) interrupted_beside_build_manifest system cmake '--install *' ;;
+interrupted-put-back) interrupted_beside_build_manifest system mv "* $build/install_manifest.txt" ;;
+interrupted-removal) interrupted_beside_build_manifest - rm "* $build/install_manifest.txt" ;;
 dangling-link)
   ln -s "$scratch/disk/vst3" "$HOME/.vst3"
   fails_leaving_home "install-user: $HOME/.vst3 is a symbolic link to $scratch/disk/vst3, which does not exist; nothing was installed$"
@@ -373,11 +441,26 @@ uninstall-refused)
   bash "$script" --uninstall >/dev/null
   [ -z "$(find "$HOME" -type f)" ] || fail "left after the second uninstall: $(find "$HOME" -type f)"
   ;;
+newline-home)
+  broken="$scratch/line"$'\n'"break"
+  mkdir "$broken"
+  ln -s "$broken" "$scratch/to-broken"
+  for spelling in "$broken|-" "$scratch/to-broken|-" "$home|$broken/data"; do
+    if install_as "${spelling%%|*}" "${spelling#*|}" "$build" >"$scratch/out" 2>&1; then
+      fail "installed with a line break in $spelling: $(cat "$scratch/out")"
+    fi
+    grep -q "^install-user: .* holds a line break, and the install manifest lists one path a line; nothing was done$" \
+      "$scratch/out" || fail "no clear message: $(cat "$scratch/out")"
+    [ -z "$(find "$home" "$broken" -mindepth 1)" ] && [ ! -e "$scratch/line" ] \
+      || fail "touched with a line break in $spelling: $(find "$scratch" -path "$scratch/build" -prune -o -path "$scratch/earlier" -prune -o -print)"
+  done
+  ;;
 *)
   echo "usage: install-user-test.sh no-build-folder | reinstall | respelled-home-slash | respelled-data-slash |" \
     "respelled-home-link | respelled-manifest | stale-kept | failed-first-copy | failed-later-copy |" \
-    "failed-manifest | failed-restore | build-manifest | second-install | second-uninstall | killed | interrupted-clean-up |" \
-    "interrupted-rename | interrupted-stage | dangling-link | folder-in-place | uninstall-refused" >&2
+    "failed-manifest | failed-restore | two-homes | second-install | second-uninstall | killed | interrupted-clean-up |" \
+    "interrupted-rename | interrupted-stage | interrupted-mkdir | interrupted-stage-group | interrupted-put-back |" \
+    "interrupted-removal | dangling-link | folder-in-place | uninstall-refused | newline-home" >&2
   exit 2
   ;;
 esac

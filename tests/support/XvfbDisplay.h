@@ -14,6 +14,13 @@
 
 namespace VantorTest
 {
+// True once this process stands in for the settings manager (not where a desktop's own one runs).
+inline bool& standsInForDesktopSettings()
+{
+    static bool standsIn = false;
+    return standsIn;
+}
+
 // Makes sure the process has an X display: with DISPLAY unset (CI as root, no desktop) it starts a
 // private Xvfb that picks a free display number itself (-displayfd), points DISPLAY at it and ends
 // it when the process exits. Call it before JUCE opens its first window. On either display it interns
@@ -24,12 +31,6 @@ namespace VantorTest
 // Without a settings manager, JUCE asks a gsettings child process for the theme and the scale. A child
 // forked from a many-threaded process under a sanitizer can hang on the sanitizer's allocator lock
 // before its exec, and outlive the test; the two settings from here keep JUCE from forking.
-// True once this process stands in for the settings manager (not where a desktop's own one runs).
-inline bool& standsInForDesktopSettings()
-{
-    static bool standsIn = false;
-    return standsIn;
-}
 inline void ownDesktopSettings (void* x11, void* display)
 {
     using Window = unsigned long;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tools/in-session.sh, as the sanitizer runs use it: a command's status comes through, and a command
 # that leaves a child running fails, with the child named and ended. An INT, TERM or HUP while the
-# command runs, or while what it left gets its moment to go, ends the session and the run with the
-# signal's status, and leaves no temporary file.
+# command runs, while what it left gets its moment to go, or before the session's leader is under way,
+# ends the session and the run with the signal's status, and leaves no temporary file.
 set -euo pipefail
 session_script="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/in-session.sh"
 source "$session_script"
@@ -24,29 +24,47 @@ grep -q "left processes running" "$scratch/err" && grep -q "$marker" "$scratch/e
   || fail "the child is not named: $(cat "$scratch/err")"
 sleep 0.2
 ! pgrep -f "$marker" >/dev/null || fail "the child still runs"
+# A setsid that waits until $scratch/setsid-released is there (or the scratch folder is gone), then
+# runs the real one; $scratch/setsid-waits says it waits.
+mkdir "$scratch/slow"
+cat > "$scratch/slow/setsid" <<SHIM
+#!/bin/bash
+: > "$scratch/setsid-waits"
+until [ -e "$scratch/setsid-released" ]; do [ -d "$scratch" ] || exit 1; sleep 0.05; done
+exec $(command -v setsid) "\$@"
+SHIM
+chmod +x "$scratch/slow/setsid"
 # A run under set -e, as the sanitizer runs have it, with the signals at their defaults (a background
-# job of a script ignores SIGINT); signalled once the command is under way.
-signalled() { # <signal> <status> <command>
-  local marker="vantor-signalled-$$" status=0 tries
+# job of a script ignores SIGINT). It is signalled once the command is under way (the marker comes
+# from the environment, so that only the command's own command line holds it), or with "early" while
+# the session's leader is not yet under way; then setsid is let go, in case anything still waits for it.
+signalled() { # <signal> <status> <command> [early]
+  local status=0 tries path="$PATH"
+  [ -z "${4:-}" ] || path="$scratch/slow:$PATH"
   mkdir -p "$scratch/tmp"
-  TMPDIR="$scratch/tmp" env --default-signal=INT,TERM,HUP bash -c \
+  rm -f "$scratch/setsid-waits" "$scratch/setsid-released"
+  PATH="$path" TMPDIR="$scratch/tmp" VANTOR_MARKER="vantor-signalled-$$" env --default-signal=INT,TERM,HUP bash -c \
     'set -euo pipefail; source "$0"; run_in_session - bash -c "$1"; echo "run_in_session returned"' \
-    "$session_script" "${3//MARKER/$marker}" >"$scratch/out" 2>&1 &
+    "$session_script" "$3" >"$scratch/out" 2>&1 &
   local runner=$!
   for ((tries = 0; tries < 200; ++tries)); do
-    ! pgrep -f "$marker" >/dev/null || break
+    if [ -n "${4:-}" ]; then [ ! -e "$scratch/setsid-waits" ] || break; else ! pgrep -f "$marker" >/dev/null || break; fi
     sleep 0.05
   done
-  sleep 0.5 # the command under way, or, once it has returned, the moment given to what it left
+  [ "$tries" -lt 200 ] || fail "SIG$1: the command was never under way: $(cat "$scratch/out")"
+  [ -n "${4:-}" ] || sleep 0.5 # once the command has returned, the moment given to what it left
   kill "-$1" "$runner"
   wait "$runner" || status=$?
+  : > "$scratch/setsid-released"
   [ "$status" -eq "$2" ] || fail "SIG$1 ended the run with $status, not $2: $(cat "$scratch/out")"
-  sleep 0.2
-  ! pgrep -f "$marker" >/dev/null || fail "SIG$1 left the session running"
+  sleep 0.5
+  ! pgrep -f "$marker" >/dev/null || fail "SIG$1 left the command running"
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "SIG$1 left a temporary file: $(ls -A "$scratch/tmp")"
 }
-signalled INT 130 'exec -a MARKER sleep 300'
-signalled TERM 143 'exec -a MARKER sleep 300'
-signalled HUP 129 'exec -a MARKER sleep 300'
-signalled INT 130 'exec -a MARKER sleep 300 & exit 0'
+marker="vantor-signalled-$$"
+signalled INT 130 'exec -a "$VANTOR_MARKER" sleep 300'
+signalled TERM 143 'exec -a "$VANTOR_MARKER" sleep 300'
+signalled HUP 129 'exec -a "$VANTOR_MARKER" sleep 300'
+signalled INT 130 'exec -a "$VANTOR_MARKER" sleep 300 & exit 0'
+signalled TERM 143 'exec -a "$VANTOR_MARKER" sleep 300' early
 echo "in-session-test: passed"
