@@ -107,6 +107,10 @@ snapshot() {
 build_manifest() {
   find "$build" -maxdepth 1 -name 'install_manifest.txt*' -exec md5sum {} + | sort
 }
+build_manifest_is() { # <what build_manifest gave before>
+  [ "$(build_manifest)" = "$1" ] \
+    || fail "the build tree's manifest changed: $(diff <(echo "$1") <(build_manifest)); $(cat "$scratch/out" 2>/dev/null)"
+}
 # PATH gets a <command> that refuses, once each, the first call whose arguments, joined by spaces,
 # match one of the patterns.
 refusing() { # <command> <pattern>...
@@ -241,13 +245,15 @@ interrupted_beside_build_manifest() { # <system manifest> <command> <pattern>
   holding "$2" "$3"
   start "$build"
   for ((tries = 0; tries < 600; ++tries)); do
-    [ ! -e "$scratch/held" ] && grep -q "^install-user: .*installed" "$scratch/out" && break
-    [ ! -e "$scratch/held" ] || { kill -INT -- "-$run"; break; }
+    if [ -e "$scratch/held" ]; then
+      kill -INT -- "-$run"
+      break
+    fi
+    ! grep -q "^install-user: .*installed" "$scratch/out" || break
     sleep 0.05
   done
   ended status
-  [ "$(build_manifest)" = "$before" ] \
-    || fail "the build tree's manifest changed: $(diff <(echo "$before") <(build_manifest)); $(cat "$scratch/out")"
+  build_manifest_is "$before"
   if [ "$status" -eq 0 ]; then
     installed_whole
   else
@@ -382,9 +388,9 @@ two-homes)
     installed_whole
     uninstalls_all
   )
-  [ "$(build_manifest)" = "$before" ] || fail "the build tree's manifest changed: $(diff <(echo "$before") <(build_manifest))"
+  build_manifest_is "$before"
   released_ends_whole
-  [ "$(build_manifest)" = "$before" ] || fail "the build tree's manifest changed: $(diff <(echo "$before") <(build_manifest))"
+  build_manifest_is "$before"
   ;;
 second-install) beside_a_held_install "$build" ;;
 second-uninstall) beside_a_held_install --uninstall ;;

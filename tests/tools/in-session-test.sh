@@ -34,6 +34,7 @@ until [ -e "$scratch/setsid-released" ]; do [ -d "$scratch" ] || exit 1; sleep 0
 exec $(command -v setsid) "\$@"
 SHIM
 chmod +x "$scratch/slow/setsid"
+marker="vantor-signalled-$$"
 # A run under set -e, as the sanitizer runs have it, with the signals at their defaults (a background
 # job of a script ignores SIGINT). It is signalled once the command is under way (the marker comes
 # from the environment, so that only the command's own command line holds it), or with "early" while
@@ -43,7 +44,7 @@ signalled() { # <signal> <status> <command> [early]
   [ -z "${4:-}" ] || path="$scratch/slow:$PATH"
   mkdir -p "$scratch/tmp"
   rm -f "$scratch/setsid-waits" "$scratch/setsid-released"
-  PATH="$path" TMPDIR="$scratch/tmp" VANTOR_MARKER="vantor-signalled-$$" env --default-signal=INT,TERM,HUP bash -c \
+  PATH="$path" TMPDIR="$scratch/tmp" VANTOR_MARKER="$marker" env --default-signal=INT,TERM,HUP bash -c \
     'set -euo pipefail; source "$0"; run_in_session - bash -c "$1"; echo "run_in_session returned"' \
     "$session_script" "$3" >"$scratch/out" 2>&1 &
   local runner=$!
@@ -61,7 +62,6 @@ signalled() { # <signal> <status> <command> [early]
   ! pgrep -f "$marker" >/dev/null || fail "SIG$1 left the command running"
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "SIG$1 left a temporary file: $(ls -A "$scratch/tmp")"
 }
-marker="vantor-signalled-$$"
 signalled INT 130 'exec -a "$VANTOR_MARKER" sleep 300'
 signalled TERM 143 'exec -a "$VANTOR_MARKER" sleep 300'
 signalled HUP 129 'exec -a "$VANTOR_MARKER" sleep 300'
