@@ -63,6 +63,11 @@ set(vantor_entry_values \"${product_name}\" \"${ARG_GENERIC_NAME}\" \"${ARG_COMM
     list(GET vantor_entry_values 2 comment)
     list(GET vantor_entry_values 3 icon)
     # A folder of this install's own: an entry left by an install as another user cannot block it.
+    # The per-user install names a scratch folder of its own for it, and writes nothing into the
+    # build tree.
+    if(DEFINED VANTOR_INSTALL_SCRATCH)
+      set(vantor_entry_dir "${VANTOR_INSTALL_SCRATCH}")
+    endif()
     string(RANDOM LENGTH 12 tag)
     set(entry "${vantor_entry_dir}/desktop-entry-${tag}/${icon}.desktop")
     file(WRITE "${entry}" "[Desktop Entry]

@@ -5,13 +5,17 @@
 # exec and spin on for good. An INT, TERM or HUP (a closed terminal) until then ends the whole session
 # and the run, with the signal's status.
 run_in_session() {
-  local log="$1" status=0 tries before="${!:-}" # the caller's last job, not this call's
+  local log="$1" status=0 tries before="${!:-}" monitor="" # the caller's last job, not this call's
   shift
   trap 'end_session 130' INT
   trap 'end_session 143' TERM
   trap 'end_session 129' HUP
+  # Job control would put the job in a process group of its own, and setsid would then fork: it is
+  # off until the job has ended.
+  [[ $- != *m* ]] || { monitor=1; set +m; }
   if [ "$log" = - ]; then session_leader "$@" & else session_leader "$@" >"$log" 2>&1 & fi
   wait "$!" || status=$?
+  [ -z "$monitor" ] || set -m
   # What the command ended on its way out (its display server) gets a moment to go.
   for ((tries = 0; tries < 20; ++tries)); do
     pgrep -s "$!" >/dev/null || break
@@ -26,7 +30,7 @@ run_in_session() {
 }
 # The background job itself becomes the session's leader, then the command: a script's job leads no
 # process group, so setsid needs no fork, and the job's pid is the session's id. Should setsid fork
-# all the same (a caller with job control), the leader says so and fails.
+# all the same, the leader says so and fails.
 session_leader() {
   exec setsid --wait bash -c '[ "$$" = "$0" ] || { echo "run_in_session: setsid forked" >&2; exit 125; }; exec "$@"' \
     "$BASHPID" "$@"

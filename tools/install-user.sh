@@ -11,10 +11,10 @@
 # step under way, which may have done its work or not, so the roll-back goes by the file system: the
 # device and inode each file had before, and each copy's.
 #   check  HOME and XDG_DATA_HOME resolved, HOME locked, the build staged in a scratch folder, every
-#          target's folder and place checked. The build tree's own install_manifest.txt (of a system
-#          install) is not touched: the stage is of the one install component, whose manifest goes
-#          beside it. Nothing of the user's is touched either; a signal ends the run (the scratch
-#          folder goes in every ending but SIGKILL).
+#          target's folder and place checked. Nothing is written into the build tree: the stage runs
+#          the build's install script without its last step, which writes a manifest there, so a run
+#          as another user leaves nothing in the way of the owner's. Nothing of the user's is touched
+#          either; a signal ends the run (the scratch folder goes in every ending but SIGKILL).
 #   copy   each file copied beside its target as <target>.part, making the folders it lacks, then the
 #          manifest. A signal removes the copies and the folders made.
 #   place  each earlier file renamed to <target>.previous, each copy into its target's place. A signal
@@ -31,12 +31,18 @@ if [ "${1:-}" = "--uninstall" ]; then
 fi
 : "${HOME:?HOME must be set}"
 # Every folder written to in one absolute form, symbolic links resolved: the same file under another
-# spelling of HOME or XDG_DATA_HOME (a trailing slash, a link) is one file, with one manifest.
-resolved() { realpath -m -- "$1"; }
-home="$(resolved "$HOME")"
+# spelling of HOME or XDG_DATA_HOME (a trailing slash, a link) is one file, with one manifest. The
+# name as realpath gives it, trailing line breaks too, which $(...) would strip.
+resolve() { # <variable> <path>
+  local out
+  out="$(realpath -m -- "$2" && printf x)" || return 1
+  out="${out%x}"
+  printf -v "$1" '%s' "${out%$'\n'}"
+}
+resolve home "$HOME"
 data_given="${XDG_DATA_HOME:-}"
 [[ "$data_given" == /* ]] || data_given="$home/.local/share" # a relative value is to be ignored
-data="$(resolved "$data_given")"
+resolve data "$data_given"
 # The manifest lists one path a line.
 broken=""
 if [[ "$HOME$home" == *$'\n'* ]]; then
@@ -191,15 +197,20 @@ check_place() { # <path>
 check_beside() { # <path>
   if [ -L "$1" ] || { [ -e "$1" ] && [ ! -f "$1" ]; }; then give_up "$1 is in the way of the install's own copy"; fi
 }
+# Stops at a folder, wherever a link leads, whose name would split its files' lines in the manifest.
+check_one_line() { # <resolved folder>
+  [[ "$1" != *$'\n'* ]] || give_up "the folder ${1@Q} holds a line break, and the install manifest lists one path a line"
+}
 # Each staged file and its target, checked; nothing is touched yet.
 plan() { # <staged folder> <target folder>
   [ -d "$1" ] || return 0
   local file target folder
   while IFS= read -r -d '' file; do
     target="$2/${file#./}"
-    check_way "$(dirname -- "$target")"
-    folder="$(resolved "$(dirname -- "$target")")" || give_up "cannot resolve the folder of $target"
-    target="$folder/$(basename -- "$target")"
+    check_way "${target%/*}"
+    resolve folder "${target%/*}" || give_up "cannot resolve the folder of $target"
+    check_one_line "$folder"
+    target="$folder/${target##*/}"
     check_place "$target"
     check_beside "$target.part"
     check_beside "$target.previous"
@@ -210,24 +221,40 @@ plan() { # <staged folder> <target folder>
 # Makes a folder and the parents it lacks, noting each for the roll-back before it is made.
 make_folder() { # <folder>
   [ ! -d "$1" ] || return 0
-  make_folder "$(dirname -- "$1")" || return 1
+  local parent="${1%/*}"
+  make_folder "${parent:-/}" || return 1
   created+=("$1")
   mkdir -- "$1" 2>/dev/null || [ -d "$1" ] || return 1
 }
 
 # Staged below a scratch folder with the prefix ~/.local, so that the desktop entry names the program
-# where it ends up. Every install rule is in the default component (the build refuses others).
+# where it ends up. The build's install script runs as `cmake --install` runs it, but for its last
+# step: CMake ends it by writing the manifest into the build tree, and this install keeps its own.
+# Whatever the script writes on the way (the desktop entry) goes into the scratch folder too.
 stage="$(mktemp -d)"
 prefix="$home/.local"
-DESTDIR="$stage/root" cmake --install "$build" --component Unspecified --prefix "$prefix" >/dev/null \
-  || give_up "cmake --install $build failed"
+mapfile -t steps < "$build/cmake_install.cmake" || give_up "cannot read $build/cmake_install.cmake"
+last=${#steps[@]}
+for ((i = ${#steps[@]} - 1; i >= 0; i--)); do
+  if [ "${steps[i]}" = "if(CMAKE_INSTALL_COMPONENT)" ]; then last=$i; break; fi
+done
+ending="$(printf '%s\n' "${steps[@]:last}")"
+if [[ "$ending" != *'file(WRITE '*'/${CMAKE_INSTALL_MANIFEST}"'* || "$ending" == *'include('* || "$ending" == *'file(INSTALL'* ]]; then
+  give_up "$build/cmake_install.cmake does not end in the manifest step that CMake writes"
+fi
+printf '%s\n' "${steps[@]:0:last}" > "$stage/install.cmake" || give_up "cannot write into $stage"
+mkdir "$stage/scratch" || give_up "cannot write into $stage"
+DESTDIR="$stage/root" cmake -DCMAKE_INSTALL_PREFIX="$prefix" -DVANTOR_INSTALL_SCRATCH="$stage/scratch" \
+  -P "$stage/install.cmake" >/dev/null || give_up "the install script of $build failed"
 staged="$stage/root$prefix"
 check_way "$data_given"
 plan "$staged/lib/vst3" "$home/.vst3"
 plan "$staged/lib/lv2" "$home/.lv2"
 plan "$staged/bin" "$home/.local/bin"
 plan "$staged/share" "$data"
-check_way "$(dirname -- "$manifest")"
+check_way "${manifest%/*}"
+resolve folder "${manifest%/*}" || give_up "cannot resolve the folder of $manifest"
+check_one_line "$folder"
 check_place "$manifest"
 check_beside "$manifest.part"
 check_beside "$manifest.previous"
@@ -235,12 +262,12 @@ check_beside "$manifest.previous"
 # Each file copied beside its target; nothing of an earlier install is touched yet.
 for ((i = 0; i < ${#targets[@]}; i++)); do
   target="${targets[i]}"
-  make_folder "$(dirname -- "$target")" || give_up "cannot create the folder of $target"
+  make_folder "${target%/*}" || give_up "cannot create the folder of $target"
   parts+=("$target.part")
   cp -p -T --remove-destination -- "${sources[i]}" "$target.part" || give_up "cannot copy $target"
   copy_entry[$target]="$(entry "$target.part")"
 done
-make_folder "$(dirname -- "$manifest")" || give_up "cannot create the folder of $manifest"
+make_folder "${manifest%/*}" || give_up "cannot create the folder of $manifest"
 parts+=("$manifest.part")
 printf '%s\n' "${targets[@]}" "$manifest" > "$manifest.part" || give_up "cannot write $manifest"
 copy_entry[$manifest]="$(entry "$manifest.part")"
@@ -260,7 +287,8 @@ installed=1
 
 # The earlier files kept aside, and what the earlier install had and this one has not. Its manifest
 # may name a file placed now under another spelling (an earlier version of this script kept HOME as
-# given): the file system decides. What cannot be removed joins the manifest, for --uninstall.
+# given): the file system decides; a line that names no absolute path is none of its files. What
+# cannot be removed joins the manifest, for --uninstall.
 left=()
 for target in "${targets[@]}"; do
   # One that an earlier run left (it was killed) goes too.
@@ -272,7 +300,7 @@ declare -A ours=()
 for key in "${copy_entry[@]}"; do ours[$key]=1; done # each copy is its target now
 stale=()
 for file in "${earlier[@]}"; do
-  [ -n "$file" ] && { [ -e "$file" ] || [ -L "$file" ]; } || continue
+  [[ "$file" == /* ]] && { [ -e "$file" ] || [ -L "$file" ]; } || continue
   if key="$(entry "$file")" && [ -n "${ours[$key]:-}" ]; then continue; fi
   stale+=("$file")
 done
@@ -288,4 +316,5 @@ if [ ${#left[@]} -gt 0 ]; then
   printf '%s\n' "${left[@]}" >> "$manifest" || listed="; remove it by hand"
   for file in "${left[@]}"; do echo "install-user: cannot remove $file of the earlier install$listed" >&2; done
 fi
-echo "install-user: $((${#targets[@]} - 1)) files installed; undo with: bash tools/install-user.sh --uninstall"
+# Every file is in place and the clean-up done, whether or not this line can be written.
+echo "install-user: $((${#targets[@]} - 1)) files installed; undo with: bash tools/install-user.sh --uninstall" || true

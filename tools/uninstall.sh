@@ -3,6 +3,7 @@
 # `cmake --install build` writes, build/install_manifest.txt), then the bundle and product folders
 # that this leaves empty. Folders other software shares (bin, lib/vst3, share/applications...) stay.
 # A file that cannot be removed is named; a manifest that lists itself then stays, for another try.
+# A manifest with a line that is not an absolute path stops it before it removes anything.
 # Usage: bash tools/uninstall.sh [manifest]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -33,8 +34,15 @@ remove() { # <file>
 removed=0
 left=()
 itself=""
-# Read whole before removing: the manifest may list itself, and goes last.
+# Read whole before removing: the manifest may list itself, and goes last. A line that is not an
+# absolute path would name a file of the folder this runs in: the manifest is broken, and nothing goes.
 mapfile -t files < "$manifest"
+for ((i = 0; i < ${#files[@]}; i++)); do
+  if [ -n "${files[i]}" ] && [[ "${files[i]}" != /* ]]; then
+    echo "uninstall: line $((i + 1)) of $manifest (${files[i]@Q}) is not an absolute path; nothing was removed" >&2
+    exit 1
+  fi
+done
 for file in "${files[@]}"; do
   [ -n "$file" ] || continue
   if [ "$file" -ef "$manifest" ]; then

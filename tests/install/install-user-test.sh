@@ -19,7 +19,7 @@
 #   failed-restore     as failed-manifest, and one earlier file cannot be put back: the message names
 #                      it and where it waits, and does not claim the earlier install is kept
 #   two-homes          installs into two HOMEs from one build tree at once, the first held inside
-#                      cmake --install: both whole, and the build tree's manifest as it was
+#                      the build's install script: both whole, and the build tree as it was
 #   second-install, second-uninstall
 #                      an install or an uninstall while an install waits at a copy: it stops with a
 #                      message and touches nothing, and the first ends in a complete install
@@ -28,20 +28,30 @@
 #                      SIGINT to the group while the earlier files are removed: the install completes
 #                      and says so, and nothing is left outside the manifest
 #   interrupted-rename, interrupted-stage, interrupted-mkdir
-#                      SIGTERM to the script alone while it renames an earlier file aside, while
-#                      cmake --install runs, or while it makes the first folder in an empty HOME: HOME
-#                      as found, no scratch folder left, a true message
-#   interrupted-stage-group, interrupted-put-back, interrupted-removal
-#                      SIGINT to the group while cmake --install runs, or at a step that writes back or
-#                      removes the build tree's manifest (with one of a system install, or none), if the
-#                      run takes such a step at all: the build tree's manifest as it was
+#                      SIGTERM to the script alone while it renames an earlier file aside, while the
+#                      build's install script runs, or while it makes the first folder in an empty HOME:
+#                      HOME as found, no scratch folder left, a true message
+#   interrupted-stage-group
+#                      SIGINT to the group while the build's install script runs, with a system install's
+#                      manifest in the build tree: HOME as found, the build tree as it was
+#   build-tree-kept    installs with a system install's manifest in the build tree and with none: the
+#                      build tree's files, and what they hold, as they were
+#   leftover-manifest  a component manifest that a run as another user left in the build tree, which
+#                      this user cannot write (as root, the install runs as nobody): the install is whole
+#   stdout-full        a reinstall with stdout at /dev/full: whole, exit 0, no earlier file left aside,
+#                      and no word of a clean-up that stopped
 #   dangling-link      ~/.vst3 a link to a folder that is not there: the install stops and makes nothing,
 #                      here or there; once the folder is there, the files land in it
 #   folder-in-place    a folder of the user's where the program goes: the install stops, the folder kept
 #   uninstall-refused  an uninstall that cannot remove one file names it, fails and keeps the manifest;
 #                      the next one removes the rest
-#   newline-home       HOME, a link as HOME, or XDG_DATA_HOME naming a folder with a line break: the
-#                      install stops with a message and touches nothing
+#   uninstall-relative a system install's manifest, and a per-user one, with a line that is not an
+#                      absolute path, uninstalled in a folder where that path names a file: it stops with
+#                      the line named, and removes nothing; a reinstall there leaves the file alone, and
+#                      the uninstall after it goes through
+#   newline-home       HOME, XDG_DATA_HOME or a folder the files go into, itself or where a link leads,
+#                      named with a line break (at its end too, beside a folder named without it): the
+#                      install, and an uninstall, stop with a message and touch nothing
 set -euo pipefail
 source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 script="$source_dir/tools/install-user.sh"
@@ -57,29 +67,33 @@ export TMPDIR="$scratch/tmp"
 mkdir "$TMPDIR"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# A stand-in build tree at $1 whose files read $2; a third argument adds a file only it installs.
+# A stand-in build tree at $1 whose files read $2; a third argument adds a file only it installs. Its
+# install script names its files by absolute paths and ends as CMake ends one: with the manifest
+# written into the build tree, the build tree's own for a whole install, a component's beside it.
 make_build() { # <folder> <version> [extra file]
   mkdir -p "$1/files"
   for f in plugin.so manual.pdf program archive.rsc ${3:-}; do echo "$f $2" > "$1/files/$f"; done
-  cat > "$1/cmake_install.cmake" <<'CMAKE'
-set(files "${CMAKE_CURRENT_LIST_DIR}/files")
+  cat > "$1/cmake_install.cmake" <<CMAKE
 if(CMAKE_INSTALL_COMPONENT STREQUAL "Unspecified" OR NOT CMAKE_INSTALL_COMPONENT)
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/lib/vst3/Product.vst3/Contents/x86_64-linux" TYPE FILE FILES "${files}/plugin.so")
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/bin" TYPE FILE FILES "${files}/program")
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Manual" TYPE FILE FILES "${files}/manual.pdf")
-file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Resources" TYPE FILE FILES "${files}/archive.rsc")
-if(EXISTS "${files}/old.rsc")
-  file(INSTALL DESTINATION "${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Resources" TYPE FILE FILES "${files}/old.rsc")
+file(INSTALL DESTINATION "\${CMAKE_INSTALL_PREFIX}/lib/vst3/Product.vst3/Contents/x86_64-linux" TYPE FILE FILES "$1/files/plugin.so")
+file(INSTALL DESTINATION "\${CMAKE_INSTALL_PREFIX}/bin" TYPE FILE FILES "$1/files/program")
+file(INSTALL DESTINATION "\${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Manual" TYPE FILE FILES "$1/files/manual.pdf")
+file(INSTALL DESTINATION "\${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Resources" TYPE FILE FILES "$1/files/archive.rsc")
+if(EXISTS "$1/files/old.rsc")
+  file(INSTALL DESTINATION "\${CMAKE_INSTALL_PREFIX}/share/CRV/Sonmora/Ansel Fenwright/Resources" TYPE FILE FILES "$1/files/old.rsc")
 endif()
 endif()
-# The manifest as CMake writes it: the build tree's own for a whole install, a component's beside it.
+
 if(CMAKE_INSTALL_COMPONENT)
-  set(CMAKE_INSTALL_MANIFEST "install_manifest_${CMAKE_INSTALL_COMPONENT}.txt")
+  set(CMAKE_INSTALL_MANIFEST "install_manifest_\${CMAKE_INSTALL_COMPONENT}.txt")
 else()
   set(CMAKE_INSTALL_MANIFEST "install_manifest.txt")
 endif()
-string(REPLACE ";" "\n" CMAKE_INSTALL_MANIFEST_CONTENT "${CMAKE_INSTALL_MANIFEST_FILES}")
-file(WRITE "${CMAKE_CURRENT_LIST_DIR}/${CMAKE_INSTALL_MANIFEST}" "${CMAKE_INSTALL_MANIFEST_CONTENT}")
+
+string(REPLACE ";" "\n" CMAKE_INSTALL_MANIFEST_CONTENT
+       "\${CMAKE_INSTALL_MANIFEST_FILES}")
+file(WRITE "$1/\${CMAKE_INSTALL_MANIFEST}"
+     "\${CMAKE_INSTALL_MANIFEST_CONTENT}")
 CMAKE
 }
 build="$scratch/build"
@@ -103,13 +117,20 @@ user "$home"
 snapshot() {
   (cd "$HOME" && find . -mindepth 1 -printf '%y %p\n' | sort && find . -type f -exec md5sum {} + | sort)
 }
-# The build tree's manifest, whatever the install may leave in its place or beside it.
-build_manifest() {
-  find "$build" -maxdepth 1 -name 'install_manifest.txt*' -exec md5sum {} + | sort
+# Every folder and file of the build tree, and each file's contents.
+build_tree() {
+  (cd "$build" && find . -printf '%y %p\n' | sort && find . -type f -exec md5sum {} + | sort)
 }
-build_manifest_is() { # <what build_manifest gave before>
-  [ "$(build_manifest)" = "$1" ] \
-    || fail "the build tree's manifest changed: $(diff <(echo "$1") <(build_manifest)); $(cat "$scratch/out" 2>/dev/null)"
+build_tree_is() { # <what build_tree gave before>
+  [ "$(build_tree)" = "$1" ] \
+    || fail "the build tree changed: $(diff <(echo "$1") <(build_tree)); $(cat "$scratch/out" 2>/dev/null)"
+}
+# Everything below the scratch folder but the stand-in builds, the scripts' scratch folders and the
+# runs' output, with each link's target and each file's contents.
+scratch_snapshot() {
+  local mine=(\( -path ./build -o -path ./earlier -o -path ./tmp -o -path ./out \) -prune -o)
+  (cd "$scratch" && find . -mindepth 1 "${mine[@]}" -printf '%y %p %l\n' | sort \
+    && find . -mindepth 1 "${mine[@]}" -type f -exec md5sum {} + | sort)
 }
 # PATH gets a <command> that refuses, once each, the first call whose arguments, joined by spaces,
 # match one of the patterns.
@@ -235,32 +256,6 @@ terminated_at() { # <command> <pattern> [fresh]
   grep -qxF "install-user: interrupted by SIGTERM; nothing was installed$kept" "$scratch/out" \
     || fail "no true message: $(cat "$scratch/out")"
 }
-# SIGINT to the group while a step waits, with a system install's manifest in the build tree ("-":
-# none); a step the run does not take leaves it to end. Afterwards the build tree's manifest is as it
-# was, and HOME is as found or installed whole.
-interrupted_beside_build_manifest() { # <system manifest> <command> <pattern>
-  [ "$1" = - ] || echo "$1" > "$build/install_manifest.txt"
-  local before tries status
-  before="$(build_manifest)"
-  holding "$2" "$3"
-  start "$build"
-  for ((tries = 0; tries < 600; ++tries)); do
-    if [ -e "$scratch/held" ]; then
-      kill -INT -- "-$run"
-      break
-    fi
-    ! grep -q "^install-user: .*installed" "$scratch/out" || break
-    sleep 0.05
-  done
-  ended status
-  build_manifest_is "$before"
-  if [ "$status" -eq 0 ]; then
-    installed_whole
-  else
-    [ "$status" -eq 130 ] || fail "the install ended with $status, not 130: $(cat "$scratch/out")"
-    [ -z "$(find "$HOME" -type f)" ] || fail "left in HOME: $(find "$HOME" -type f)"
-  fi
-}
 # The install fails with the message, and HOME is exactly as before.
 fails_leaving_home() { # <message pattern>
   local before
@@ -378,8 +373,8 @@ failed-restore)
   ;;
 two-homes)
   echo system > "$build/install_manifest.txt"
-  before="$(build_manifest)"
-  holding cmake '--install *'
+  before="$(build_tree)"
+  holding cmake '* -P *'
   start "$build"
   wait_for "$scratch/held"
   (
@@ -388,9 +383,9 @@ two-homes)
     installed_whole
     uninstalls_all
   )
-  build_manifest_is "$before"
+  build_tree_is "$before"
   released_ends_whole
-  build_manifest_is "$before"
+  build_tree_is "$before"
   ;;
 second-install) beside_a_held_install "$build" ;;
 second-uninstall) beside_a_held_install --uninstall ;;
@@ -414,11 +409,58 @@ interrupted-clean-up)
   released_ends_whole
   ;;
 interrupted-rename) terminated_at mv '*/manual.pdf */manual.pdf.previous' ;;
-interrupted-stage) terminated_at cmake '--install *' ;;
+interrupted-stage) terminated_at cmake '* -P *' ;;
 interrupted-mkdir) terminated_at mkdir "-- $HOME/.vst3" fresh ;;
-interrupted-stage-group) interrupted_beside_build_manifest system cmake '--install *' ;;
-interrupted-put-back) interrupted_beside_build_manifest system mv "* $build/install_manifest.txt" ;;
-interrupted-removal) interrupted_beside_build_manifest - rm "* $build/install_manifest.txt" ;;
+interrupted-stage-group)
+  echo system > "$build/install_manifest.txt"
+  before="$(build_tree)"
+  holding cmake '* -P *'
+  start "$build"
+  wait_for "$scratch/held"
+  kill -INT -- "-$run"
+  ended status
+  [ "$status" -eq 130 ] || fail "the install ended with $status, not 130: $(cat "$scratch/out")"
+  build_tree_is "$before"
+  [ -z "$(find "$HOME" -mindepth 1)" ] || fail "left in HOME: $(find "$HOME" -mindepth 1)"
+  ;;
+build-tree-kept)
+  for system in - system; do
+    rm -f "$build/install_manifest.txt"
+    [ "$system" = - ] || echo "$system" > "$build/install_manifest.txt"
+    before="$(build_tree)"
+    bash "$script" "$build" >"$scratch/out" 2>&1 || fail "the install failed: $(cat "$scratch/out")"
+    build_tree_is "$before"
+    installed_whole
+  done
+  ;;
+leftover-manifest)
+  echo "of another user's run" > "$build/install_manifest_Unspecified.txt"
+  chmod 444 "$build/install_manifest_Unspecified.txt"
+  before="$(build_tree)"
+  as_other=()
+  if [ "$(id -u)" -eq 0 ]; then
+    # Root writes whatever a file's mode says: the install runs as nobody, from copies of the
+    # scripts where nobody can read them.
+    chmod 755 "$scratch"
+    mkdir -p "$scratch/source/tools"
+    cp "$source_dir/tools/install-user.sh" "$source_dir/tools/uninstall.sh" "$scratch/source/tools/"
+    script="$scratch/source/tools/install-user.sh"
+    chown 65534:65534 "$HOME" "$TMPDIR"
+    as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+  fi
+  "${as_other[@]}" env HOME="$HOME" XDG_DATA_HOME="$XDG_DATA_HOME" TMPDIR="$TMPDIR" bash "$script" "$build" \
+    >"$scratch/out" 2>&1 || fail "the install failed: $(cat "$scratch/out")"
+  build_tree_is "$before"
+  installed_whole
+  ;;
+stdout-full)
+  bash "$script" "$earlier" >/dev/null
+  status=0
+  bash "$script" "$build" >/dev/full 2>"$scratch/out" || status=$?
+  [ "$status" -eq 0 ] || fail "the install ended with $status: $(cat "$scratch/out")"
+  installed_whole
+  ! grep -q "clean-up" "$scratch/out" || fail "a false word on the clean-up: $(cat "$scratch/out")"
+  ;;
 dangling-link)
   ln -s "$scratch/disk/vst3" "$HOME/.vst3"
   fails_leaving_home "install-user: $HOME/.vst3 is a symbolic link to $scratch/disk/vst3, which does not exist; nothing was installed$"
@@ -436,6 +478,31 @@ folder-in-place)
   echo mine > "$HOME/.local/bin/program/notes"
   fails_leaving_home "install-user: $HOME/.local/bin/program is a folder, where the install puts a file; nothing was installed$"
   ;;
+uninstall-relative)
+  mkdir -p "$scratch/elsewhere/ins"
+  echo mine > "$scratch/elsewhere/ins/file"
+  # Run where the line names that file: the uninstall stops with the line named, and everything stays.
+  refuses_relative() { # <manifest> <line number> <uninstall command>...
+    local listed="$1" number="$2" before
+    shift 2
+    before="$(scratch_snapshot)"
+    if (cd "$scratch/elsewhere" && "$@") >"$scratch/out" 2>&1; then fail "uninstalled with a relative line: $(cat "$scratch/out")"; fi
+    grep -qxF "uninstall: line $number of $listed ('ins/file') is not an absolute path; nothing was removed" "$scratch/out" \
+      || fail "no clear message: $(cat "$scratch/out")"
+    [ "$(scratch_snapshot)" = "$before" ] || fail "removed: $(diff <(echo "$before") <(scratch_snapshot))"
+  }
+  echo "mine too" > "$scratch/listed"
+  printf '%s\n' "$scratch/listed" ins/file > "$scratch/system-manifest.txt"
+  refuses_relative "$scratch/system-manifest.txt" 2 bash "$source_dir/tools/uninstall.sh" "$scratch/system-manifest.txt"
+  bash "$script" "$build" >/dev/null
+  echo ins/file >> "$manifest"
+  refuses_relative "$manifest" 6 bash "$script" --uninstall
+  # A reinstall there leaves that file alone and lists its own files, which an uninstall then removes.
+  (cd "$scratch/elsewhere" && bash "$script" "$build" && bash "$script" --uninstall) >"$scratch/out" 2>&1 \
+    || fail "no way out of the broken manifest: $(cat "$scratch/out")"
+  [ -f "$scratch/elsewhere/ins/file" ] || fail "the file the relative line names is gone"
+  [ -z "$(find "$HOME" -type f)" ] || fail "left after uninstalling: $(find "$HOME" -type f)"
+  ;;
 uninstall-refused)
   bash "$script" "$build" >/dev/null
   pdf="${installed[2]}"
@@ -448,25 +515,45 @@ uninstall-refused)
   [ -z "$(find "$HOME" -type f)" ] || fail "left after the second uninstall: $(find "$HOME" -type f)"
   ;;
 newline-home)
+  # The run stops with the message, and nothing below the scratch folder changes.
+  stops_at_line_break() { # <HOME> <XDG_DATA_HOME> <script arguments>...
+    local before
+    before="$(scratch_snapshot)"
+    if install_as "$@" >"$scratch/out" 2>&1; then fail "ran with a line break in ${1@Q}, ${2@Q}: $(cat "$scratch/out")"; fi
+    grep -q "^install-user: .* holds a line break, and the install manifest lists one path a line; nothing was" \
+      "$scratch/out" || fail "no clear message: $(cat "$scratch/out")"
+    [ "$(scratch_snapshot)" = "$before" ] \
+      || fail "touched with a line break in ${1@Q}, ${2@Q}: $(diff <(echo "$before") <(scratch_snapshot))"
+  }
   broken="$scratch/line"$'\n'"break"
   mkdir "$broken"
   ln -s "$broken" "$scratch/to-broken"
-  for spelling in "$broken|-" "$scratch/to-broken|-" "$home|$broken/data"; do
-    if install_as "${spelling%%|*}" "${spelling#*|}" "$build" >"$scratch/out" 2>&1; then
-      fail "installed with a line break in $spelling: $(cat "$scratch/out")"
-    fi
-    grep -q "^install-user: .* holds a line break, and the install manifest lists one path a line; nothing was done$" \
-      "$scratch/out" || fail "no clear message: $(cat "$scratch/out")"
-    [ -z "$(find "$home" "$broken" -mindepth 1)" ] && [ ! -e "$scratch/line" ] \
-      || fail "touched with a line break in $spelling: $(find "$scratch" -path "$scratch/build" -prune -o -path "$scratch/earlier" -prune -o -print)"
-  done
+  stops_at_line_break "$broken" - "$build"
+  stops_at_line_break "$scratch/to-broken" - "$build"
+  stops_at_line_break "$home" "$broken/data" "$build"
+  # HOME a link to d⏎ beside d, which then holds an install of its own.
+  mkdir "$scratch/d" "$scratch/d"$'\n'
+  ln -s "d"$'\n' "$scratch/to-d"
+  stops_at_line_break "$scratch/to-d" - "$build"
+  install_as "$scratch/d" - "$build" >/dev/null
+  stops_at_line_break "$scratch/to-d" - --uninstall
+  # XDG_DATA_HOME a link to dd⏎, and no dd.
+  mkdir "$scratch/dd"$'\n'
+  ln -s "dd"$'\n' "$scratch/to-dd"
+  stops_at_line_break "$home" "$scratch/to-dd" "$build"
+  # ~/.vst3 a link to plug⏎ins, beside a file plug of the user's.
+  mkdir "$scratch/plug"$'\n'"ins"
+  echo mine > "$scratch/plug"
+  ln -s "$scratch/plug"$'\n'"ins" "$home/.vst3"
+  stops_at_line_break "$home" - "$build"
   ;;
 *)
   echo "usage: install-user-test.sh no-build-folder | reinstall | respelled-home-slash | respelled-data-slash |" \
     "respelled-home-link | respelled-manifest | stale-kept | failed-first-copy | failed-later-copy |" \
     "failed-manifest | failed-restore | two-homes | second-install | second-uninstall | killed | interrupted-clean-up |" \
-    "interrupted-rename | interrupted-stage | interrupted-mkdir | interrupted-stage-group | interrupted-put-back |" \
-    "interrupted-removal | dangling-link | folder-in-place | uninstall-refused | newline-home" >&2
+    "interrupted-rename | interrupted-stage | interrupted-mkdir | interrupted-stage-group | build-tree-kept |" \
+    "leftover-manifest | stdout-full | dangling-link | folder-in-place | uninstall-relative | uninstall-refused |" \
+    "newline-home" >&2
   exit 2
   ;;
 esac

@@ -21,7 +21,15 @@ install)
   cmake --install "$build" --prefix "$root/system" >/dev/null
   cp "$build/install_manifest.txt" "$root/system-manifest.txt"
   if [ -f "$kept" ]; then mv -f "$kept" "$build/install_manifest.txt"; else rm -f "$build/install_manifest.txt"; fi
+  # The per-user install writes nothing into the build tree, where CMake's install puts its manifest
+  # and this product's its desktop entry on the way.
+  written() { find "$build" -maxdepth 2 \( -name 'install_manifest*' -o -name 'desktop-entry-*' \) | sort; }
+  before="$(written)"
   HOME="$root/home" XDG_DATA_HOME="$root/data" bash "$source_dir/tools/install-user.sh" "$build"
+  if [ "$(written)" != "$before" ]; then
+    echo "the per-user install wrote into the build tree: $(diff <(echo "$before") <(written))" >&2
+    exit 1
+  fi
   cp "$root/data/CRV/Sonmora/Ansel Fenwright/install-manifest.txt" "$root/user-manifest.txt"
   ;;
 uninstall)

@@ -21,13 +21,6 @@ inline bool& standsInForDesktopSettings()
     return standsIn;
 }
 
-// Makes sure the process has an X display: with DISPLAY unset (CI as root, no desktop) it starts a
-// private Xvfb that picks a free display number itself (-displayfd), points DISPLAY at it and ends
-// it when the process exits. Call it before JUCE opens its first window. On either display it interns
-// the window-manager atoms, and where no desktop settings manager runs it stands in for one.
-// A fresh server with no window manager has none of the window-manager atoms, and JUCE looks those
-// up only-if-exists and then uses them unchecked in places (BadAtom ends the process). Interning them
-// from a connection that stays open keeps them for the server's life.
 // Without a settings manager, JUCE asks a gsettings child process for the theme and the scale. A child
 // forked from a many-threaded process under a sanitizer can hang on the sanitizer's allocator lock
 // before its exec, and outlive the test; the two settings from here keep JUCE from forking.
@@ -90,6 +83,9 @@ inline void ownDesktopSettings (void* x11, void* display)
     standsInForDesktopSettings() = getOwner (display, selection) == window;
 }
 
+// A fresh server with no window manager has none of the window-manager atoms, and JUCE looks those
+// up only-if-exists and then uses them unchecked in places (BadAtom ends the process). Interning them
+// from a connection that stays open keeps them for the server's life.
 inline void internWindowManagerAtoms()
 {
     void* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
@@ -154,6 +150,10 @@ inline void installLenientXErrorHandler()
         setHandler ([] (void*, void*) { return 0; });
 }
 
+// Makes sure the process has an X display: with DISPLAY unset (CI as root, no desktop) it starts a
+// private Xvfb that picks a free display number itself (-displayfd), points DISPLAY at it and ends
+// it when the process exits. Call it before JUCE opens its first window. On either display it interns
+// the window-manager atoms, and where no desktop settings manager runs it stands in for one.
 // screen: the private server's width x height x depth.
 inline bool ensureDisplay (const char* screen = "1280x1024x24")
 {

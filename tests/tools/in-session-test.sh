@@ -2,7 +2,8 @@
 # tools/in-session.sh, as the sanitizer runs use it: a command's status comes through, and a command
 # that leaves a child running fails, with the child named and ended. An INT, TERM or HUP while the
 # command runs, while what it left gets its moment to go, or before the session's leader is under way,
-# ends the session and the run with the signal's status, and leaves no temporary file.
+# ends the session and the run with the signal's status, and leaves no temporary file. A caller with
+# job control gets the same.
 set -euo pipefail
 session_script="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)/tools/in-session.sh"
 source "$session_script"
@@ -24,6 +25,10 @@ grep -q "left processes running" "$scratch/err" && grep -q "$marker" "$scratch/e
   || fail "the child is not named: $(cat "$scratch/err")"
 sleep 0.2
 ! pgrep -f "$marker" >/dev/null || fail "the child still runs"
+# A caller with job control, as an interactive shell has it: the command runs all the same.
+bash -c 'set -m; source "$0"; run_in_session "$1" bash -c "echo ran"' "$session_script" "$scratch/log" 2>"$scratch/err" \
+  || fail "a caller with job control failed: $(cat "$scratch/err")"
+grep -qx ran "$scratch/log" || fail "a caller with job control: the command never ran: $(cat "$scratch/err")"
 # A setsid that waits until $scratch/setsid-released is there (or the scratch folder is gone), then
 # runs the real one; $scratch/setsid-waits says it waits.
 mkdir "$scratch/slow"
@@ -38,28 +43,34 @@ marker="vantor-signalled-$$"
 # A run under set -e, as the sanitizer runs have it, with the signals at their defaults (a background
 # job of a script ignores SIGINT). It is signalled once the command is under way (the marker comes
 # from the environment, so that only the command's own command line holds it), or with "early" while
-# the session's leader is not yet under way; then setsid is let go, in case anything still waits for it.
-signalled() { # <signal> <status> <command> [early]
-  local status=0 tries path="$PATH"
-  [ -z "${4:-}" ] || path="$scratch/slow:$PATH"
+# the session's leader is not yet under way; "monitor" runs it with job control on.
+signalled() { # <signal> <status> <command> [early | monitor]
+  local status=0 tries path="$PATH" caller="set -euo pipefail"
+  [ "${4:-}" != early ] || path="$scratch/slow:$PATH"
+  [ "${4:-}" != monitor ] || caller+="; set -m"
   mkdir -p "$scratch/tmp"
   rm -f "$scratch/setsid-waits" "$scratch/setsid-released"
   PATH="$path" TMPDIR="$scratch/tmp" VANTOR_MARKER="$marker" env --default-signal=INT,TERM,HUP bash -c \
-    'set -euo pipefail; source "$0"; run_in_session - bash -c "$1"; echo "run_in_session returned"' \
+    "$caller"'; source "$0"; run_in_session - bash -c "$1"; echo "run_in_session returned"' \
     "$session_script" "$3" >"$scratch/out" 2>&1 &
   local runner=$!
   for ((tries = 0; tries < 200; ++tries)); do
-    if [ -n "${4:-}" ]; then [ ! -e "$scratch/setsid-waits" ] || break; else ! pgrep -f "$marker" >/dev/null || break; fi
+    if [ "${4:-}" = early ]; then [ ! -e "$scratch/setsid-waits" ] || break; else ! pgrep -f "$marker" >/dev/null || break; fi
     sleep 0.05
   done
   [ "$tries" -lt 200 ] || fail "SIG$1: the command was never under way: $(cat "$scratch/out")"
-  [ -n "${4:-}" ] || sleep 0.5 # once the command has returned, the moment given to what it left
+  [ "${4:-}" = early ] || sleep 0.5 # once the command has returned, the moment given to what it left
   kill "-$1" "$runner"
   wait "$runner" || status=$?
-  : > "$scratch/setsid-released"
   [ "$status" -eq "$2" ] || fail "SIG$1 ended the run with $status, not $2: $(cat "$scratch/out")"
-  sleep 0.5
-  ! pgrep -f "$marker" >/dev/null || fail "SIG$1 left the command running"
+  # What was sent SIGKILL is gone once the kernel is done with it; a setsid still held, or the
+  # command, would live on until the scratch folder goes.
+  for ((tries = 0; tries < 100; ++tries)); do
+    pgrep -f "$marker|$scratch/slow/setsid" >/dev/null || break
+    sleep 0.02
+  done
+  [ "$tries" -lt 100 ] || fail "SIG$1 left the run going: $(pgrep -a -f "$marker|$scratch/slow/setsid")"
+  : > "$scratch/setsid-released"
   [ -z "$(ls -A "$scratch/tmp")" ] || fail "SIG$1 left a temporary file: $(ls -A "$scratch/tmp")"
 }
 signalled INT 130 'exec -a "$VANTOR_MARKER" sleep 300'
@@ -67,4 +78,5 @@ signalled TERM 143 'exec -a "$VANTOR_MARKER" sleep 300'
 signalled HUP 129 'exec -a "$VANTOR_MARKER" sleep 300'
 signalled INT 130 'exec -a "$VANTOR_MARKER" sleep 300 & exit 0'
 signalled TERM 143 'exec -a "$VANTOR_MARKER" sleep 300' early
+signalled TERM 143 'exec -a "$VANTOR_MARKER" sleep 300' monitor
 echo "in-session-test: passed"
