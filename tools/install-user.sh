@@ -197,25 +197,28 @@ check_place() { # <path>
 check_beside() { # <path>
   if [ -L "$1" ] || { [ -e "$1" ] && [ ! -f "$1" ]; }; then give_up "$1 is in the way of the install's own copy"; fi
 }
-# Stops at a folder, wherever a link leads, whose name would split its files' lines in the manifest.
-check_one_line() { # <resolved folder>
-  [[ "$1" != *$'\n'* ]] || give_up "the folder ${1@Q} holds a line break, and the install manifest lists one path a line"
+# Checks the way to a target, its place and the places beside it; nothing is touched. $placed is the
+# target with its folder resolved. A folder whose name, wherever a link leads, holds a line break
+# would split its files' lines in the manifest.
+check_target() { # <path>
+  local folder
+  check_way "${1%/*}"
+  resolve folder "${1%/*}" || give_up "cannot resolve the folder of $1"
+  [[ "$folder" != *$'\n'* ]] \
+    || give_up "the folder ${folder@Q} holds a line break, and the install manifest lists one path a line"
+  placed="$folder/${1##*/}"
+  check_place "$placed"
+  check_beside "$placed.part"
+  check_beside "$placed.previous"
 }
-# Each staged file and its target, checked; nothing is touched yet.
+# Each staged file and its target, checked.
 plan() { # <staged folder> <target folder>
   [ -d "$1" ] || return 0
-  local file target folder
+  local file
   while IFS= read -r -d '' file; do
-    target="$2/${file#./}"
-    check_way "${target%/*}"
-    resolve folder "${target%/*}" || give_up "cannot resolve the folder of $target"
-    check_one_line "$folder"
-    target="$folder/${target##*/}"
-    check_place "$target"
-    check_beside "$target.part"
-    check_beside "$target.previous"
+    check_target "$2/${file#./}"
     sources+=("$1/${file#./}")
-    targets+=("$target")
+    targets+=("$placed")
   done < <(cd "$1" && find . -type f -print0)
 }
 # Makes a folder and the parents it lacks, noting each for the roll-back before it is made.
@@ -252,12 +255,7 @@ plan "$staged/lib/vst3" "$home/.vst3"
 plan "$staged/lib/lv2" "$home/.lv2"
 plan "$staged/bin" "$home/.local/bin"
 plan "$staged/share" "$data"
-check_way "${manifest%/*}"
-resolve folder "${manifest%/*}" || give_up "cannot resolve the folder of $manifest"
-check_one_line "$folder"
-check_place "$manifest"
-check_beside "$manifest.part"
-check_beside "$manifest.previous"
+check_target "$manifest"
 
 # Each file copied beside its target; nothing of an earlier install is touched yet.
 for ((i = 0; i < ${#targets[@]}; i++)); do

@@ -256,6 +256,16 @@ terminated_at() { # <command> <pattern> [fresh]
   grep -qxF "install-user: interrupted by SIGTERM; nothing was installed$kept" "$scratch/out" \
     || fail "no true message: $(cat "$scratch/out")"
 }
+# The command fails with output that grep, with the option given, finds the pattern in, and nothing
+# below the scratch folder changes.
+fails_touching_nothing() { # <grep option> <pattern> <command>...
+  local option="$1" pattern="$2" before
+  shift 2
+  before="$(scratch_snapshot)"
+  if "$@" >"$scratch/out" 2>&1; then fail "went on: ${*@Q}: $(cat "$scratch/out")"; fi
+  grep -q "$option" -e "$pattern" "$scratch/out" || fail "no clear message: $(cat "$scratch/out")"
+  [ "$(scratch_snapshot)" = "$before" ] || fail "touched: ${*@Q}: $(diff <(echo "$before") <(scratch_snapshot))"
+}
 # The install fails with the message, and HOME is exactly as before.
 fails_leaving_home() { # <message pattern>
   local before
@@ -482,14 +492,12 @@ uninstall-relative)
   mkdir -p "$scratch/elsewhere/ins"
   echo mine > "$scratch/elsewhere/ins/file"
   # Run where the line names that file: the uninstall stops with the line named, and everything stays.
+  elsewhere() { (cd "$scratch/elsewhere" && "$@"); }
   refuses_relative() { # <manifest> <line number> <uninstall command>...
-    local listed="$1" number="$2" before
+    local listed="$1" number="$2"
     shift 2
-    before="$(scratch_snapshot)"
-    if (cd "$scratch/elsewhere" && "$@") >"$scratch/out" 2>&1; then fail "uninstalled with a relative line: $(cat "$scratch/out")"; fi
-    grep -qxF "uninstall: line $number of $listed ('ins/file') is not an absolute path; nothing was removed" "$scratch/out" \
-      || fail "no clear message: $(cat "$scratch/out")"
-    [ "$(scratch_snapshot)" = "$before" ] || fail "removed: $(diff <(echo "$before") <(scratch_snapshot))"
+    fails_touching_nothing -xF "uninstall: line $number of $listed ('ins/file') is not an absolute path; nothing was removed" \
+      elsewhere "$@"
   }
   echo "mine too" > "$scratch/listed"
   printf '%s\n' "$scratch/listed" ins/file > "$scratch/system-manifest.txt"
@@ -515,15 +523,9 @@ uninstall-refused)
   [ -z "$(find "$HOME" -type f)" ] || fail "left after the second uninstall: $(find "$HOME" -type f)"
   ;;
 newline-home)
-  # The run stops with the message, and nothing below the scratch folder changes.
   stops_at_line_break() { # <HOME> <XDG_DATA_HOME> <script arguments>...
-    local before
-    before="$(scratch_snapshot)"
-    if install_as "$@" >"$scratch/out" 2>&1; then fail "ran with a line break in ${1@Q}, ${2@Q}: $(cat "$scratch/out")"; fi
-    grep -q "^install-user: .* holds a line break, and the install manifest lists one path a line; nothing was" \
-      "$scratch/out" || fail "no clear message: $(cat "$scratch/out")"
-    [ "$(scratch_snapshot)" = "$before" ] \
-      || fail "touched with a line break in ${1@Q}, ${2@Q}: $(diff <(echo "$before") <(scratch_snapshot))"
+    fails_touching_nothing -G \
+      "^install-user: .* holds a line break, and the install manifest lists one path a line; nothing was" install_as "$@"
   }
   broken="$scratch/line"$'\n'"break"
   mkdir "$broken"
